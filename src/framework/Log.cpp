@@ -1,0 +1,5 @@
+#include "framework/Log.h"
+
+namespace SystemLog {
+Engine::Ref<Log> Log::Inst;
+}
