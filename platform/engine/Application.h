@@ -1,0 +1,63 @@
+#pragma once
+// Facts about the running application and the few services the operating system gives it:
+// platform, identity, network reachability, opening a URL, the persistent data folder, focus.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
+
+enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
+
+class Application {
+public:
+    static RuntimePlatform platform();
+    static const char* PlatformName(RuntimePlatform p); // "LinuxPlayer", "Android", ...
+    static bool isMobilePlatform();
+    // Tests and development tools pretend to be another platform; nullopt restores the real one.
+    static void SetPlatform(std::optional<RuntimePlatform> p);
+
+    static const std::string& identifier();  // "com.orvex.snackbrawl"
+    static const std::string& version();     // the build's version number
+    static const std::string& productName(); // "Snack Brawl"
+
+    // Headless runs have no desktop: URLs are only recorded and the network counts as reachable,
+    // so runs repeat exactly. By default a process is headless unless the loop runs a window
+    // (the SDL video subsystem is up).
+    static bool isHeadless();
+    static void SetHeadless(std::optional<bool> headless);
+
+    // A forced value (tests, development tools) wins; otherwise headless runs report
+    // ViaLocalArea and windowed ones check for a network interface that is up.
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(std::optional<NetworkReachability> r);
+
+    // Opens the URL with the desktop's opener, as one argument and never through a shell.
+    // Only URLs with a scheme ("https:", "market:", ...) and no control characters are accepted.
+    // Returns false when the URL is refused or the opener could not be started.
+    static bool OpenURL(const std::string& url);
+    static const std::string& lastOpenedURL(); // the last accepted URL (tests)
+    static int openedURLCount();
+
+    // $XDG_DATA_HOME/snackbrawl, else ~/.local/share/snackbrawl, unless set (--data-dir).
+    // Created on first use.
+    static std::filesystem::path persistentDataPath();
+    // An empty path returns to the default.
+    static void SetPersistentDataPath(const std::filesystem::path& path);
+
+    // Kept by the window back end from its focus events.
+    static bool isFocused();
+    static void SetFocused(bool focused);
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    static void Quit(int exitCode = 0);
+
+    // Back to start-up values (tests).
+    static void ResetForTests();
+};
+
+} // namespace Engine
