@@ -1,0 +1,218 @@
+#include "engine/ParticleSystem.h"
+
+#include "engine/GameObject.h"
+#include "engine/Loop.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+std::vector<ParticleSystem*>& Systems() {
+    static std::vector<ParticleSystem*> s;
+    return s;
+}
+void EnsureHook() {
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        Loop::AddHook(FramePhase::Update, [] { ParticleSystem::UpdateAll(); }, 10);
+    }
+}
+} // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Systems(); }
+
+void ParticleSystem::OnEnable() {
+    Systems().push_back(this);
+    EnsureHook();
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    std::erase(Systems(), this);
+    particles_.clear();
+    playing_ = emitting_ = false;
+}
+
+float ParticleSystem::Rand01() {
+    // xorshift32: each system has its own stream so effects repeat with their seed.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    if (!playing_ || !emitting_) {
+        if (!paused_) {
+            time_ = 0;
+            nextBurst_ = 0;
+            emitAccumulator_ = 0;
+            uint32_t seed = useAutoRandomSeed ? Random::NextUInt() : randomSeed;
+            rng_ = seed ? seed : 0x9E3779B9u;
+        }
+        playing_ = emitting_ = true;
+    }
+    paused_ = false;
+    EnsureHook();
+    if (withChildren)
+        for (Transform* c : transform()->children())
+            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>()) ps->Play(false);
+}
+
+void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
+    emitting_ = false;
+    if (behavior == StopBehavior::StopEmittingAndClear) {
+        particles_.clear();
+        playing_ = false;
+    }
+    if (withChildren)
+        for (Transform* c : transform()->children())
+            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>()) ps->Stop(false, behavior);
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    particles_.clear();
+    if (withChildren)
+        for (Transform* c : transform()->children())
+            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>()) ps->Clear(false);
+}
+
+void ParticleSystem::Emit(int count) {
+    if (!playing_) {
+        playing_ = true;
+        uint32_t seed = useAutoRandomSeed ? Random::NextUInt() : randomSeed;
+        rng_ = seed ? seed : 0x9E3779B9u;
+    }
+    for (int i = 0; i < count; ++i) EmitOne();
+    EnsureHook();
+}
+
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    Particle p;
+    // Direction and start point from the shape, in local space.
+    Vector3 dir = shapeDirection.normalized();
+    if (dir.sqrMagnitude() == 0) dir = Vector3::up();
+    Vector3 pos{};
+    float u = Rand01(), v = Rand01(), w = Rand01();
+    switch (shape) {
+    case ParticleShape::Point: break;
+    case ParticleShape::Sphere:
+    case ParticleShape::Hemisphere: {
+        float z = 2 * u - 1, a = 2 * Mathf::PI * v;
+        float r = std::sqrt(std::max(0.0f, 1 - z * z));
+        Vector3 d{r * std::cos(a), z, r * std::sin(a)};
+        if (shape == ParticleShape::Hemisphere && Vector3::Dot(d, dir) < 0) d = -d;
+        dir = d;
+        pos = d * (shapeRadius * std::cbrt(w));
+        break;
+    }
+    case ParticleShape::Circle: {
+        float a = 2 * Mathf::PI * u;
+        Vector3 d{std::cos(a), std::sin(a), 0};
+        dir = d;
+        pos = d * (shapeRadius * std::sqrt(v));
+        break;
+    }
+    case ParticleShape::Cone: {
+        // A random direction inside the cone around `dir`.
+        float half = shapeAngle * Mathf::Deg2Rad;
+        float cosT = 1 - u * (1 - std::cos(half));
+        float sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
+        float a = 2 * Mathf::PI * v;
+        Vector3 ortho = std::fabs(dir.y) < 0.9f ? Vector3::Cross(dir, Vector3::up()).normalized()
+                                                : Vector3::Cross(dir, Vector3::right()).normalized();
+        Vector3 ortho2 = Vector3::Cross(dir, ortho);
+        Vector3 d = dir * cosT + ortho * (sinT * std::cos(a)) + ortho2 * (sinT * std::sin(a));
+        pos = (ortho * std::cos(a) + ortho2 * std::sin(a)) * (shapeRadius * std::sqrt(w));
+        dir = d;
+        break;
+    }
+    case ParticleShape::Box:
+        pos = {(u - 0.5f) * shapeBoxSize.x, (v - 0.5f) * shapeBoxSize.y, (w - 0.5f) * shapeBoxSize.z};
+        break;
+    }
+    float speed = Range(startSpeed);
+    Vector3 vel = dir * speed;
+    if (simulationSpace == SimulationSpace::World) {
+        Transform* t = transform();
+        pos = t->TransformPoint(pos);
+        vel = t->TransformDirection(vel);
+    }
+    p.position = pos;
+    p.velocity = vel;
+    p.startColor = randomBetweenTwoColors ? Color::Lerp(startColor, startColorB, Rand01()) : startColor;
+    p.color = p.startColor;
+    p.startSize = p.size = Range(startSize);
+    p.rotation = Range(startRotation);
+    p.angularVelocity = Range(angularVelocity);
+    p.startLifetime = p.remainingLifetime = std::max(0.001f, Range(startLifetime));
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    p.randomSeed = rng_;
+    particles_.push_back(p);
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+    return simulationSpace == SimulationSpace::World ? p.position : transform()->TransformPoint(p.position);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (!playing_ || paused_ || dt <= 0) return;
+    float prev = time_;
+    time_ += dt;
+    if (emitting_) {
+        // Bursts at their times, once per cycle.
+        while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_) {
+            if (bursts[nextBurst_].time >= prev || prev == 0)
+                for (int i = 0; i < bursts[nextBurst_].count; ++i) EmitOne();
+            ++nextBurst_;
+        }
+        emitAccumulator_ += rateOverTime * dt;
+        while (emitAccumulator_ >= 1) {
+            emitAccumulator_ -= 1;
+            EmitOne();
+        }
+        if (time_ >= duration) {
+            if (loop) {
+                time_ = std::fmod(time_, std::max(duration, 1e-3f));
+                nextBurst_ = 0;
+            } else {
+                emitting_ = false;
+            }
+        }
+    }
+    Vector3 g = Vector3{0, -9.81f, 0} * gravityModifier;
+    if (simulationSpace == SimulationSpace::Local) g = transform()->InverseTransformDirection(g);
+    float dragFactor = std::max(0.0f, 1 - drag * dt);
+    for (Particle& p : particles_) {
+        p.remainingLifetime -= dt;
+        p.velocity = (p.velocity + g * dt) * dragFactor;
+        p.position += p.velocity * dt;
+        p.rotation += p.angularVelocity * dt;
+        float age = 1 - std::max(0.0f, p.remainingLifetime) / p.startLifetime;
+        p.color = p.startColor;
+        if (fadeOut) p.color.a = p.startColor.a * (1 - age);
+        p.size = p.startSize * (sizeOverLifetime.empty() ? 1.0f : sizeOverLifetime.Evaluate(age));
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+    if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::UpdateAll() {
+    auto list = Systems();
+    for (ParticleSystem* ps : list) {
+        if (std::find(Systems().begin(), Systems().end(), ps) == Systems().end()) continue;
+        if (!ps->isActiveAndEnabled()) continue;
+        ps->Simulate(ps->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,101 @@
+#include "engine/GameObject.h"
+#include "engine/Loop.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace Engine;
+
+namespace {
+
+class ParticleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        Time::Reset();
+        Scenes::CreateScene("s");
+    }
+    void TearDown() override { World::Reset(); }
+
+    ParticleSystem* Make() {
+        auto* go = GameObject::Create("fx");
+        go->SetActive(false);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->rateOverTime = 0;
+        ps->startLifetime = 1.0f;
+        ps->useAutoRandomSeed = false;
+        ps->randomSeed = 1234;
+        go->SetActive(true);
+        return ps;
+    }
+};
+
+TEST_F(ParticleTest, BurstEmitsAtItsTimeAndParticlesDieAtTheEndOfTheirLife) {
+    auto* ps = Make();
+    ps->bursts = {{0.2f, 30}};
+    ps->Play();
+    Loop::StepSeconds(0.1f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    Loop::StepSeconds(0.15f);
+    EXPECT_EQ(ps->particleCount(), 30);
+    EXPECT_TRUE(ps->isPlaying());
+    Loop::StepSeconds(1.1f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+}
+
+TEST_F(ParticleTest, ContinuousEmissionFollowsTheRateAndStopClears) {
+    auto* ps = Make();
+    ps->rateOverTime = 50;
+    ps->loop = true;
+    ps->startLifetime = 10.0f;
+    ps->Play();
+    Loop::StepSeconds(1.0f);
+    EXPECT_NEAR(ps->particleCount(), 50, 2);
+    ps->Stop();
+    int n = ps->particleCount();
+    Loop::StepSeconds(0.5f);
+    EXPECT_EQ(ps->particleCount(), n); // no new ones, the old ones live on
+    ps->Stop(true, StopBehavior::StopEmittingAndClear);
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(ParticleTest, StartColoursStayBetweenTheTwoAndGravityPullsDown) {
+    auto* ps = Make();
+    ps->randomBetweenTwoColors = true;
+    ps->startColor = Color(1, 0, 0, 1);
+    ps->startColorB = Color(1, 1, 0, 1);
+    ps->startSpeed = 0;
+    ps->gravityModifier = 1;
+    ps->fadeOut = false;
+    ps->Emit(50);
+    std::set<uint32_t> seeds;
+    for (auto& p : ps->particles()) {
+        EXPECT_FLOAT_EQ(p.startColor.r, 1);
+        EXPECT_GE(p.startColor.g, 0);
+        EXPECT_LE(p.startColor.g, 1);
+        seeds.insert(p.randomSeed);
+    }
+    EXPECT_EQ(seeds.size(), 50u); // every particle has its own seed
+    Loop::StepSeconds(0.5f);
+    for (auto& p : ps->particles()) EXPECT_LT(p.position.y, -0.5f);
+}
+
+TEST_F(ParticleTest, AFixedSeedRepeatsTheSameEffect) {
+    auto* a = Make();
+    a->Emit(5);
+    auto first = a->particles();
+    a->Clear();
+    a->Stop(true, StopBehavior::StopEmittingAndClear);
+    a->Emit(5);
+    ASSERT_EQ(a->particles().size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(a->particles()[i].randomSeed, first[i].randomSeed);
+}
+
+} // namespace
