@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/wait.h>
@@ -75,26 +76,46 @@ bool IsAcceptableUrl(const std::string& url) {
     return true;
 }
 
-// Starts the opener detached (double fork, so no child is left to reap later).
+// Starts the opener detached (double fork, so no child is left to reap later). A close-on-exec
+// pipe tells whether the exec itself worked: it closes on success, carries errno on failure.
 bool LaunchOpener(const std::string& url) {
     // Everything the children need is prepared before forking.
     const char* file = "xdg-open";
     char* const argv[] = {const_cast<char*>(file), const_cast<char*>(url.c_str()), nullptr};
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
     pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
     if (child == 0) {
+        close(report[0]);
         pid_t grandchild = fork();
         if (grandchild == 0) {
             execvp(file, argv);
+            int err = errno;
+            ssize_t ignored = write(report[1], &err, sizeof err);
+            (void)ignored;
             _exit(127);
         }
         _exit(grandchild < 0 ? 1 : 0);
     }
+    close(report[1]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_t waited;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    bool forked = waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int err = 0;
+    ssize_t n;
+    do {
+        n = read(report[0], &err, sizeof err);
+    } while (n < 0 && errno == EINTR);
+    close(report[0]);
+    return forked && n == 0;
 }
 
 bool AnyInterfaceUp() {
@@ -123,15 +144,22 @@ std::filesystem::path DefaultDataPath() {
 
 } // namespace
 
-RuntimePlatform Application::platform() { return S().platform.value_or(BuildPlatform()); }
+RuntimePlatform Application::platform() {
+    return S().platform.value_or(BuildPlatform());
+}
 
 const char* Application::PlatformName(RuntimePlatform p) {
     switch (p) {
-    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::LinuxPlayer:
+        return "LinuxPlayer";
+    case RuntimePlatform::WindowsPlayer:
+        return "WindowsPlayer";
+    case RuntimePlatform::OSXPlayer:
+        return "OSXPlayer";
+    case RuntimePlatform::Android:
+        return "Android";
+    case RuntimePlatform::IPhonePlayer:
+        return "IPhonePlayer";
     }
     return "Unknown";
 }
@@ -141,7 +169,9 @@ bool Application::isMobilePlatform() {
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
-void Application::SetPlatform(std::optional<RuntimePlatform> p) { S().platform = p; }
+void Application::SetPlatform(std::optional<RuntimePlatform> p) {
+    S().platform = p;
+}
 
 const std::string& Application::identifier() {
     static const std::string id = "com.orvex.snackbrawl";
@@ -163,7 +193,9 @@ bool Application::isHeadless() {
     return Loop::Options().headless || SDL_WasInit(SDL_INIT_VIDEO) == 0;
 }
 
-void Application::SetHeadless(std::optional<bool> headless) { S().headless = headless; }
+void Application::SetHeadless(std::optional<bool> headless) {
+    S().headless = headless;
+}
 
 NetworkReachability Application::internetReachability() {
     if (S().reachability) return *S().reachability;
@@ -171,7 +203,9 @@ NetworkReachability Application::internetReachability() {
     return AnyInterfaceUp() ? NetworkReachability::ViaLocalArea : NetworkReachability::NotReachable;
 }
 
-void Application::SetInternetReachability(std::optional<NetworkReachability> r) { S().reachability = r; }
+void Application::SetInternetReachability(std::optional<NetworkReachability> r) {
+    S().reachability = r;
+}
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsAcceptableUrl(url)) {
@@ -188,8 +222,12 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::string& Application::lastOpenedURL() { return S().lastUrl; }
-int Application::openedURLCount() { return S().urlCount; }
+const std::string& Application::lastOpenedURL() {
+    return S().lastUrl;
+}
+int Application::openedURLCount() {
+    return S().urlCount;
+}
 
 std::filesystem::path Application::persistentDataPath() {
     State& s = S();
@@ -217,14 +255,26 @@ void Application::SetPersistentDataPath(const std::filesystem::path& path) {
     S().dataPathOverride = absolute;
 }
 
-bool Application::isFocused() { return S().focused; }
-void Application::SetFocused(bool focused) { S().focused = focused; }
+bool Application::isFocused() {
+    return S().focused;
+}
+void Application::SetFocused(bool focused) {
+    S().focused = focused;
+}
 
-int Application::targetFrameRate() { return Loop::targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Loop::targetFrameRate = fps; }
+int Application::targetFrameRate() {
+    return Loop::targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Loop::targetFrameRate = fps;
+}
 
-void Application::Quit(int exitCode) { Loop::Quit(exitCode); }
+void Application::Quit(int exitCode) {
+    Loop::Quit(exitCode);
+}
 
-void Application::ResetForTests() { S() = State{}; }
+void Application::ResetForTests() {
+    S() = State{};
+}
 
 } // namespace Engine

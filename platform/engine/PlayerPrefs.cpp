@@ -84,7 +84,8 @@ void ReadFile(const std::filesystem::path& path, std::map<std::string, Value>& o
     }
     nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        Debug::LogWarning("PlayerPrefs: " + path.string() + " is not a JSON object; starting with an empty store");
+        Debug::LogWarning("PlayerPrefs: " + path.string() +
+                          " is not a JSON object; starting with an empty store");
         return;
     }
     for (auto& [key, v] : doc.items()) {
@@ -149,12 +150,20 @@ void Set(const std::string& key, Value value) {
 
 } // namespace
 
-std::filesystem::path PlayerPrefs::FilePath() { return Application::persistentDataPath() / FileName; }
+std::filesystem::path PlayerPrefs::FilePath() {
+    return Application::persistentDataPath() / FileName;
+}
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return Get<int>(key, defaultValue);
+}
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
 
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
     // JSON has no NaN or infinity; such a value would come back as garbage.
     if (!std::isfinite(value)) {
@@ -167,9 +176,13 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     return Get<std::string>(key, defaultValue);
 }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.count(key) != 0; }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Loaded().values.count(key) != 0;
+}
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
     if (Loaded().values.erase(key)) Changed();
@@ -186,11 +199,12 @@ bool PlayerPrefs::Save() {
     Store& s = S();
     if (s.loadedFrom.empty() || !s.dirty) return true;
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, v] : s.values) std::visit([&](auto& x) { doc[key] = x; }, v);
+    for (auto& entry : s.values)
+        std::visit([&](auto& x) { doc[entry.first] = x; }, entry.second);
     std::string error;
     // Replacing invalid UTF-8 keeps a bad string from making the whole store unwritable.
-    if (!WriteAtomically(s.loadedFrom, doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n",
-                         error)) {
+    if (!WriteAtomically(s.loadedFrom,
+                         doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n", error)) {
         Debug::LogError("PlayerPrefs: cannot write " + s.loadedFrom.string() + ": " + error);
         return false;
     }

@@ -110,9 +110,12 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     std::string text;
     for (std::filesystem::path candidate : {root / (std::string(name) + ".json"), root / std::string(name)}) {
         switch (ReadRegularFile(candidate, text)) {
-        case ReadResult::Ok: return text;
-        case ReadResult::Failed: return std::nullopt;
-        case ReadResult::Missing: break;
+        case ReadResult::Ok:
+            return text;
+        case ReadResult::Failed:
+            return std::nullopt;
+        case ReadResult::Missing:
+            break;
         }
     }
     return std::nullopt;
@@ -143,7 +146,9 @@ std::filesystem::path Resources::DataRoot() {
     return R().data;
 }
 
-void Resources::SetDataRoot(const std::filesystem::path& root) { R().data = root.empty() ? root : Absolute(root); }
+void Resources::SetDataRoot(const std::filesystem::path& root) {
+    R().data = root.empty() ? root : Absolute(root);
+}
 
 std::filesystem::path Resources::ContentRoot() {
     if (!R().content.empty()) return R().content;
