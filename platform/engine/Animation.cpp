@@ -54,7 +54,8 @@ AnimationState* Animation::State(const std::string& name) {
 
 bool Animation::Play(const std::string& name, PlayMode) {
     AnimationState* s = State(name);
-    if (!s || !s->clip) return false;
+    // The engine does not start clips on inactive objects.
+    if (!s || !s->clip || !gameObject()->activeInHierarchy()) return false;
     // One layer here: both modes stop the others.
     std::erase_if(states_, [](const AnimationState& x) { return x.queued; });
     s = State(name);

@@ -278,3 +278,11 @@ void Application::ResetForTests() {
 }
 
 } // namespace Engine
+
+namespace Engine {
+namespace {
+bool g_developmentBuild = false;
+}
+bool Application::isDevelopmentBuild() { return g_developmentBuild; }
+void Application::SetDevelopmentBuild(bool on) { g_developmentBuild = on; }
+} // namespace Engine

@@ -57,6 +57,10 @@ public:
     static void Quit(int exitCode = 0);
 
     // Back to start-up values (tests).
+    // Development builds show the developer's readouts and tools (a debug setting).
+    static bool isDevelopmentBuild();
+    static void SetDevelopmentBuild(bool on);
+
     static void ResetForTests();
 };
 

@@ -2,6 +2,7 @@
 // A scene object: a name, a tag, an activation flag, a Transform and components.
 #include "engine/Message.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 
 #include <memory>
 #include <string>
@@ -72,6 +73,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend void Scenes::DontDestroyOnLoad(GameObject*);
     GameObject() = default;
     static GameObject* CreateImpl(std::string name, Transform* parent, std::unique_ptr<Transform> t);
     void AddComponentImpl(std::unique_ptr<Component> c);

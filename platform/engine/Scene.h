@@ -19,6 +19,7 @@ Scene* GetSceneByName(const std::string& name);
 std::vector<Scene*> LoadedScenes();
 Scene* GetActiveScene();
 bool SetActiveScene(Scene* scene);
+void DontDestroyOnLoad(GameObject* root);
 } // namespace Scenes
 
 class Scene {
@@ -39,9 +40,11 @@ private:
     friend std::vector<Scene*> Scenes::LoadedScenes();
     friend Scene* Scenes::GetActiveScene();
     friend bool Scenes::SetActiveScene(Scene*);
+    friend void Scenes::DontDestroyOnLoad(GameObject*);
     std::string name_;
     bool loaded_ = false;   // live: its objects get their engine life
     bool unloading_ = false;
+    bool persistent_ = false; // survives single loads
     std::vector<GameObject*> roots_;
 };
 
@@ -63,6 +66,8 @@ bool SetActiveScene(Scene* scene);
 Scene* GetSceneByName(const std::string& name);
 std::vector<Scene*> LoadedScenes();
 int sceneCount();
+// Moves a root object into the scene that single loads never unload.
+void DontDestroyOnLoad(GameObject* root);
 } // namespace Scenes
 
 // Registers a development or game scene at start-up: `static SceneRegistrar r("board", Build);`

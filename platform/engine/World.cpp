@@ -461,7 +461,7 @@ Scene* BuildScene(const std::string& name, const SceneBuilder& builder, LoadScen
     World& w = World::Get();
     std::vector<Scene*> old;
     for (auto& s : w.scenes_)
-        if (!s->unloading_) old.push_back(s.get());
+        if (!s->unloading_ && !s->persistent_) old.push_back(s.get());
     auto scene = std::make_unique<Scene>();
     scene->name_ = name;
     scene->buildIndex = static_cast<int>(w.scenes_.size());
@@ -525,11 +525,37 @@ Scene* GetSceneByName(const std::string& name) {
 std::vector<Scene*> LoadedScenes() {
     std::vector<Scene*> out;
     for (auto& s : World::Get().scenes_)
-        if (s->loaded_ && !s->unloading_) out.push_back(s.get());
+        if (s->loaded_ && !s->unloading_ && !s->persistent_) out.push_back(s.get());
     return out;
 }
 
 int sceneCount() { return static_cast<int>(LoadedScenes().size()); }
+
+void DontDestroyOnLoad(GameObject* root) {
+    if (!root || root->transform()->parent()) return; // only roots move
+    World& w = World::Get();
+    Scene* keep = nullptr;
+    for (auto& s : w.scenes_)
+        if (s->persistent_) keep = s.get();
+    if (!keep) {
+        auto scene = std::make_unique<Scene>();
+        scene->name_ = "DontDestroyOnLoad";
+        scene->loaded_ = true;
+        scene->persistent_ = true;
+        keep = scene.get();
+        w.scenes_.push_back(std::move(scene));
+    }
+    if (root->scene_ == keep) return;
+    if (Scene* old = root->scene_) std::erase(old->roots_, root);
+    keep->roots_.push_back(root);
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = keep;
+        for (Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
+    }
+}
 
 } // namespace Scenes
 

@@ -69,6 +69,7 @@ private:
     friend Scene* Scenes::GetSceneByName(const std::string&);
     friend std::vector<Scene*> Scenes::LoadedScenes();
     friend int Scenes::sceneCount();
+    friend void Scenes::DontDestroyOnLoad(GameObject*);
 
     World() = default;
     bool Findable(const Component* c, bool includeInactive) const;

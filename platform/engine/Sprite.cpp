@@ -1,0 +1,88 @@
+#include "engine/Sprite.h"
+
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "engine/SvgCache.h"
+
+#include <cmath>
+#include <unordered_map>
+
+namespace Engine {
+
+namespace {
+std::unordered_map<std::string, SpritePtr>& Loaded() {
+    static std::unordered_map<std::string, SpritePtr> m;
+    return m;
+}
+
+// Rounds a side up to the next step of a geometric ladder (exact below 24 pixels).
+int Bucket(float v) {
+    if (v <= 24.0f) return std::max(1, static_cast<int>(std::ceil(v)));
+    const float step = 1.0625f;
+    float k = std::ceil(std::log(v / 24.0f) / std::log(step) - 1e-4f);
+    return static_cast<int>(std::ceil(24.0f * std::pow(step, k) - 1e-3f));
+}
+} // namespace
+
+SpritePtr Sprite::Load(std::string_view artPath) {
+    std::string key(artPath);
+    if (auto it = Loaded().find(key); it != Loaded().end()) return it->second;
+    SpritePtr s = Create(artPath, {0.5f, 0.5f});
+    if (s) Loaded()[key] = s;
+    return s;
+}
+
+SpritePtr Sprite::Create(std::string_view artPath, Vector2 pivot, float pixelsPerUnit, Vector4 border) {
+    auto path = Resources::ContentPath("art/" + std::string(artPath));
+    if (!path) return nullptr;
+    auto size = SvgCache::NativeSize(*path);
+    if (!size) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name_ = std::filesystem::path(artPath).stem().string();
+    s->file_ = *path;
+    s->size_ = *size;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+    s->border = border;
+    return s;
+}
+
+SpritePtr Sprite::FromTexture(TexturePtr texture, std::string name, Vector2 pivot, float pixelsPerUnit,
+                              Vector4 border) {
+    if (!texture) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->name_ = std::move(name);
+    s->fixed_ = std::move(texture);
+    s->size_ = {static_cast<float>(s->fixed_->width()), static_cast<float>(s->fixed_->height())};
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+    s->border = border;
+    return s;
+}
+
+SpritePtr Sprite::White() {
+    static SpritePtr white = FromTexture(Texture::Solid(4, 4, 0xFFFFFFFFu), "White", {0.5f, 0.5f}, 4.0f);
+    return white;
+}
+
+void Sprite::ClearCache() { Loaded().clear(); }
+
+Rect Sprite::bounds() const {
+    float w = size_.x / pixelsPerUnit, h = size_.y / pixelsPerUnit;
+    return {-pivot.x * w, -pivot.y * h, w, h};
+}
+
+TexturePtr Sprite::TextureFor(float width, float height, bool exact) const {
+    if (fixed_) return fixed_;
+    int w, h;
+    if (exact) {
+        w = std::max(1, static_cast<int>(std::lround(width)));
+        h = std::max(1, static_cast<int>(std::lround(height)));
+    } else {
+        w = Bucket(width);
+        h = Bucket(height);
+    }
+    return SvgCache::Get(file_, w, h);
+}
+
+} // namespace Engine

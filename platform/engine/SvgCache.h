@@ -1,0 +1,32 @@
+#pragma once
+// Pictures from files, rasterised at the size they are drawn and kept in a cache with a memory
+// budget (least recently used go first). SVG files are rasterised at any size; other image
+// files (PNG) are loaded once at their own size and scaled when drawn.
+#include "engine/Math.h"
+#include "engine/Texture.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+namespace Engine {
+
+class SvgCache {
+public:
+    // The picture rasterised to fit width x height pixels (SVGs keep their aspect, so one side
+    // may come out smaller); null with an error logged once when the file is missing or unreadable.
+    static TexturePtr Get(const std::filesystem::path& file, int width, int height);
+    // The picture's own size in pixels (an SVG's width and height).
+    static std::optional<Vector2> NativeSize(const std::filesystem::path& file);
+    static bool IsVector(const std::filesystem::path& file);
+
+    static void SetBudget(size_t bytes);
+    static size_t budget();
+    static size_t bytesUsed();
+    static size_t rasterCount(); // rasterisations so far (tests, benchmarks)
+    static void Clear();
+
+    static constexpr int MaxSide = 4096;
+};
+
+} // namespace Engine

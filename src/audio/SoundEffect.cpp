@@ -1,0 +1,134 @@
+#include "audio/SoundEffect.h"
+
+#include "audio/AudioManager.h"
+#include "engine/Debug.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+namespace Belmaro {
+
+namespace {
+float Now() { return Engine::Time::unscaledTime; }
+} // namespace
+
+float SoundEffect::Pitch() const {
+    if (pitchRange) return Engine::Random::Range(pitchSlider.x, pitchSlider.y);
+    return std::clamp(pitch, -3.0f, 3.0f);
+}
+
+int SoundEffect::ChooseIndex() {
+    int count = static_cast<int>(clips.size());
+    int index = Engine::Random::Range(0, count);
+    if (mode == Mode::SequentialAutoReset) {
+        if (Now() >= nextResetTime) {
+            lastIndex = -1;
+            index = 0;
+        } else {
+            index = lastIndex + 1;
+        }
+        nextResetTime = Now() + sequentialResetTime;
+        index = std::min(index, count - 1);
+    }
+    if (mode == Mode::RandomNonLast && count >= 2)
+        while (index == lastIndex) index = Engine::Random::Range(0, count);
+    return index;
+}
+
+Engine::AudioSource* SoundEffect::Play(float volumeMultiplier, Engine::AudioSource* definedSource) {
+    if (clips.empty()) {
+        Engine::Debug::LogWarning("Trying to play sound effect " + name + ", but no clips are assigned");
+        return nullptr;
+    }
+    return Play(ChooseIndex(), volumeMultiplier, definedSource);
+}
+
+Engine::AudioSource* SoundEffect::Play(int index, float volumeMultiplier, Engine::AudioSource* definedSource) {
+    if (clips.empty()) {
+        Engine::Debug::LogWarning("Trying to play sound effect " + name + ", but no clips are assigned");
+        return nullptr;
+    }
+    if (Now() < lastPlayTime + minDelay) return nullptr;
+    lastPlayTime = Now();
+    AudioManager* manager = AudioManager::Instance.get();
+    if (concurrentLimit == ConcurrentLimit::DontPlay && manager && !manager->IsBelowConcurrentLimit(this))
+        return nullptr;
+    index = std::clamp(index, 0, static_cast<int>(clips.size()) - 1);
+    lastIndex = index;
+    Engine::AudioSource* source = definedSource;
+    if (!source) {
+        if (!manager) return nullptr; // nothing to play on
+        source = manager->GetFreeAudioSource(this);
+        if (!source) return nullptr;
+        source->transform()->SetLocalPosition(Engine::Vector3::zero());
+    }
+    source->priority = priority;
+    source->clip = clips[static_cast<size_t>(index)];
+    source->volume = volume * (manager ? manager->soundVolume : 1.0f) * volumeMultiplier;
+    source->outputAudioMixerGroup = mixerAttach;
+    source->loop = looping;
+    source->pitch = Pitch();
+    if (playDelayed) {
+        source->PlayDelayed(Engine::Random::Range(playDelayedSlider.x, playDelayedSlider.y));
+    } else {
+        source->Play();
+    }
+    return source;
+}
+
+Engine::AudioSource* SoundEffect::Play3D(Engine::Vector3 position, float volumeMultiplier,
+                                         Engine::AudioSource* definedSource) {
+    if (clips.empty()) {
+        Engine::Debug::LogWarning("Trying to play sound effect " + name + ", but no clips are assigned");
+        return nullptr;
+    }
+    AudioManager* manager = AudioManager::Instance.get();
+    if (Now() < lastPlayTime + minDelay) return nullptr;
+    if (concurrentLimit == ConcurrentLimit::DontPlay && manager && !manager->IsBelowConcurrentLimit(this))
+        return nullptr;
+    lastPlayTime = Now();
+    int index = ChooseIndex();
+    lastIndex = index;
+    Engine::AudioSource* source = definedSource;
+    if (!source) {
+        if (!manager) return nullptr;
+        source = manager->GetFreeAudioSource3D(this);
+        if (!source) return nullptr;
+    }
+    source->transform()->SetPosition(position);
+    source->priority = priority;
+    source->clip = clips[static_cast<size_t>(index)];
+    source->volume = volume * (manager ? manager->soundVolume : 1.0f) * volumeMultiplier;
+    source->pitch = Pitch();
+    SoundSettings3D s = soundSettings3D ? *soundSettings3D : SoundSettings3D{};
+    source->rolloffMode = s.volumeRolloff;
+    source->minDistance = s.minDistance;
+    source->maxDistance = s.maxDistance;
+    source->spatialBlend = 1;
+    source->outputAudioMixerGroup = mixerAttach;
+    if (playDelayed) {
+        source->PlayDelayed(Engine::Random::Range(playDelayedSlider.x, playDelayedSlider.y));
+    } else {
+        source->Play();
+    }
+    source->rolloffMode = Engine::AudioRolloff::Linear;
+    return source;
+}
+
+void SoundEffect::StopAll() {
+    if (AudioManager* m = AudioManager::Instance.get()) m->StopAllSourcesOfEffect(this);
+}
+
+void SoundGroup::Play() {
+    for (auto& e : soundEffects)
+        if (e) e->Play(volume, nullptr);
+}
+
+void SoundGroup::Play3D(Engine::Vector3 position) {
+    for (auto& e : soundEffects)
+        if (e) e->Play3D(position, volume, nullptr);
+}
+
+} // namespace Belmaro

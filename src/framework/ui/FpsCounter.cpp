@@ -1,0 +1,43 @@
+#include "framework/ui/FpsCounter.h"
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "framework/Extensions.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Keel {
+
+std::string FpsCounter::Reading() const {
+    double value = UpdateInterval > 0 ? FramesCounter / static_cast<double>(UpdateInterval) : 0.0;
+    long long tenths = std::llround(value * 10.0);
+    long long whole = tenths / 10;
+    int frac = static_cast<int>(std::llabs(tenths % 10));
+    return Extensions::GroupThousands(whole) + "." + std::to_string(frac);
+}
+
+void FpsCounter::Write() {
+    if (ReadoutText) ReadoutText->text = Reading();
+}
+
+void FpsCounter::Construct() {
+    if (!Engine::Application::isDevelopmentBuild()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (!ReadoutText) ReadoutText = Engine::Ref<Engine::Text>(GetComponent<Engine::Text>());
+    Write();
+}
+
+void FpsCounter::Process() {
+    if (TimeCounter >= UpdateInterval) {
+        Write();
+        Reset();
+    }
+    TimeCounter += Engine::Time::unscaledDeltaTime;
+    FramesCounter += 1;
+}
+
+} // namespace Keel

@@ -1,0 +1,139 @@
+// Sound effects on the audio manager's pools: clip choice, rate and concurrency limits.
+#include "audio/AudioManager.h"
+#include "audio/SoundEffect.h"
+#include "engine/Audio.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Loop.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+using Belmaro::AudioManager;
+using Belmaro::SoundEffect;
+
+namespace {
+
+AudioClipPtr Clip(const std::string& name, float seconds = 1) {
+    return AudioClip::Create(name, 48000, 1, std::vector<float>(static_cast<size_t>(seconds * 48000), 0.1f));
+}
+
+class AudioManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        Time::Reset();
+        AudioDevice::OpenNull();
+        Scenes::CreateScene("s");
+        manager = GameObject::Create("Audio")->AddComponent<AudioManager>();
+        Loop::Step(1 / 60.f);
+    }
+    void TearDown() override { World::Reset(); }
+    int Playing(const SoundEffect& fx) {
+        int n = 0;
+        for (auto& [src, e] : manager->sourceEffectMap)
+            if (e == &fx)
+                for (auto& r : manager->audioSources)
+                    if (r.get() == src && r->isPlaying()) ++n;
+        return n;
+    }
+    AudioManager* manager = nullptr;
+};
+
+TEST_F(AudioManagerTest, MinDelayLimitsThePlaysPerSecond) {
+    SoundEffect fx;
+    fx.name = "tap";
+    fx.clips = {Clip("a", 0.01f)};
+    fx.minDelay = 0.1f;
+    fx.maxConcurrentSounds = 0;
+    int played = 0;
+    for (int f = 0; f < 60; ++f) {
+        if (fx.Play(1, nullptr)) ++played;
+        Loop::Step(1 / 60.f);
+    }
+    EXPECT_LE(played, 10);
+    EXPECT_GE(played, 9);
+}
+
+TEST_F(AudioManagerTest, SequentialAutoResetWalksTheClipsAndStartsOver) {
+    SoundEffect fx;
+    fx.mode = SoundEffect::Mode::SequentialAutoReset;
+    fx.clips = {Clip("1"), Clip("2"), Clip("3")};
+    fx.maxConcurrentSounds = 0;
+    std::vector<int> got;
+    float t0 = Time::unscaledTime;
+    for (float at : {0.0f, 0.5f, 0.9f, 1.2f, 3.0f}) {
+        Loop::StepSeconds(t0 + at - Time::unscaledTime);
+        fx.Play(1, nullptr);
+        got.push_back(fx.LastIndex() + 1);
+    }
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3, 3, 1}));
+}
+
+TEST_F(AudioManagerTest, RandomNonLastWithOneClipAlwaysPlaysIt) {
+    SoundEffect fx;
+    fx.mode = SoundEffect::Mode::RandomNonLast;
+    fx.clips = {Clip("only")};
+    fx.maxConcurrentSounds = 0;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(fx.Play(1, nullptr), nullptr);
+        EXPECT_EQ(fx.LastIndex(), 0);
+    }
+}
+
+TEST_F(AudioManagerTest, DontPlayRefusesAtTheLimitAndTheRefusalStillDelaysTheNextPlay) {
+    SoundEffect fx;
+    fx.clips = {Clip("short", 0.3f)};
+    fx.concurrentLimit = SoundEffect::ConcurrentLimit::DontPlay;
+    fx.maxConcurrentSounds = 1;
+    fx.minDelay = 0.15f;
+    float t0 = Time::unscaledTime;
+    auto at = [&](float t) { Loop::StepSeconds(t0 + t - Time::unscaledTime); };
+    at(1.0f);
+    ASSERT_NE(fx.Play(1, nullptr), nullptr);
+    at(1.2f);
+    EXPECT_EQ(fx.Play(1, nullptr), nullptr); // one plays already
+    at(1.34f);
+    EXPECT_EQ(Playing(fx), 0);               // it has ended...
+    EXPECT_EQ(fx.Play(1, nullptr), nullptr); // ...but the refused play restarted the delay
+    at(1.4f);
+    EXPECT_NE(fx.Play(1, nullptr), nullptr);
+}
+
+TEST_F(AudioManagerTest, RestartOldestReusesTheSourceThatPlayedLonger) {
+    SoundEffect fx;
+    fx.clips = {Clip("long", 3)};
+    fx.concurrentLimit = SoundEffect::ConcurrentLimit::RestartOldest;
+    fx.maxConcurrentSounds = 2;
+    Loop::StepSeconds(0.2f);
+    AudioSource* first = fx.Play(1, nullptr);
+    Loop::StepSeconds(0.5f);
+    AudioSource* second = fx.Play(1, nullptr);
+    Loop::StepSeconds(0.5f);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(fx.Play(1, nullptr), first);
+}
+
+TEST_F(AudioManagerTest, WithSoundsOffEffectsStillUseSourcesAtVolumeZero) {
+    manager->OnSoundStateChanged(false);
+    EXPECT_FALSE(manager->SoundsEnabled());
+    SoundEffect fx;
+    fx.clips = {Clip("x")};
+    AudioSource* s = fx.Play(1, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->volume, 0);
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST_F(AudioManagerTest, AnEffectWithoutClipsOnlyWarns) {
+    LogCapture capture;
+    SoundEffect fx;
+    fx.name = "empty";
+    EXPECT_EQ(fx.Play(1, nullptr), nullptr);
+    EXPECT_EQ(capture.Warnings(), std::vector<std::string>{"Trying to play sound effect empty, but no clips are assigned"});
+}
+
+} // namespace

@@ -1,0 +1,429 @@
+#include "serialization/NrbfReader.h"
+#include "serialization/NrbfWriter.h"
+#include "serialization/SaveClasses.h"
+#include "serialization/SaveJson.h"
+
+#include "platform/NrbfVectors.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+using namespace Engine::Nrbf;
+using Json = nlohmann::json;
+
+namespace {
+
+// A float field's expected value from the raw text: JSON parsers read "-0" as the integer 0.
+float ExpectedFloat(const std::string& text, const std::string& field) {
+    const std::string key = "\"" + field + "\": ";
+    const auto start = text.find(key);
+    EXPECT_NE(start, std::string::npos) << field;
+    const auto from = start + key.size();
+    const std::string token = text.substr(from, text.find_first_of(",\n", from) - from);
+    if (token == "\"NaN\"") return std::nanf("");
+    if (token == "\"Infinity\"") return INFINITY;
+    if (token == "\"-Infinity\"") return -INFINITY;
+    return std::strtof(token.c_str(), nullptr);
+}
+
+void ExpectSameFloat(float actual, float expected) {
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual));
+    } else {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(actual), std::bit_cast<std::uint32_t>(expected))
+            << actual << " vs " << expected;
+    }
+}
+
+// Compares a member against the expected JSON value; a member the stream lacks must be expected as
+// what .NET leaves in it (0 / false / null).
+void ExpectMember(const ClassObject& object, const std::string& name, const Json& want, const std::string& text) {
+    SCOPED_TRACE(object.ClassName() + "." + name);
+    const Value* value = object.Find(name);
+    if (value == nullptr) {
+        EXPECT_TRUE(want.is_null() || want == false || want == 0) << "missing member expected as " << want;
+        return;
+    }
+    switch (value->GetKind()) {
+    case Value::Kind::Null: EXPECT_TRUE(want.is_null()) << want; break;
+    case Value::Kind::Primitive:
+        if (auto b = value->AsBool()) {
+            EXPECT_EQ(Json(*b), want);
+        } else if (auto i = value->AsInt32()) {
+            EXPECT_EQ(Json(*i), want);
+        } else if (auto f = value->AsSingle()) {
+            ExpectSameFloat(*f, ExpectedFloat(text, name));
+        } else {
+            ADD_FAILURE() << "unexpected primitive " << ToString(value->GetPrimitiveType());
+        }
+        break;
+    case Value::Kind::String: EXPECT_EQ(Json(*value->AsString()), want); break;
+    case Value::Kind::Enum: EXPECT_EQ(Json(*value->AsEnum("OutfitType")), want); break;
+    case Value::Kind::Object: ADD_FAILURE() << "unexpected object member"; break;
+    case Value::Kind::Array: {
+        const Array& array = *value->AsArray();
+        ASSERT_TRUE(want.is_array()) << want;
+        ASSERT_EQ(array.Size(), want.size());
+        for (std::size_t i = 0; i < array.Size(); ++i) {
+            SCOPED_TRACE("item " + std::to_string(i));
+            const Value& item = array.At(i);
+            if (want[i].is_null()) {
+                EXPECT_TRUE(item.IsNull());
+                continue;
+            }
+            const ClassObject* child = item.AsObject();
+            ASSERT_NE(child, nullptr);
+            EXPECT_TRUE(array.HasItemClass(child->ClassName()));
+            for (const auto& [key, v] : want[i].items()) ExpectMember(*child, key, v, text);
+        }
+        break;
+    }
+    }
+}
+
+ReadResult ReadFile(const std::filesystem::path& file, std::string_view root = {}) {
+    const auto bytes = NrbfVectors::Bytes(file);
+    ReadOptions options;
+    options.expectedRootClass = root;
+    return NrbfReader::Read(bytes, options);
+}
+
+std::string ReadError(const std::vector<std::uint8_t>& bytes, const ReadOptions& options = {}) {
+    ReadResult r = NrbfReader::Read(bytes, options);
+    EXPECT_EQ(r.document.Root(), nullptr);
+    return r.error;
+}
+
+} // namespace
+
+TEST(NrbfReader, EveryValidVectorReadsToItsExpectedValues) {
+    NRBF_REQUIRE_VECTORS();
+    const auto files = NrbfVectors::Valid();
+    ASSERT_GE(files.size(), 35u);
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = NrbfVectors::Text(NrbfVectors::JsonOf(file));
+        const Json want = Json::parse(text);
+        const std::string type = want["$type"];
+        ReadResult r = ReadFile(file, type);
+        ASSERT_TRUE(r.Ok()) << r.error;
+        const ClassObject* root = r.document.Root();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->ClassName(), type);
+        for (const auto& [key, v] : want.items()) {
+            if (key != "$type") ExpectMember(*root, key, v, text);
+        }
+    }
+}
+
+TEST(NrbfReader, RecordsTheStreamsClassesAndLibrary) {
+    NRBF_REQUIRE_VECTORS();
+    ReadResult r = ReadFile(NrbfVectors::Folder() / "small.dat");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    const ClassObject& root = *r.document.Root();
+    EXPECT_EQ(root.Layout().Library(), "SaveRef, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(root.MemberCount(), 21u);
+    EXPECT_EQ(root.Layout().Members()[20].type, TypeSpec::Class("FighterInfo[]", root.Layout().Library()));
+    const Array* fighters = root.GetArray("Fighters", "FighterInfo").value;
+    ASSERT_NE(fighters, nullptr);
+    const ClassObject* fighter = fighters->At(0).AsObject("FighterInfo");
+    ASSERT_NE(fighter, nullptr);
+    const Array* skins = fighter->GetArray("Skins", "FighterInfo+Skin").value;
+    ASSERT_EQ(skins->Size(), 2u);
+    const ClassObject* skin = skins->At(1).AsObject("FighterInfo+Skin");
+    ASSERT_NE(skin, nullptr);
+    // Both skins share the metadata of the first record (ClassWithId).
+    EXPECT_EQ(skin->SharedLayout(), skins->At(0).AsObject()->SharedLayout());
+    const Value* outfit = skin->Find("OutfitType");
+    ASSERT_NE(outfit, nullptr);
+    EXPECT_EQ(outfit->GetKind(), Value::Kind::Enum);
+    EXPECT_EQ(outfit->EnumLayout()->Name(), "OutfitType");
+    EXPECT_TRUE(outfit->EnumLayout()->IsEnum());
+    EXPECT_EQ(outfit->AsEnum(), 1);
+}
+
+TEST(NrbfReader, KeepsSharedObjectsShared) {
+    NRBF_REQUIRE_VECTORS();
+    // Fighters are [A, B, A, C]; B and C share one Skins array, which holds one skin twice.
+    ReadResult r = ReadFile(NrbfVectors::Folder() / "shared_objects.dat");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    const Array* fighters = r.document.Root()->GetArray("Fighters").value;
+    ASSERT_NE(fighters, nullptr);
+    ASSERT_EQ(fighters->Size(), 4u);
+    EXPECT_EQ(fighters->At(0).AsObject(), fighters->At(2).AsObject());
+    EXPECT_NE(fighters->At(0).AsObject(), fighters->At(1).AsObject());
+    const Array* skins = fighters->At(1).AsObject()->GetArray("Skins").value;
+    EXPECT_EQ(skins, fighters->At(3).AsObject()->GetArray("Skins").value);
+    ASSERT_EQ(skins->Size(), 3u);
+    EXPECT_EQ(skins->At(0).AsObject(), skins->At(2).AsObject());
+    EXPECT_EQ(r.document.ObjectCount(), 8u); // root, 3 fighters, 4 skins
+}
+
+TEST(NrbfReader, MissingMembersAreReportedAsMissing) {
+    NRBF_REQUIRE_VECTORS();
+    ReadResult r = ReadFile(NrbfVectors::Folder() / "missing_members.dat");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    const ClassObject& root = *r.document.Root();
+    EXPECT_EQ(root.GetInt32("LevelHealth").status, LookupStatus::Missing);
+    EXPECT_EQ(root.GetInt32("LevelHealth").ValueOr(1), 1);
+    EXPECT_EQ(root.GetBool("RateUsClicked").status, LookupStatus::Missing);
+    EXPECT_EQ(root.GetInt32("Coins").value, 123456);
+    // A member of another type is told apart from a missing one.
+    EXPECT_EQ(root.GetInt32("MusicEnabled").status, LookupStatus::WrongType);
+    EXPECT_EQ(root.GetString("Coins").status, LookupStatus::WrongType);
+    EXPECT_EQ(root.GetArray("Fighters", "FighterInfo+Skin").status, LookupStatus::WrongType);
+    EXPECT_EQ(root.GetObject("Fighters").status, LookupStatus::WrongType);
+}
+
+TEST(NrbfReader, KeepsFloatBitsExactly) {
+    NRBF_REQUIRE_VECTORS();
+    ReadResult r = ReadFile(NrbfVectors::Folder() / "large_values.dat");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    const Value* nan = r.document.Root()->Find("OutfitProgress");
+    ASSERT_NE(nan, nullptr);
+    EXPECT_EQ(nan->Bits(), 0xffc00000u);
+}
+
+// Every damaged vector is refused for the reason it was made for. Most are caught by the reader
+// itself; the save mapping catches the rest.
+TEST(NrbfReader, RejectsEveryInvalidVectorForItsReason) {
+    NRBF_REQUIRE_VECTORS();
+    const std::map<std::string, std::string> reasons = {
+        {"empty.dat", "empty stream"},
+        {"trunc_header.dat", "truncated"},
+        {"trunc_library.dat", "beyond the end"},
+        {"trunc_member_names.dat", "beyond the end"},
+        {"trunc_string.dat", "beyond the end"},
+        {"trunc_values.dat", "truncated"},
+        {"trunc_array.dat", "truncated"},
+        {"trunc_before_end.dat", "truncated"},
+        {"trunc_half.dat", "beyond the end"},
+        {"bad_header_type.dat", "not an NRBF stream"},
+        {"header_major_2.dat", "unsupported stream version 2.0"},
+        {"header_minor_7.dat", "unsupported stream version 1.7"},
+        {"header_root_99.dat", "root id 99"},
+        {"no_header.dat", "not an NRBF stream"},
+        {"string_len_huge.dat", "length 2147483647 beyond the end"},
+        {"string_len_overflow.dat", "beyond 2^31-1"},
+        {"string_len_6bytes.dat", "longer than 5 bytes"},
+        {"array_len_huge.dat", "array length 2147483647 too large"},
+        {"array_len_negative.dat", "array length is negative"},
+        {"member_count_negative.dat", "member count is negative"},
+        {"cycle_array_self.dat", "an array of Class FighterInfo where Class FighterInfo is declared"},
+        {"cycle_to_root.dat", "an object GameSaveData where Class FighterInfo is declared"},
+        {"ref_to_string_as_fighter.dat", "a string where Class FighterInfo is declared"},
+        {"ref_dangling.dat", "undefined id 999"},
+        {"duplicate_id.dat", "object id 5 defined twice"},
+        {"metadata_unknown.dat", "unknown metadata id 77"},
+        {"unknown_record_type.dat", "record type 0x55"},
+        {"record_methodcall.dat", "BinaryMethodCall"},
+        {"record_type_in_member.dat", "record type 0x55"},
+        {"wrong_root_class_name.dat", "root is a GameSaveDatX"},
+        {"wrong_root_id.dat", "root is a FighterInfo"},
+        {"root_is_time_record.dat", "root is a GameSaveTimeData"},
+        {"skins_array_wrong_class.dat", "Class GameSaveTimeData where Class FighterInfo+Skin[] is declared"},
+        {"enum_member_renamed.dat", "OutfitType is not an OutfitType enum value"},
+        {"inline_array_member.dat", "arrays must be separate records"},
+        {"string_bad_utf8.dat", "not valid UTF-8"},
+        {"string_utf8_surrogate.dat", "not valid UTF-8"},
+        {"string_utf8_overlong.dat", "not valid UTF-8"},
+        {"array_single_object.dat", "an array of Object where Class FighterInfo[] is declared"},
+        {"enum_as_primitive.dat", "MemberPrimitiveTyped"},
+        {"nulls_overrun.dat", "null run of 301 overruns"},
+        {"nulls_negative.dat", "null run of -300"},
+    };
+    std::set<std::string> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(NrbfVectors::Folder() / "invalid")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".dat") continue;
+        SCOPED_TRACE(name);
+        seen.insert(name);
+        auto it = reasons.find(name);
+        ASSERT_NE(it, reasons.end()) << "new invalid vector without an expected reason";
+        ReadResult r = ReadFile(entry.path(), "GameSaveData");
+        std::string error = r.error;
+        if (r.Ok()) {
+            std::string json;
+            EXPECT_FALSE(SaveJson::Print(r.document, json, error)) << "accepted";
+        }
+        EXPECT_NE(error.find(it->second), std::string::npos) << error;
+    }
+    EXPECT_EQ(seen.size(), reasons.size());
+
+    // EXPECT.tsv lists the same files (some of which .NET lets through; we refuse them all).
+    std::istringstream tsv(NrbfVectors::Text(NrbfVectors::Folder() / "invalid" / "EXPECT.tsv"));
+    std::string name;
+    std::string verdict;
+    std::size_t listed = 0;
+    while (tsv >> name >> verdict) {
+        EXPECT_TRUE(seen.count(name)) << name;
+        ++listed;
+    }
+    EXPECT_EQ(listed, seen.size());
+}
+
+TEST(NrbfReader, RefusesARootOfTheOtherRecord) {
+    NRBF_REQUIRE_VECTORS();
+    for (const auto& file : NrbfVectors::Valid()) {
+        SCOPED_TRACE(file.filename().string());
+        const bool time = file.extension() == ".time";
+        ReadResult r = ReadFile(file, time ? "GameSaveData" : "GameSaveTimeData");
+        EXPECT_FALSE(r.Ok());
+        EXPECT_NE(r.error.find(time ? "expected a GameSaveData" : "expected a GameSaveTimeData"), std::string::npos)
+            << r.error;
+    }
+}
+
+TEST(NrbfReader, EveryTruncationAndEveryDamagedByteIsHandled) {
+    NRBF_REQUIRE_VECTORS();
+    const auto full = NrbfVectors::Bytes(NrbfVectors::Folder() / "full.dat");
+    ASSERT_EQ(full.size(), 1326u);
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        const std::vector<std::uint8_t> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_FALSE(ReadError(cut).empty()) << "prefix of " << n << " bytes accepted";
+    }
+    // Any single damaged byte either still reads (a value changed) or fails cleanly.
+    int refused = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        for (std::uint8_t mask : {0x01, 0x80, 0xff}) {
+            auto damaged = full;
+            damaged[i] ^= mask;
+            ReadResult r = NrbfReader::Read(damaged);
+            EXPECT_EQ(r.Ok(), r.document.Root() != nullptr);
+            refused += !r.Ok();
+        }
+    }
+    EXPECT_GT(refused, 1000);
+}
+
+namespace {
+
+// Small hand-made graphs for the generic rules.
+struct Fixture {
+    std::string lib = "Test.Lib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    LayoutPtr node = ClassLayout::Make("Node", lib, {{"Id", TypeSpec::Primitive(PrimitiveType::Int32)},
+                                                    {"Next", TypeSpec::Class("Node", lib)},
+                                                    {"Children", TypeSpec::Class("Node[]", lib)}});
+    TypeSpec nodeItem = TypeSpec::Class("Node", lib);
+
+    std::vector<std::uint8_t> Bytes(const Document& doc) const {
+        std::vector<std::uint8_t> out;
+        std::string error;
+        EXPECT_TRUE(NrbfWriter::Write(doc, out, error)) << error;
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(NrbfReader, RefusesReferenceCycles) {
+    Fixture f;
+    Document doc;
+    ClassObject& a = doc.NewObject(f.node);
+    ClassObject& b = doc.NewObject(f.node);
+    ASSERT_TRUE(a.Set("Next", Value::Ref(b)));
+    ASSERT_TRUE(b.Set("Next", Value::Ref(a)));
+    doc.SetRoot(a);
+    EXPECT_NE(ReadError(f.Bytes(doc)).find("reference cycle"), std::string::npos);
+
+    Document self;
+    ClassObject& s = self.NewObject(f.node);
+    Array& children = self.NewArray(f.nodeItem, 1);
+    ASSERT_TRUE(children.Set(0, Value::Ref(s)));
+    ASSERT_TRUE(s.Set("Children", Value::Ref(children)));
+    self.SetRoot(s);
+    EXPECT_NE(ReadError(f.Bytes(self)).find("reference cycle"), std::string::npos);
+}
+
+TEST(NrbfReader, CapsNestingDepth) {
+    Fixture f;
+    Document doc;
+    ClassObject* head = &doc.NewObject(f.node);
+    doc.SetRoot(*head);
+    for (int i = 0; i < 80; ++i) {
+        ClassObject& next = doc.NewObject(f.node);
+        ASSERT_TRUE(head->Set("Next", Value::Ref(next)));
+        head = &next;
+    }
+    const auto bytes = f.Bytes(doc);
+    EXPECT_NE(ReadError(bytes).find("nested too deeply"), std::string::npos);
+    ReadOptions deep;
+    deep.maxDepth = 100;
+    EXPECT_TRUE(NrbfReader::Read(bytes, deep).Ok());
+}
+
+TEST(NrbfReader, CapsWhatSharingUnfoldsTo) {
+    // 1 root -> array of 100 references to one node -> its array of 100 references to one leaf:
+    // 10 000 leaf uses from a few hundred bytes.
+    Fixture f;
+    Document doc;
+    ClassObject& root = doc.NewObject(f.node);
+    ClassObject& middle = doc.NewObject(f.node);
+    ClassObject& leaf = doc.NewObject(f.node);
+    Array& outer = doc.NewArray(f.nodeItem, 100);
+    Array& inner = doc.NewArray(f.nodeItem, 100);
+    for (std::size_t i = 0; i < 100; ++i) {
+        ASSERT_TRUE(outer.Set(i, Value::Ref(middle)));
+        ASSERT_TRUE(inner.Set(i, Value::Ref(leaf)));
+    }
+    ASSERT_TRUE(root.Set("Children", Value::Ref(outer)));
+    ASSERT_TRUE(middle.Set("Children", Value::Ref(inner)));
+    doc.SetRoot(root);
+    const auto bytes = f.Bytes(doc);
+    EXPECT_LT(bytes.size(), 2000u);
+    ReadOptions tight;
+    tight.maxExpandedValues = 20000;
+    EXPECT_NE(ReadError(bytes, tight).find("too large when unfolded"), std::string::npos);
+    tight.maxExpandedValues = 100000;
+    ReadResult r = NrbfReader::Read(bytes, tight);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.document.ObjectCount(), 3u);
+}
+
+TEST(NrbfReader, CapsArrayLengthsAndText) {
+    Fixture f;
+    Document doc;
+    ClassObject& root = doc.NewObject(f.node);
+    Array& nulls = doc.NewArray(f.nodeItem, 5000); // a few bytes of null runs
+    ASSERT_TRUE(root.Set("Children", Value::Ref(nulls)));
+    doc.SetRoot(root);
+    const auto bytes = f.Bytes(doc);
+    ReadOptions options;
+    options.maxArrayLength = 4999;
+    EXPECT_NE(ReadError(bytes, options).find("array length 5000 too large"), std::string::npos);
+    options = {};
+    options.maxTotalItems = 4999;
+    EXPECT_NE(ReadError(bytes, options).find("too many array items"), std::string::npos);
+    EXPECT_TRUE(NrbfReader::Read(bytes).Ok());
+
+    const SaveClasses classes;
+    Document text;
+    ClassObject& time = text.NewObject(classes.gameSaveTimeData);
+    ASSERT_TRUE(time.Set("LastActive", Value::String(std::string(40, 'x'))));
+    text.SetRoot(time);
+    options = {};
+    options.maxTextBytes = 39;
+    EXPECT_NE(ReadError(f.Bytes(text), options).find("too much text"), std::string::npos);
+}
+
+TEST(NrbfReader, StopsAtMessageEndAndAcceptsLibrariesBetweenRecords) {
+    NRBF_REQUIRE_VECTORS();
+    auto bytes = NrbfVectors::Bytes(NrbfVectors::Folder() / "time_date.time");
+    ASSERT_EQ(bytes.back(), 0x0b);
+    // An unused library record just before MessageEnd, and junk after it.
+    bytes.pop_back();
+    const std::string name = "Extra";
+    bytes.insert(bytes.end(), {0x0c, 0x63, 0, 0, 0, static_cast<std::uint8_t>(name.size())});
+    bytes.insert(bytes.end(), name.begin(), name.end());
+    bytes.insert(bytes.end(), {0x0b, 0xde, 0xad});
+    ReadResult r = NrbfReader::Read(bytes);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(*r.document.Root()->GetString("LastActive").value, "12/22/2026 11:59:59 PM");
+}
