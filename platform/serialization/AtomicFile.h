@@ -1,0 +1,22 @@
+#pragma once
+// Whole-file reads and crash-safe replacement: a write goes to "<path>.tmp" in the same folder, is
+// flushed to disk, then renamed over path, so a crash at any moment leaves the old or the new file.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class AtomicFile {
+public:
+    static bool Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                      std::string& error);
+    // Refuses files larger than maxBytes. Sets missing when the file does not exist.
+    static bool Read(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
+                     std::size_t maxBytes = std::size_t{64} << 20, bool* missing = nullptr);
+};
+
+} // namespace Engine

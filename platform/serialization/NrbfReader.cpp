@@ -1,0 +1,612 @@
+#include "serialization/NrbfReader.h"
+
+#include "serialization/Utf8.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace Engine::Nrbf {
+
+namespace {
+
+enum Record : std::uint8_t {
+    SerializedStreamHeader = 0x00,
+    ClassWithId = 0x01,
+    SystemClassWithMembers = 0x02,
+    ClassWithMembers = 0x03,
+    SystemClassWithMembersAndTypes = 0x04,
+    ClassWithMembersAndTypes = 0x05,
+    BinaryObjectString = 0x06,
+    BinaryArray = 0x07,
+    MemberPrimitiveTyped = 0x08,
+    MemberReference = 0x09,
+    ObjectNull = 0x0a,
+    MessageEnd = 0x0b,
+    BinaryLibrary = 0x0c,
+    ObjectNullMultiple256 = 0x0d,
+    ObjectNullMultiple = 0x0e,
+    ArraySinglePrimitive = 0x0f,
+    ArraySingleObject = 0x10,
+    ArraySingleString = 0x11,
+};
+
+struct ParseError {
+    std::string message;
+    std::size_t offset;
+};
+
+const char* RecordName(std::uint8_t type) {
+    switch (type) {
+    case SerializedStreamHeader: return "SerializedStreamHeader";
+    case ClassWithId: return "ClassWithId";
+    case SystemClassWithMembers: return "SystemClassWithMembers";
+    case ClassWithMembers: return "ClassWithMembers";
+    case SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
+    case ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
+    case BinaryObjectString: return "BinaryObjectString";
+    case BinaryArray: return "BinaryArray";
+    case MemberPrimitiveTyped: return "MemberPrimitiveTyped";
+    case MemberReference: return "MemberReference";
+    case ObjectNull: return "ObjectNull";
+    case MessageEnd: return "MessageEnd";
+    case BinaryLibrary: return "BinaryLibrary";
+    case ObjectNullMultiple256: return "ObjectNullMultiple256";
+    case ObjectNullMultiple: return "ObjectNullMultiple";
+    case ArraySinglePrimitive: return "ArraySinglePrimitive";
+    case ArraySingleObject: return "ArraySingleObject";
+    case ArraySingleString: return "ArraySingleString";
+    case 0x15: return "BinaryMethodCall";
+    case 0x16: return "BinaryMethodReturn";
+    default: return "unknown";
+    }
+}
+
+std::string Hex(std::uint8_t b) {
+    static const char* digits = "0123456789abcdef";
+    return std::string("0x") + digits[b >> 4] + digits[b & 15];
+}
+
+// What an object id names.
+struct Entry {
+    enum class Kind : std::uint8_t { Object, Enum, Array, String } kind;
+    const void* target;  // ClassObject / Array; for Enum and String the Value holding it
+    std::int32_t layout; // class records: index of their metadata (for ClassWithId), else -1
+};
+
+// Object ids to entries: open addressing, one allocation for a whole save.
+class EntryTable {
+public:
+    EntryTable() : slots_(64) {}
+
+    const Entry* Find(std::int32_t id) const {
+        for (std::size_t i = Hash(id);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& slot = slots_[i];
+            if (!slot.used) return nullptr;
+            if (slot.id == id) return &slot.entry;
+        }
+    }
+
+    // false when the id is already there.
+    bool Insert(std::int32_t id, const Entry& entry) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        for (std::size_t i = Hash(id);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (!slot.used) {
+                slot = {id, true, entry};
+                ++count_;
+                return true;
+            }
+            if (slot.id == id) return false;
+        }
+    }
+
+private:
+    struct Slot {
+        std::int32_t id = 0;
+        bool used = false;
+        Entry entry{};
+    };
+
+    std::size_t Hash(std::int32_t id) const {
+        return (static_cast<std::uint32_t>(id) * 2654435761u) & (slots_.size() - 1);
+    }
+
+    void Grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        count_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.used) Insert(slot.id, slot.entry);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
+struct Pending {
+    Value* slot;
+    const TypeSpec* type;
+    std::int32_t id;
+    std::size_t offset;
+};
+
+class Parser {
+public:
+    Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options)
+        : data_(bytes.data()), size_(bytes.size()), options_(options) {
+        pending_.reserve(32);
+        layouts_.reserve(8);
+    }
+
+    Document Parse() {
+        ReadHeader();
+        for (;;) {
+            const std::size_t at = pos_;
+            const std::uint8_t type = U8();
+            switch (type) {
+            case BinaryLibrary: ReadLibrary(); break;
+            case ClassWithId:
+            case SystemClassWithMembersAndTypes:
+            case ClassWithMembersAndTypes: ReadClass(type, Loose(), 0); break;
+            case BinaryObjectString: ReadString(Loose()); break;
+            case BinaryArray:
+            case ArraySinglePrimitive:
+            case ArraySingleObject:
+            case ArraySingleString: ReadArray(type); break;
+            case MessageEnd:
+                Resolve();
+                return std::move(document_);
+            default: Unexpected(type, at, "at top level");
+            }
+        }
+    }
+
+private:
+    [[noreturn]] void Fail(std::string message, std::size_t at) const {
+        throw ParseError{std::move(message) + " at offset " + std::to_string(at), at};
+    }
+
+    [[noreturn]] void Unexpected(std::uint8_t type, std::size_t at, const char* where) const {
+        Fail(std::string("unexpected record type ") + Hex(type) + " (" + RecordName(type) + ") " + where, at);
+    }
+
+    std::size_t Left() const { return size_ - pos_; }
+
+    Value& Loose() { return *loose_.emplace_back(std::make_unique<Value>()); }
+
+    void Need(std::size_t n) const {
+        if (n > Left()) {
+            Fail("truncated stream: " + std::to_string(n) + " bytes needed, " + std::to_string(Left()) + " left",
+                 pos_);
+        }
+    }
+
+    std::uint8_t U8() {
+        Need(1);
+        return data_[pos_++];
+    }
+
+    std::uint64_t Raw(std::size_t n) {
+        Need(n);
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{data_[pos_ + i]} << (8 * i);
+        pos_ += n;
+        return v;
+    }
+
+    std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Raw(4))); }
+
+    // A count that must be >= 0 and whose items each take at least minBytes of the rest.
+    std::size_t Count(const char* what, std::size_t minBytes) {
+        const std::size_t at = pos_;
+        const std::int32_t n = I32();
+        if (n < 0) Fail(std::string(what) + " is negative (" + std::to_string(n) + ")", at);
+        const auto count = static_cast<std::size_t>(n);
+        if (minBytes > 0 && count > Left() / minBytes) {
+            Fail(std::string(what) + " " + std::to_string(n) + " exceeds the bytes left", at);
+        }
+        return count;
+    }
+
+    std::string_view Lps() {
+        const std::size_t at = pos_;
+        std::uint32_t length = 0;
+        for (int i = 0; i < 5; ++i) {
+            const std::uint8_t b = U8();
+            if (i == 4 && (b & 0x80) != 0) Fail("string length prefix longer than 5 bytes", at);
+            if (i == 4 && b > 0x07) Fail("string length prefix beyond 2^31-1", at);
+            length |= std::uint32_t{b & 0x7fu} << (7 * i);
+            if ((b & 0x80) == 0) break;
+        }
+        if (length > Left()) {
+            Fail("string length " + std::to_string(length) + " beyond the end of the stream", at);
+        }
+        const auto* begin = data_ + pos_;
+        if (!IsValidUtf8(begin, length)) Fail("string is not valid UTF-8", pos_);
+        pos_ += length;
+        return {reinterpret_cast<const char*>(begin), length};
+    }
+
+    void ReadHeader() {
+        const std::size_t at = pos_;
+        if (size_ == 0) Fail("empty stream", 0);
+        const std::uint8_t type = U8();
+        if (type != SerializedStreamHeader) Fail("not an NRBF stream: first record is " + Hex(type), at);
+        rootId_ = I32();
+        I32(); // HeaderId: .NET ignores it
+        const std::int32_t major = I32();
+        const std::int32_t minor = I32();
+        if (major != 1 || minor != 0) {
+            Fail("unsupported stream version " + std::to_string(major) + "." + std::to_string(minor), at);
+        }
+    }
+
+    void ReadLibrary() {
+        const std::size_t at = pos_;
+        const std::int32_t id = I32();
+        std::string_view name = Lps();
+        if (id == 0) Fail("library id 0", at);
+        for (const auto& lib : libraries_) {
+            if (lib.first == id) Fail("library id " + std::to_string(id) + " defined twice", at);
+        }
+        libraries_.emplace_back(id, std::string(name));
+    }
+
+    const std::string& Library(std::int32_t id, std::size_t at) const {
+        for (const auto& lib : libraries_) {
+            if (lib.first == id) return lib.second;
+        }
+        Fail("unknown library id " + std::to_string(id), at);
+    }
+
+    void Define(std::int32_t id, Entry entry, std::size_t at) {
+        if (id == 0) Fail("object id 0", at);
+        if (!entries_.Insert(id, entry)) Fail("object id " + std::to_string(id) + " defined twice", at);
+    }
+
+    // The BinaryType and its additional info for one member or array item type.
+    TypeSpec ReadTypeInfo(std::uint8_t binaryType, std::size_t at) {
+        switch (binaryType) {
+        case 0: return TypeSpec::Primitive(ReadPrimitiveType());
+        case 1: return TypeSpec::String();
+        case 2: return TypeSpec::Object();
+        case 3: return TypeSpec::SystemClass(std::string(Lps()));
+        case 4: {
+            std::string name(Lps());
+            const std::size_t libAt = pos_;
+            const std::int32_t lib = I32();
+            return TypeSpec::Class(std::move(name), Library(lib, libAt));
+        }
+        case 5: return TypeSpec::ObjectArray();
+        case 6: return TypeSpec::StringArray();
+        case 7: return TypeSpec::PrimitiveArray(ReadPrimitiveType());
+        default: Fail("unknown binary type " + std::to_string(binaryType), at);
+        }
+    }
+
+    PrimitiveType ReadPrimitiveType() {
+        const std::size_t at = pos_;
+        const std::uint8_t code = U8();
+        if (!IsSupportedPrimitive(code)) Fail("unsupported primitive type " + std::to_string(code), at);
+        return static_cast<PrimitiveType>(code);
+    }
+
+    Value ReadPrimitive(PrimitiveType type) { return Value::Primitive(type, Raw(PrimitiveSize(type))); }
+
+    // A class record (01, 04, 05); its value goes into slot.
+    void ReadClass(std::uint8_t type, Value& slot, std::size_t depth) {
+        const std::size_t at = pos_ - 1;
+        if (depth > options_.maxDepth) Fail("objects nested too deeply", at);
+        const std::int32_t id = I32();
+        std::int32_t layoutIndex = -1;
+        if (type == ClassWithId) {
+            const std::size_t metaAt = pos_;
+            const std::int32_t metadataId = I32();
+            const Entry* meta = entries_.Find(metadataId);
+            if (meta == nullptr || meta->layout < 0) {
+                Fail("ClassWithId names unknown metadata id " + std::to_string(metadataId), metaAt);
+            }
+            layoutIndex = meta->layout;
+        } else {
+            layoutIndex = static_cast<std::int32_t>(layouts_.size());
+            layouts_.push_back(ReadLayout(type == ClassWithMembersAndTypes));
+        }
+        const LayoutPtr layout = layouts_[static_cast<std::size_t>(layoutIndex)]; // layouts_ may grow below
+        const ClassLayout& info = *layout;
+        if (info.IsEnum()) {
+            Define(id, {Entry::Kind::Enum, &slot, layoutIndex}, at);
+            const Value raw = ReadPrimitive(info.Members()[0].type.primitive);
+            slot = Value::Enum(layout, raw.AsInteger().value_or(static_cast<std::int64_t>(raw.Bits())));
+            return;
+        }
+        ClassObject& object = document_.NewObject(layout);
+        Define(id, {Entry::Kind::Object, &object, layoutIndex}, at);
+        slot = Value::Ref(object);
+        for (std::size_t i = 0; i < info.MemberCount(); ++i) {
+            const TypeSpec& member = info.Members()[i].type;
+            if (member.kind == BinaryType::Primitive) {
+                object.At(i) = ReadPrimitive(member.primitive);
+            } else {
+                const std::size_t valueAt = pos_;
+                if (ReadValue(member, object.At(i), depth + 1, false) > 1) {
+                    Fail("null run in a member value", valueAt);
+                }
+            }
+        }
+    }
+
+    LayoutPtr ReadLayout(bool withLibrary) {
+        const std::string_view name = Lps();
+        // Each member takes at least a name length byte and a type byte.
+        const std::size_t count = Count("member count", 2);
+        std::vector<MemberInfo> members(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = pos_;
+            members[i].name = Lps();
+            for (std::size_t j = 0; j < i; ++j) {
+                if (members[j].name == members[i].name) Fail("member " + members[i].name + " named twice", at);
+            }
+        }
+        Need(count);
+        const std::uint8_t* types = data_ + pos_;
+        pos_ += count;
+        for (std::size_t i = 0; i < count; ++i) members[i].type = ReadTypeInfo(types[i], pos_);
+        std::string library;
+        if (withLibrary) {
+            const std::size_t at = pos_;
+            library = Library(I32(), at);
+        }
+        return ClassLayout::Make(std::string(name), std::move(library), std::move(members));
+    }
+
+    void ReadString(Value& slot) {
+        const std::size_t at = pos_ - 1;
+        const std::int32_t id = I32();
+        const std::string_view text = Lps();
+        AddText(text.size(), at);
+        slot = Value::String(std::string(text));
+        Define(id, {Entry::Kind::String, &slot, -1}, at);
+    }
+
+    void AddText(std::size_t bytes, std::size_t at) {
+        textBytes_ += bytes;
+        if (textBytes_ > options_.maxTextBytes) Fail("too much text", at);
+    }
+
+    // One record where a non-primitive value is expected (a member, or an array item when
+    // inArray). Returns the number of nulls it stands for (0 for any other value).
+    std::size_t ReadValue(const TypeSpec& declared, Value& slot, std::size_t depth, bool inArray) {
+        for (;;) {
+            const std::size_t at = pos_;
+            const std::uint8_t type = U8();
+            switch (type) {
+            case BinaryLibrary: ReadLibrary(); continue;
+            case ObjectNull: slot = Value::Null(); return 1;
+            case ObjectNullMultiple256:
+            case ObjectNullMultiple: {
+                if (!inArray) Unexpected(type, at, "as a member value");
+                const std::int64_t n = type == ObjectNullMultiple256 ? U8() : I32();
+                if (n <= 0) Fail("null run of " + std::to_string(n), at);
+                slot = Value::Null();
+                return static_cast<std::size_t>(n);
+            }
+            case MemberReference: {
+                const std::int32_t id = I32();
+                if (id <= 0) Fail("reference to non-positive id " + std::to_string(id), at);
+                slot = Value::Null();
+                pending_.push_back({&slot, &declared, id, at});
+                return 0;
+            }
+            case BinaryObjectString: ReadString(slot); break;
+            case ClassWithId:
+            case SystemClassWithMembersAndTypes:
+            case ClassWithMembersAndTypes: ReadClass(type, slot, depth); break;
+            case MemberPrimitiveTyped: {
+                if (declared.kind != BinaryType::Object) Unexpected(type, at, ("where " + Describe(declared) + " is declared").c_str());
+                slot = ReadPrimitive(ReadPrimitiveType());
+                return 0;
+            }
+            case BinaryArray:
+            case ArraySinglePrimitive:
+            case ArraySingleObject:
+            case ArraySingleString: Unexpected(type, at, "in place of a value (arrays must be separate records)");
+            default: Unexpected(type, at, inArray ? "as an array item" : "as a member value");
+            }
+            if (!slot.Fits(declared)) Mismatch(slot, declared, at);
+            return 0;
+        }
+    }
+
+    [[noreturn]] void Mismatch(const Value& value, const TypeSpec& declared, std::size_t at) const {
+        std::string what;
+        switch (value.GetKind()) {
+        case Value::Kind::Null: what = "null"; break;
+        case Value::Kind::Primitive: what = "a primitive"; break;
+        case Value::Kind::String: what = "a string"; break;
+        case Value::Kind::Enum: what = "an enum " + value.EnumLayout()->Name(); break;
+        case Value::Kind::Object: what = "an object " + value.AsObject()->ClassName(); break;
+        case Value::Kind::Array: what = "an array of " + Describe(value.AsArray()->ItemType()); break;
+        }
+        Fail(what + " where " + Describe(declared) + " is declared", at);
+    }
+
+    void ReadArray(std::uint8_t type) {
+        const std::size_t at = pos_ - 1;
+        const std::int32_t id = I32();
+        std::size_t length = 0;
+        TypeSpec itemType;
+        if (type == BinaryArray) {
+            const std::uint8_t arrayType = U8();
+            if (arrayType != 0) Fail("unsupported array type " + std::to_string(arrayType), at);
+            const std::int32_t rank = I32();
+            if (rank != 1) Fail("unsupported array rank " + std::to_string(rank), at);
+            length = Count("array length", 0);
+            const std::size_t typeAt = pos_;
+            itemType = ReadTypeInfo(U8(), typeAt);
+        } else {
+            length = Count("array length", 0);
+            if (type == ArraySinglePrimitive) {
+                itemType = TypeSpec::Primitive(ReadPrimitiveType());
+            } else if (type == ArraySingleString) {
+                itemType = TypeSpec::String();
+            }
+        }
+        if (length > options_.maxArrayLength) Fail("array length " + std::to_string(length) + " too large", at);
+        if (itemType.kind == BinaryType::Primitive && length > Left() / PrimitiveSize(itemType.primitive)) {
+            Fail("array length " + std::to_string(length) + " exceeds the bytes left", at);
+        }
+        totalItems_ += length;
+        if (totalItems_ > options_.maxTotalItems) Fail("too many array items", at);
+
+        Array& array = document_.NewArray(std::move(itemType), length);
+        Define(id, {Entry::Kind::Array, &array, -1}, at);
+        const TypeSpec& item = array.ItemType();
+        if (item.kind == BinaryType::Primitive) {
+            for (std::size_t i = 0; i < length; ++i) array.At(i) = ReadPrimitive(item.primitive);
+            return;
+        }
+        for (std::size_t i = 0; i < length;) {
+            const std::size_t itemAt = pos_;
+            const std::size_t nulls = ReadValue(item, array.At(i), 1, true);
+            if (nulls == 0) {
+                ++i;
+            } else if (nulls > length - i) {
+                Fail("null run of " + std::to_string(nulls) + " overruns the array (" +
+                         std::to_string(length - i) + " items left)",
+                     itemAt);
+            } else {
+                i += nulls;
+            }
+        }
+    }
+
+    void Resolve() {
+        for (const Pending& p : pending_) {
+            const Entry* found = entries_.Find(p.id);
+            if (found == nullptr) Fail("reference to undefined id " + std::to_string(p.id), p.offset);
+            const Entry& e = *found;
+            switch (e.kind) {
+            case Entry::Kind::Object: *p.slot = Value::Ref(*static_cast<const ClassObject*>(e.target)); break;
+            case Entry::Kind::Array: *p.slot = Value::Ref(*static_cast<const Array*>(e.target)); break;
+            case Entry::Kind::Enum:
+            case Entry::Kind::String: {
+                const auto* source = static_cast<const Value*>(e.target);
+                if (const std::string* text = source->AsString()) AddText(text->size(), p.offset);
+                *p.slot = *source;
+                break;
+            }
+            }
+            if (!p.slot->Fits(*p.type)) Mismatch(*p.slot, *p.type, p.offset);
+        }
+
+        const Entry* root = entries_.Find(rootId_);
+        if (root == nullptr) Fail("root id " + std::to_string(rootId_) + " names no record", 1);
+        if (root->kind != Entry::Kind::Object) {
+            Fail("root id " + std::to_string(rootId_) + " does not name a class object", 1);
+        }
+        const auto* rootObject = static_cast<const ClassObject*>(root->target);
+        if (!options_.expectedRootClass.empty() && rootObject->ClassName() != options_.expectedRootClass) {
+            Fail("root is a " + rootObject->ClassName() + ", expected a " + std::string(options_.expectedRootClass),
+                 1);
+        }
+        CheckGraph(*rootObject);
+        document_.SetRoot(*rootObject);
+    }
+
+    // Depth-first walk from the root without recursion: refuses cycles, too deep nesting, and graphs
+    // that unfold (shared objects repeated) beyond the cap.
+    void CheckGraph(const ClassObject& root) {
+        struct Node {
+            std::uint8_t state = 0; // 0 new, 1 on the path, 2 done
+            std::uint64_t size = 0;
+            std::size_t height = 0;
+        };
+        // Objects first, then arrays.
+        std::vector<Node> nodes(document_.ObjectCount() + document_.ArrayCount());
+        Node* objects = nodes.data();
+        Node* arrays = nodes.data() + document_.ObjectCount();
+        struct Frame {
+            Node* node;
+            std::span<const Value> values;
+            std::size_t next;
+        };
+        const std::uint64_t cap = options_.maxExpandedValues;
+        auto nodeOf = [&](const Value& v) -> std::pair<Node*, std::span<const Value>> {
+            if (const ClassObject* o = v.AsObject()) return {&objects[o->Index()], o->Values()};
+            if (const Array* a = v.AsArray()) return {&arrays[a->Index()], a->Items()};
+            return {nullptr, {}};
+        };
+        std::vector<Frame> stack;
+        stack.reserve(std::min<std::size_t>(options_.maxDepth + 2, 128));
+        objects[root.Index()].state = 1;
+        stack.push_back({&objects[root.Index()], root.Values(), 0});
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next == top.values.size()) {
+                Node* done = top.node;
+                done->state = 2;
+                done->size += 1;
+                done->height += 1;
+                stack.pop_back();
+                if (!stack.empty()) {
+                    Node* parent = stack.back().node;
+                    parent->size = std::min(cap + 1, parent->size + done->size);
+                    parent->height = std::max(parent->height, done->height);
+                }
+                continue;
+            }
+            const Value& v = top.values[top.next++];
+            auto [child, values] = nodeOf(v);
+            if (child == nullptr) {
+                top.node->size = std::min(cap + 1, top.node->size + 1);
+                continue;
+            }
+            if (child->state == 1) Fail("reference cycle", 0);
+            if (child->state == 2) {
+                top.node->size = std::min(cap + 1, top.node->size + child->size);
+                top.node->height = std::max(top.node->height, child->height);
+                continue;
+            }
+            if (stack.size() > options_.maxDepth) Fail("objects nested too deeply", 0);
+            child->state = 1;
+            stack.push_back({child, values, 0});
+        }
+        if (objects[root.Index()].size > cap) Fail("object graph too large when unfolded", 0);
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+    const ReadOptions& options_;
+    Document document_;
+    std::int32_t rootId_ = 0;
+    EntryTable entries_;
+    std::vector<std::pair<std::int32_t, std::string>> libraries_;
+    std::vector<LayoutPtr> layouts_;
+    std::vector<std::unique_ptr<Value>> loose_; // top-level strings and enums
+    std::vector<Pending> pending_;
+    std::size_t totalItems_ = 0;
+    std::size_t textBytes_ = 0;
+};
+
+} // namespace
+
+ReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
+    ReadResult result;
+    try {
+        Parser parser(bytes, options);
+        result.document = parser.Parse();
+    } catch (const ParseError& e) {
+        result.document.Clear();
+        result.error = e.message;
+        result.offset = e.offset;
+    }
+    return result;
+}
+
+} // namespace Engine::Nrbf

@@ -1,0 +1,181 @@
+#include "serialization/NrbfValue.h"
+
+#include "serialization/NrbfDocument.h"
+
+#include <bit>
+#include <limits>
+#include <utility>
+
+namespace Engine::Nrbf {
+
+Value Value::Primitive(PrimitiveType type, std::uint64_t bits) {
+    Value v;
+    v.kind_ = Kind::Primitive;
+    v.primitive_ = type;
+    const std::size_t size = PrimitiveSize(type);
+    v.bits_ = size >= 8 || size == 0 ? bits : bits & ((std::uint64_t{1} << (size * 8)) - 1);
+    if (type == PrimitiveType::Boolean) v.bits_ = v.bits_ != 0 ? 1 : 0;
+    return v;
+}
+
+Value Value::Bool(bool v) { return Primitive(PrimitiveType::Boolean, v ? 1 : 0); }
+Value Value::Int32(std::int32_t v) {
+    return Primitive(PrimitiveType::Int32, static_cast<std::uint32_t>(v));
+}
+Value Value::Int64(std::int64_t v) { return Primitive(PrimitiveType::Int64, static_cast<std::uint64_t>(v)); }
+Value Value::Single(float v) { return Primitive(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)); }
+Value Value::Double(double v) { return Primitive(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v)); }
+
+Value Value::String(std::string text) {
+    Value v;
+    v.kind_ = Kind::String;
+    v.shared_ = std::make_shared<const std::string>(std::move(text));
+    return v;
+}
+
+Value Value::Enum(LayoutPtr layout, std::int64_t value) {
+    Value v;
+    v.kind_ = Kind::Enum;
+    v.bits_ = static_cast<std::uint64_t>(value);
+    v.shared_ = std::move(layout);
+    return v;
+}
+
+Value Value::Ref(const ClassObject& object) {
+    Value v;
+    v.kind_ = Kind::Object;
+    v.target_ = &object;
+    return v;
+}
+
+Value Value::Ref(const Nrbf::Array& array) {
+    Value v;
+    v.kind_ = Kind::Array;
+    v.target_ = &array;
+    return v;
+}
+
+std::optional<bool> Value::AsBool() const {
+    if (kind_ != Kind::Primitive || primitive_ != PrimitiveType::Boolean) return std::nullopt;
+    return bits_ != 0;
+}
+
+std::optional<std::int32_t> Value::AsInt32() const {
+    if (kind_ != Kind::Primitive || primitive_ != PrimitiveType::Int32) return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_));
+}
+
+std::optional<std::int64_t> Value::AsInt64() const {
+    if (kind_ != Kind::Primitive || primitive_ != PrimitiveType::Int64) return std::nullopt;
+    return static_cast<std::int64_t>(bits_);
+}
+
+std::optional<float> Value::AsSingle() const {
+    if (kind_ != Kind::Primitive || primitive_ != PrimitiveType::Single) return std::nullopt;
+    return std::bit_cast<float>(static_cast<std::uint32_t>(bits_));
+}
+
+std::optional<double> Value::AsDouble() const {
+    if (kind_ != Kind::Primitive || primitive_ != PrimitiveType::Double) return std::nullopt;
+    return std::bit_cast<double>(bits_);
+}
+
+std::optional<std::int64_t> Value::AsInteger() const {
+    if (kind_ != Kind::Primitive) return std::nullopt;
+    switch (primitive_) {
+    case PrimitiveType::Byte:
+    case PrimitiveType::UInt16:
+    case PrimitiveType::UInt32: return static_cast<std::int64_t>(bits_);
+    case PrimitiveType::SByte: return static_cast<std::int8_t>(static_cast<std::uint8_t>(bits_));
+    case PrimitiveType::Int16: return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits_));
+    case PrimitiveType::Int32: return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_));
+    case PrimitiveType::Int64: return static_cast<std::int64_t>(bits_);
+    case PrimitiveType::UInt64:
+        if (bits_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(bits_);
+    default: return std::nullopt;
+    }
+}
+
+const std::string* Value::AsString() const {
+    return kind_ == Kind::String ? static_cast<const std::string*>(shared_.get()) : nullptr;
+}
+
+LayoutPtr Value::EnumLayout() const {
+    return kind_ == Kind::Enum ? std::static_pointer_cast<const ClassLayout>(shared_) : nullptr;
+}
+
+namespace {
+const ClassLayout& LayoutOf(const std::shared_ptr<const void>& shared) {
+    return *static_cast<const ClassLayout*>(shared.get());
+}
+} // namespace
+
+std::optional<std::int64_t> Value::AsEnum(std::string_view enumClass) const {
+    if (kind_ != Kind::Enum) return std::nullopt;
+    if (!enumClass.empty() && LayoutOf(shared_).Name() != enumClass) return std::nullopt;
+    return static_cast<std::int64_t>(bits_);
+}
+
+const ClassObject* Value::AsObject(std::string_view className) const {
+    if (kind_ != Kind::Object) return nullptr;
+    const auto* object = static_cast<const ClassObject*>(target_);
+    if (!className.empty() && object->ClassName() != className) return nullptr;
+    return object;
+}
+
+const Nrbf::Array* Value::AsArray() const {
+    return kind_ == Kind::Array ? static_cast<const Nrbf::Array*>(target_) : nullptr;
+}
+
+bool Value::Fits(const TypeSpec& type) const {
+    switch (type.kind) {
+    case BinaryType::Primitive: return kind_ == Kind::Primitive && primitive_ == type.primitive;
+    case BinaryType::String: return kind_ == Kind::Null || kind_ == Kind::String;
+    case BinaryType::Object: return true;
+    case BinaryType::SystemClass:
+    case BinaryType::Class: {
+        if (kind_ == Kind::Null) return true;
+        const std::string_view name = type.className;
+        if (name.size() > 2 && name.ends_with("[]")) {
+            const Nrbf::Array* array = AsArray();
+            return array != nullptr && array->HasItemClass(name.substr(0, name.size() - 2));
+        }
+        if (kind_ == Kind::Enum) return LayoutOf(shared_).Name() == name;
+        return AsObject(name) != nullptr;
+    }
+    case BinaryType::ObjectArray:
+    case BinaryType::StringArray:
+    case BinaryType::PrimitiveArray: {
+        if (kind_ == Kind::Null) return true;
+        const Nrbf::Array* array = AsArray();
+        if (array == nullptr) return false;
+        const TypeSpec& item = array->ItemType();
+        if (type.kind == BinaryType::ObjectArray) return item.kind == BinaryType::Object;
+        if (type.kind == BinaryType::StringArray) return item.kind == BinaryType::String;
+        return item.kind == BinaryType::Primitive && item.primitive == type.primitive;
+    }
+    }
+    return false;
+}
+
+bool Value::operator==(const Value& other) const {
+    if (kind_ != other.kind_) return false;
+    switch (kind_) {
+    case Kind::Null: return true;
+    case Kind::Primitive: return primitive_ == other.primitive_ && bits_ == other.bits_;
+    case Kind::String: return *AsString() == *other.AsString();
+    case Kind::Enum:
+        return bits_ == other.bits_ && (shared_ == other.shared_ || LayoutOf(shared_) == LayoutOf(other.shared_));
+    case Kind::Object:
+    case Kind::Array: return target_ == other.target_;
+    }
+    return false;
+}
+
+Value ZeroValue(const TypeSpec& type) {
+    if (type.kind == BinaryType::Primitive) return Value::Primitive(type.primitive, 0);
+    return Value::Null();
+}
+
+} // namespace Engine::Nrbf

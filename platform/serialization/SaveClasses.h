@@ -1,0 +1,35 @@
+#pragma once
+// The class layouts of the two save records exactly as the game's classes declare them:
+// GameSaveData (app.dat) with FighterInfo, FighterInfo+Skin and the enum OutfitType, and
+// GameSaveTimeData (app.time). Build values with these and NrbfWriter writes what .NET writes.
+#include "serialization/NrbfTypes.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine::Nrbf {
+
+struct SaveClasses {
+    // The library name recorded for the classes; a .NET reader without a custom binder loads the
+    // classes through it.
+    static constexpr std::string_view DefaultLibrary =
+        "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    static constexpr std::string_view GameSaveDataName = "GameSaveData";
+    static constexpr std::string_view GameSaveTimeDataName = "GameSaveTimeData";
+    static constexpr std::string_view FighterInfoName = "FighterInfo";
+    static constexpr std::string_view SkinName = "FighterInfo+Skin";
+    static constexpr std::string_view OutfitTypeName = "OutfitType";
+
+    explicit SaveClasses(std::string_view library = DefaultLibrary);
+
+    std::string library;
+    LayoutPtr gameSaveData;     // 21 members, Fighters is "FighterInfo[]"
+    LayoutPtr fighterInfo;      // Unlocked, Id, Skins ("FighterInfo+Skin[]")
+    LayoutPtr skin;             // Unlocked, Id, Viewed, Hidden, OutfitType
+    LayoutPtr outfitType;       // enum, value__ Int32
+    LayoutPtr gameSaveTimeData; // LastActive
+    TypeSpec fighterItem;       // item type of the Fighters array
+    TypeSpec skinItem;          // item type of a Skins array
+};
+
+} // namespace Engine::Nrbf
