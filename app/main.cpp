@@ -4,6 +4,9 @@
 #include "engine/Loop.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "game/OrvexApp.h"
+#include "sdk/Ads.h"
+#include "sdk/RemoteConfig.h"
 
 #include <CLI/CLI.hpp>
 
@@ -50,6 +53,11 @@ int main(int argc, char** argv) {
     Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
     Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
 #endif
+
+    if (!remoteConfig.empty()) OrvexSdk::RemoteConfig::SetPath(remoteConfig);
+    if (auto mode = OrvexSdk::ParseAdMode(ads)) OrvexSdk::Ads::SetMode(*mode);
+    // The publisher SDK and the remote configuration come before the first scene.
+    Belmaro::OrvexApp::Init();
 
     if (scene.empty()) scene = DefaultScene();
     if (!scene.empty()) {

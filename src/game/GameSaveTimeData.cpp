@@ -1,0 +1,64 @@
+#include "game/GameSaveTimeData.h"
+
+#include "game/Game.h"
+#include "serialization/NrbfReader.h"
+#include "serialization/NrbfWriter.h"
+#include "serialization/SaveClasses.h"
+
+namespace Belmaro {
+
+namespace Nrbf = Engine::Nrbf;
+
+namespace {
+
+const Nrbf::SaveClasses& Classes() {
+    static const Nrbf::SaveClasses classes;
+    return classes;
+}
+
+} // namespace
+
+GameSaveTimeData GameSaveTimeData::Collect() {
+    GameSaveTimeData t;
+    t.LastActive = Game::LastTimeActive.ToString();
+    return t;
+}
+
+bool GameSaveTimeData::Serialize(std::vector<std::uint8_t>& out, std::string& error) const {
+    Nrbf::Document doc;
+    Nrbf::ClassObject& root = doc.NewObject(Classes().gameSaveTimeData);
+    doc.SetRoot(root);
+    if (!root.Set("LastActive", Nrbf::Value::String(LastActive))) {
+        error = "GameSaveTimeData does not match its saved class layout";
+        return false;
+    }
+    return Nrbf::NrbfWriter::Write(doc, out, error);
+}
+
+std::optional<GameSaveTimeData> GameSaveTimeData::Deserialize(std::span<const std::uint8_t> bytes,
+                                                              std::string& error) {
+    Nrbf::ReadOptions options;
+    options.expectedRootClass = TypeName;
+    Nrbf::ReadResult result = Nrbf::NrbfReader::Read(bytes, options);
+    if (!result.Ok()) {
+        error = result.error;
+        return std::nullopt;
+    }
+    const Nrbf::ClassObject* root = result.document.Root();
+    if (!root || root->ClassName() != TypeName) {
+        error = "The file does not hold a GameSaveTimeData";
+        return std::nullopt;
+    }
+    GameSaveTimeData t;
+    Nrbf::Lookup<const std::string*> v = root->GetString("LastActive");
+    if (v.status == Nrbf::LookupStatus::WrongType) {
+        error = "Member LastActive of GameSaveTimeData has an unexpected type";
+        return std::nullopt;
+    }
+    // A null text reads as empty, like a missing one.
+    if (v.Ok() && v.value) t.LastActive = *v.value;
+    error.clear();
+    return t;
+}
+
+} // namespace Belmaro
