@@ -1,0 +1,44 @@
+#pragma once
+// A simple bot for development runs: whenever the board takes input it draws the longest chain
+// it finds, through the board's scripted touches, a card every few frames; with no chain left it
+// shuffles. Switched on by the command line (Enabled) or by SB_BOARD_AUTOPLAY=1.
+#include "framework/Managed.h"
+
+#include <vector>
+
+namespace Belmaro {
+
+class Cell;
+class CellField;
+
+class BoardAutoplay : public Keel::Managed {
+public:
+    static bool Enabled;
+    // Enabled, or the environment variable SB_BOARD_AUTOPLAY set to 1.
+    static bool Requested();
+
+    Engine::Ref<CellField> Field;
+    int FramesPerCell = 4;  // how fast the finger moves
+    int FramesBetweenMoves = 20;
+    int SearchBudget = 20000; // path extensions per search
+
+    // The longest chain the search finds among the live cards under the chain's rules (one kind,
+    // at most one finisher power-up, eight directions); empty when the board has no card.
+    // Deterministic: cells in board order, directions in their order; ties keep the first found.
+    static std::vector<Cell*> LongestChain(const CellField& field, int budget = 20000);
+
+    int MovesPlayed() const { return moves_; }
+    int ShufflesAsked() const { return shuffles_; }
+
+    void Process() override;
+    void DeclareFields(Keel::ConstructionGroup& group) override;
+
+private:
+    std::vector<Engine::Ref<Cell>> path_;
+    size_t next_ = 0;
+    int wait_ = 0;
+    int moves_ = 0;
+    int shuffles_ = 0;
+};
+
+} // namespace Belmaro

@@ -1,0 +1,98 @@
+#pragma once
+// The board's decisions that need no scene: which way a card steps down, which card kind is
+// generated next, whether any chain can be drawn, and where the shuffle sends each card.
+// The components (Cell, CellField) gather the facts and call these; every random draw comes
+// from the engine's one generator, in the order the rules describe.
+#include "board/FieldDirection.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Belmaro {
+
+// One cell step of gravity.
+enum class DropStep { None, Down, LeftDown, RightDown };
+
+// What a card looks at before it steps down. A missing neighbour reads as not available,
+// not vacant, not blocking and without a card.
+struct DropSurroundings {
+    bool hasDown = false;          // false on the bottom row
+    bool downVacant = false;
+    bool downBlocking = false;
+    bool leftDownAvailable = false; // exists and vacant
+    bool rightDownAvailable = false;
+    bool leftHasItem = false;
+    bool leftBlocking = false;
+    bool rightHasItem = false;
+    bool rightBlocking = false;
+    // Row of the furthest vacant cell straight below the diagonal cell, -1 when even the first
+    // step down from it is impossible. Asked only when both diagonals are open.
+    int leftDepthRow = -1;
+    int rightDepthRow = -1;
+};
+
+class BoardRules {
+public:
+    // The step of a card whose cell has these surroundings. `depth` is called at most once, and
+    // only when both diagonals are open and the deeper side decides; it fills the depth rows.
+    template <class DepthFn>
+    static DropStep ChooseDropStep(DropSurroundings s, bool flowToTheDeepestAdjacentCell, DepthFn&& depth) {
+        if (!s.hasDown) return DropStep::None;
+        if (s.downVacant) return DropStep::Down;
+        if (!s.leftDownAvailable && !s.rightDownAvailable) return DropStep::None;
+        const bool left = s.leftDownAvailable && !s.leftHasItem && !(s.leftBlocking && s.downBlocking);
+        const bool right = s.rightDownAvailable && !s.rightHasItem && !(s.rightBlocking && s.downBlocking);
+        if (left && right) {
+            if (!flowToTheDeepestAdjacentCell) return RandomSide();
+            depth(s);
+            return DeeperSide(s.leftDepthRow, s.rightDepthRow);
+        }
+        if (left) return DropStep::LeftDown;
+        if (right) return DropStep::RightDown;
+        return DropStep::None;
+    }
+    static DropStep ChooseDropStep(const DropSurroundings& s, bool flowToTheDeepestAdjacentCell) {
+        return ChooseDropStep(s, flowToTheDeepestAdjacentCell, [](DropSurroundings&) {});
+    }
+    // Both diagonals open: the side whose vacant run reaches lower, else a coin toss.
+    static DropStep DeeperSide(int leftDepthRow, int rightDepthRow);
+    // A random integer in [0, 2): 0 picks the left diagonal, 1 the right one.
+    static DropStep RandomSide();
+
+    // The template index of the next generated card. `templateIds` are the Ids of the card
+    // templates in database order; limit entry i stops kind i (`counts[i]`, the cards of that
+    // kind on the board) at `maxAmounts[i]` by removing the value `limitIds[i]` from the
+    // candidates. With no candidate left any template may be chosen. One random draw.
+    static int PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<int>& limitIds,
+                                 const std::vector<int>& maxAmounts, const std::vector<int>& counts);
+
+    // True when two neighbouring live cards share a kind. `idAt(x, y)` gives the kind of the card
+    // in the live cell (x, y), or NoCard. Rows 0 .. liveRows - 1 are live; the row above them
+    // (the spawn row) is never read. Every cell is visited once, each of its neighbours once.
+    static constexpr int NoCard = -2;
+    template <class IdAt> static bool ChainsPresent(int width, int liveRows, IdAt&& idAt) {
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < liveRows; ++y) {
+                const int id = idAt(x, y);
+                if (id == NoCard) continue;
+                for (int d = 0; d < FieldDirectionCount; ++d) {
+                    const int dy = FieldDirectionDY[static_cast<std::size_t>(d)];
+                    if (dy > 0 && y == liveRows - 1) continue; // never look into the spawn row
+                    const int nx = x + FieldDirectionDX[static_cast<std::size_t>(d)], ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= liveRows) continue;
+                    if (idAt(nx, ny) == id) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The shuffle's destinations: result[i] is the position (in the same list) of the cell card i
+    // moves to. Card by card, among the cells not yet taken, those other than the card's own are
+    // candidates in list order and one is drawn uniformly; only when the card's own cell is the one
+    // left does it stay. O(n log n): the taken cells live in a Fenwick tree, so the k-th free cell
+    // is found without walking the list.
+    static std::vector<int> ShuffleAssignment(int count);
+};
+
+} // namespace Belmaro

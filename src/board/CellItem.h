@@ -1,0 +1,71 @@
+#pragma once
+// A food card lying in a board cell: its kind, its three picture layers, its looks (normal,
+// greyed out, dimmed, highlighted) and its flight into the player's fighter.
+#include "audio/HapticEffect.h"
+#include "board/SoundCue.h"
+#include "engine/Material.h"
+#include "engine/Math.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SpriteRenderer.h"
+#include "framework/Managed.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Belmaro {
+
+class CellField;
+
+class CellItem : public Keel::Managed {
+public:
+    bool Highlighted() const { return highlighted_; }
+    int Id = 0; // the card kind (CellItems value), -1 for a power-up
+    Engine::Color GlowColor = Engine::Color::white();
+    Engine::Color ParticleColor = Engine::Color::white();
+    Engine::Ref<Engine::SpriteRenderer> Shadow;
+    Engine::Ref<Engine::SpriteRenderer> Glow;
+    Engine::Ref<Engine::SpriteRenderer> Icon;
+    Engine::Ref<Engine::ParticleSystem> CollapseCellEffect; // template slot; the cell plays its own puff
+    SoundCue HighlightSfxAddon;
+    std::shared_ptr<HapticEffect> FoodHaptics;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> CellSelectedEffect; // by chain finisher power 0..3
+    Engine::Ref<Engine::ParticleSystem> CellSelectedGlow;
+    Engine::Ref<Engine::ParticleSystem> CellSelectedParticles;
+
+    void Highlight(bool doHighlight);
+    void SelectAppropriateCellEffect();
+    // true: full colour; false: greyed out (the board is not interactive).
+    void SetGrayedOut(bool value, float delay);
+    // true: full colour; false: dimmed (a chain of another kind is being drawn).
+    void SetGrayedOut2(bool value, float delay);
+    // Flies into the player's fighter after `flyDelay`; `onComplete` runs when it arrives.
+    void FlyToPlayer(float flyDelay, std::function<void()> onComplete);
+    // The picture layers stop being clipped by the board mask and draw over everything.
+    virtual void DisableMaskInteraction();
+
+    // The board that made the card (its chain decides the selection effect).
+    void SetOwnerField(CellField* field);
+    CellField* OwnerField() const { return ownerField_.get(); }
+    // The icon's own material instance ("_EffectAmount": 0 colour, 1 grey).
+    const Engine::MaterialPtr& IconMaterial() const { return material_; }
+
+    void Construct() override;
+    void Destruct() override;
+    void DeclareFields(Keel::ConstructionGroup& group) override;
+
+protected:
+    // Every tween of the glow, icon and shadow layers and of the icon's material.
+    void StopLayerTweens(bool glow, bool iconAndShadow, bool material);
+
+private:
+    void ApplyGrey(bool value, float delay, float effectAmount, Engine::Color color, float scale);
+    bool BoardInteractive() const;
+    int ChainFinisherPower() const;
+
+    bool highlighted_ = false;
+    Engine::MaterialPtr material_;
+    Engine::Ref<CellField> ownerField_;
+};
+
+} // namespace Belmaro
