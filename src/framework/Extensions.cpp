@@ -1,5 +1,7 @@
 #include "framework/Extensions.h"
 
+#include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
@@ -56,4 +58,16 @@ std::string Extensions::ToHex(Engine::Color c) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
     return buf;
+}
+
+bool Extensions::HasFloat(const Engine::Animator* animator, const std::string& floatName) {
+    return animator && animator->HasParameter(floatName, Engine::AnimatorParameterType::Float);
+}
+
+void Extensions::Rewind2(Engine::Animation* animation) {
+    if (!animation) return;
+    animation->Rewind();
+    animation->Play();
+    animation->Sample();
+    animation->Stop();
 }

@@ -13,6 +13,8 @@
 namespace Engine {
 class Transform;
 class GameObject;
+class Animator;
+class Animation;
 } // namespace Engine
 
 class Extensions {
@@ -25,6 +27,10 @@ public:
     static const std::string& GroupSeparator();
 
     static float ToFloat(int i) { return static_cast<float>(i); }
+    // True when the controller has a float parameter of that name.
+    static bool HasFloat(const Engine::Animator* animator, const std::string& floatName);
+    // Back to the first frame: rewind, play, sample, stop.
+    static void Rewind2(Engine::Animation* animation);
 
     static void LocalReset(Engine::Transform* node);
     static void DeleteChildren(Engine::Transform* node);

@@ -87,3 +87,27 @@ TEST(LogTest, CategoriesPrefixTheirLines) {
                                                          "[game] [move] True", "[game] [field] f",
                                                          "[animation] a"}));
 }
+
+#include "framework/Connection.h"
+
+TEST(ConnectionTest, UnixTimestampsBecomeUtcDates) {
+    auto epoch = Connection::UnixTimestampToDateTime(0);
+    EXPECT_EQ(epoch.kind, Engine::DateTimeKind::Utc);
+    EXPECT_EQ(epoch.Year(), 1970);
+    EXPECT_EQ(epoch.Month(), 1);
+    EXPECT_EQ(epoch.Day(), 1);
+    EXPECT_EQ(epoch.Hour(), 0);
+    EXPECT_EQ(Connection::UnixTimestampToDateTime(1.5).ticks - epoch.ticks, 15'000'000);
+    auto d = Connection::UnixTimestampToDateTime(1797983999); // 2026-12-22 23:59:59 UTC
+    EXPECT_EQ(d.ToString(), "12/22/2026 11:59:59 PM");
+}
+
+TEST(ConnectionTest, DatesTheGameWroteReadBackAndOthersGiveNothing) {
+    auto d = Connection::ConvertStringToDateTime("12/22/2026 11:59:59 PM");
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->ToString(), "12/22/2026 11:59:59 PM");
+    EXPECT_EQ(Connection::ConvertStringToDateTime("1/2/2027 12:05:00 AM")->Hour(), 0);
+    for (const char* bad : {"", "12.23.2026 7:19:36 PM", "13/01/2026 1:00:00 PM", "2/30/2026 1:00:00 AM",
+                            "1/1/2026 13:00:00 PM", "garbage"})
+        EXPECT_FALSE(Connection::ConvertStringToDateTime(bad).has_value()) << bad;
+}
