@@ -326,7 +326,7 @@ TEST_F(WidgetTest, FpsCounterShowsTwiceTheFramesOfEachHalfSecond) {
 
 TEST_F(WidgetTest, ACancelledDelayedActionNeverRuns) {
     int ran = 0;
-    auto kept = com::DelayedAction(0.5f, [&] { ++ran; });
+    com::DelayedAction(0.5f, [&] { ++ran; });
     auto cancelled = com::DelayedAction(0.5f, [&] { ran += 10; });
     Loop::StepSeconds(0.25f);
     cancelled.Kill();
