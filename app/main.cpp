@@ -1,5 +1,8 @@
 // The game's entry point: the command line, the platform services, then a window or a headless run.
+#include "board/BoardAutoplay.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Graphics.h"
 #include "engine/Debug.h"
 #include "engine/Loop.h"
 #include "engine/Resources.h"
@@ -28,7 +31,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Snack Brawl: drag chains of snacks to power a street fight."};
     Engine::LoopOptions options;
     std::string scene, dataDir, remoteConfig, ads = "reward";
-    bool listScenes = false;
+    bool listScenes = false, autoplay = false, dev = false;
+    int width = 540, height = 960;
     cli.add_flag("--headless", options.headless, "Run without a window, in fixed 1/60 s frames");
     cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
@@ -41,13 +45,20 @@ int main(int argc, char** argv) {
     cli.add_option("--ads", ads, "Simulated ad provider: reward, decline or unavailable")
         ->check(CLI::IsMember({"reward", "decline", "unavailable"}));
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless)");
+    cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
+    cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
+    cli.add_option("--window", width, "Window width in pixels (the height follows the portrait shape)")
+        ->check(CLI::Range(180, 4000));
     CLI11_PARSE(cli, argc, argv);
 
     if (listScenes) {
         for (auto& n : Engine::Scenes::Names()) std::cout << n << "\n";
         return 0;
     }
+    height = width * 16 / 9;
     Engine::Application::SetHeadless(options.headless);
+    Engine::Application::SetDevelopmentBuild(dev);
+    Belmaro::BoardAutoplay::Enabled = autoplay;
     if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(std::filesystem::path(dataDir));
 #ifdef SB_SOURCE_DIR
     Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
@@ -59,6 +70,25 @@ int main(int argc, char** argv) {
     // The publisher SDK and the remote configuration come before the first scene.
     Belmaro::OrvexApp::Init();
 
+    Engine::GraphicsOptions graphics;
+    graphics.width = width;
+    graphics.height = height;
+    if (options.headless) {
+        graphics.backend = options.screenshot.empty() ? Engine::GraphicsBackend::Null : Engine::GraphicsBackend::Offscreen;
+        graphics.screenshotPath = options.screenshot;
+    } else {
+        graphics.backend = Engine::GraphicsBackend::Window;
+    }
+    if (!Engine::Graphics::Init(graphics)) {
+        std::cerr << "No display to open a window on. Run with --headless (and --frames N) instead.\n";
+        return 1;
+    }
+    if (options.headless) {
+        Engine::AudioDevice::OpenNull();
+    } else {
+        Engine::AudioDevice::OpenSdl();
+    }
+
     if (scene.empty()) scene = DefaultScene();
     if (!scene.empty()) {
         if (!Engine::Scenes::Exists(scene)) {
@@ -69,5 +99,8 @@ int main(int argc, char** argv) {
         }
         Engine::Scenes::LoadScene(scene);
     }
-    return Engine::Loop::Run(options);
+    int code = Engine::Loop::Run(options);
+    Engine::Graphics::Shutdown();
+    Engine::AudioDevice::Close();
+    return code;
 }

@@ -1,10 +1,25 @@
 #include "engine/CanvasGroup.h"
 
+#include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
 
 namespace Engine {
 
 namespace {
+// Clips fade whole panels (the dialogs' transitions) through the group's alpha.
+[[maybe_unused]] const bool g_alphaBinding = [] {
+    AnimationBindings::Register(
+        "CanvasGroup.alpha",
+        [](GameObject* go, float v) {
+            if (auto* g = go->GetComponent<CanvasGroup>()) g->alpha = v;
+        },
+        [](GameObject* go) {
+            auto* g = go->GetComponent<CanvasGroup>();
+            return g ? g->alpha : 1.0f;
+        });
+    return true;
+}();
+
 // Walks the groups that count for `go`, nearest first; `fn` returns false to stop.
 template <class Fn> void ForEachGroup(const GameObject* go, Fn fn) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {

@@ -17,6 +17,12 @@ namespace Engine {
 
 struct Font::Face {
     TTF_Font* font = nullptr;
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (font) TTF_CloseFont(font);
+    }
 };
 
 namespace {
@@ -93,8 +99,8 @@ bool Font::Register(const std::string& name, const std::string& regular, const s
                     const std::string& italic, const std::string& boldItalic) {
     if (!Exists(regular)) return false;
     auto pick = [](const std::string& f) { return Exists(f) ? f : std::string(); };
-    S().fonts[name] = std::make_shared<Font>(name, std::vector<std::string>{regular, pick(bold), pick(italic),
-                                                                             pick(boldItalic)});
+    S().fonts[name] = std::make_shared<Font>(
+        name, std::vector<std::string>{regular, pick(bold), pick(italic), pick(boldItalic)});
     return true;
 }
 
@@ -116,7 +122,8 @@ FontPtr Font::Default() {
 std::vector<std::string> Font::Names() {
     RegisterBuiltins();
     std::vector<std::string> out;
-    for (auto& [n, f] : S().fonts) out.push_back(n);
+    for (auto& [n, f] : S().fonts)
+        out.push_back(n);
     return out;
 }
 
@@ -125,8 +132,6 @@ void Font::ClearCaches() {
     s.runs.clear();
     s.runIndex.clear();
     s.runBytes = 0;
-    for (auto& [k, f] : s.faces)
-        if (f->font) TTF_CloseFont(f->font);
     s.faces.clear();
     s.faceOrder.clear();
 }
@@ -140,8 +145,10 @@ Font::Face* Font::FaceFor(int pixelSize, FontStyle style) const {
     std::string file = files_[static_cast<size_t>(st)];
     int synth = 0;
     if (file.empty()) {
-        if (st == 3 && !files_[1].empty()) file = files_[1], synth = TTF_STYLE_ITALIC;
-        else if (st == 3 && !files_[2].empty()) file = files_[2], synth = TTF_STYLE_BOLD;
+        if (st == 3 && !files_[1].empty())
+            file = files_[1], synth = TTF_STYLE_ITALIC;
+        else if (st == 3 && !files_[2].empty())
+            file = files_[2], synth = TTF_STYLE_BOLD;
         else {
             file = files_[0];
             synth = ((st & 1) ? TTF_STYLE_BOLD : 0) | ((st & 2) ? TTF_STYLE_ITALIC : 0);
@@ -161,10 +168,7 @@ Font::Face* Font::FaceFor(int pixelSize, FontStyle style) const {
     s.faceOrder.push_back(key);
     while (s.faceOrder.size() > 48) {
         auto old = s.faces.find(s.faceOrder.front());
-        if (old != s.faces.end()) {
-            if (old->second->font) TTF_CloseFont(old->second->font);
-            s.faces.erase(old);
-        }
+        if (old != s.faces.end()) s.faces.erase(old);
         s.faceOrder.pop_front();
     }
     return s.faces.emplace(key, std::move(face)).first->second.get();
@@ -227,8 +231,10 @@ TexturePtr Font::Render(std::string_view text, int pixelSize, FontStyle style) c
     std::vector<uint8_t> alpha(static_cast<size_t>(argb->w) * argb->h);
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+        auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
     }
     SDL_UnlockSurface(argb);
     TexturePtr tex = Texture::FromAlpha(alpha.data(), argb->w, argb->h, argb->w);

@@ -49,7 +49,8 @@ public:
     // How far left of the pen the rendered run starts (its first glyph's overhang).
     int LeftOverhang(std::string_view text, int pixelSize, FontStyle style = FontStyle::Normal) const;
 
-    Font(std::string name, std::vector<std::string> files) : name_(std::move(name)), files_(std::move(files)) {}
+    Font(std::string name, std::vector<std::string> files)
+        : name_(std::move(name)), files_(std::move(files)) {}
 
     struct Face; // an open face at one size (opaque)
 

@@ -16,8 +16,8 @@ struct GraphicsState {
     GraphicsOptions options;
     Framebuffer frame;
     int hook = 0;
-    int passes = 0;      // render passes since Init
-    bool drawn = false;  // at least one frame drawn
+    int passes = 0;     // render passes since Init
+    bool drawn = false; // at least one frame drawn
     double lastMs = 0;
 };
 GraphicsState& G() {
@@ -45,10 +45,8 @@ bool Graphics::Init(const GraphicsOptions& options) {
     g.drawn = false;
     if (options.backend == GraphicsBackend::Window) {
         if (!SdlWindow::Open(options.title, options.width, options.height, options.vsync)) return false;
-        Loop::SetPlatform({[] { return SdlWindow::PumpEvents(); },
-                           [] { SdlWindow::Present(G().frame); },
-                           [] { return SdlWindow::Now(); },
-                           [](double t) { SdlWindow::WaitUntil(t); }});
+        Loop::SetPlatform({[] { return SdlWindow::PumpEvents(); }, [] { SdlWindow::Present(G().frame); },
+                           [] { return SdlWindow::Now(); }, [](double t) { SdlWindow::WaitUntil(t); }});
     }
     if (options.backend != GraphicsBackend::Null) g.hook = Loop::AddHook(FramePhase::Render, RenderPass);
     g.initialized = true;
@@ -70,8 +68,12 @@ void Graphics::Shutdown() {
     g = GraphicsState{};
 }
 
-bool Graphics::initialized() { return G().initialized; }
-GraphicsBackend Graphics::backend() { return G().options.backend; }
+bool Graphics::initialized() {
+    return G().initialized;
+}
+GraphicsBackend Graphics::backend() {
+    return G().options.backend;
+}
 
 void Graphics::Render() {
     GraphicsState& g = G();
@@ -81,10 +83,16 @@ void Graphics::Render() {
     g.lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-const Framebuffer& Graphics::frame() { return G().frame; }
+const Framebuffer& Graphics::frame() {
+    return G().frame;
+}
 
-bool Graphics::SaveScreenshot(const std::filesystem::path& file) { return Screenshot::WritePng(G().frame, file); }
+bool Graphics::SaveScreenshot(const std::filesystem::path& file) {
+    return Screenshot::WritePng(G().frame, file);
+}
 
-double Graphics::lastRenderMilliseconds() { return G().lastMs; }
+double Graphics::lastRenderMilliseconds() {
+    return G().lastMs;
+}
 
 } // namespace Engine

@@ -46,7 +46,8 @@ void Image::Draw(UIDrawContext& ctx) {
     for (Shadow* s : gameObject()->GetComponents<Shadow>()) {
         if (!s->enabled()) continue;
         Color c = s->CopyColor(alpha);
-        for (Vector2 o : s->Offsets()) DrawCopy(ctx, o, c);
+        for (Vector2 o : s->Offsets())
+            DrawCopy(ctx, o, c);
     }
     DrawCopy(ctx, {0, 0}, color.WithAlpha(alpha));
 }
@@ -68,12 +69,18 @@ void Image::DrawCopy(UIDrawContext& ctx, Vector2 offset, Color tint) {
         float f = Mathf::Clamp01(fillAmount);
         if (f <= 0) return;
         if (fillMethod == FillMethod::Horizontal) {
-            if (fillOrigin == OriginRight) { r.x += r.width * (1 - f); u0 = 1 - f; }
-            else u1 = f;
+            if (fillOrigin == OriginRight) {
+                r.x += r.width * (1 - f);
+                u0 = 1 - f;
+            } else
+                u1 = f;
             r.width *= f;
         } else {
-            if (fillOrigin == OriginTop) { r.y += r.height * (1 - f); v0 = 1 - f; }
-            else v1 = f;
+            if (fillOrigin == OriginTop) {
+                r.y += r.height * (1 - f);
+                v0 = 1 - f;
+            } else
+                v1 = f;
             r.height *= f;
         }
     }
@@ -98,13 +105,23 @@ void Image::DrawCopy(UIDrawContext& ctx, Vector2 offset, Color tint) {
     const Vector2 own = sprite->size();
     const float unitsPerPixel = 100.0f / sprite->pixelsPerUnit / std::max(1e-3f, pixelsPerUnitMultiplier);
     const float scale = ppu * unitsPerPixel; // screen pixels per sprite pixel
-    TexturePtr tex = sprite->TextureFor(own.x * scale, own.y * scale, sizes_.Settled(own.x * scale, own.y * scale));
+    TexturePtr tex =
+        sprite->TextureFor(own.x * scale, own.y * scale, sizes_.Settled(own.x * scale, own.y * scale));
     if (!tex) return;
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const Vector4 bd = sprite->border;
-    float l = bd.x * unitsPerPixel, rr = bd.z * unitsPerPixel, bo = bd.y * unitsPerPixel, t = bd.w * unitsPerPixel;
-    if (l + rr > r.width) { float k = r.width / (l + rr); l *= k; rr *= k; }
-    if (bo + t > r.height) { float k = r.height / (bo + t); bo *= k; t *= k; }
+    float l = bd.x * unitsPerPixel, rr = bd.z * unitsPerPixel, bo = bd.y * unitsPerPixel,
+          t = bd.w * unitsPerPixel;
+    if (l + rr > r.width) {
+        float k = r.width / (l + rr);
+        l *= k;
+        rr *= k;
+    }
+    if (bo + t > r.height) {
+        float k = r.height / (bo + t);
+        bo *= k;
+        t *= k;
+    }
     const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + bo, r.yMax() - t, r.yMax()};
     const float txs[4] = {0, bd.x * tw / own.x, tw - bd.z * tw / own.x, tw};

@@ -7,7 +7,9 @@
 
 namespace Engine {
 
-void LineRenderer::SetPositionCount(int n) { points_.resize(static_cast<size_t>(std::max(0, n))); }
+void LineRenderer::SetPositionCount(int n) {
+    points_.resize(static_cast<size_t>(std::max(0, n)));
+}
 
 void LineRenderer::SetPosition(int index, Vector3 p) {
     if (index >= 0 && index < positionCount()) points_[static_cast<size_t>(index)] = p;
@@ -17,9 +19,12 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? points_[static_cast<size_t>(index)] : Vector3{};
 }
 
-void LineRenderer::SetPositions(const std::vector<Vector3>& points) { points_ = points; }
+void LineRenderer::SetPositions(const std::vector<Vector3>& points) {
+    points_ = points;
+}
 
-void LineRenderer::SetMesh(std::vector<Vector3> positions, std::vector<Color> colors, std::vector<uint32_t> indices) {
+void LineRenderer::SetMesh(std::vector<Vector3> positions, std::vector<Color> colors,
+                           std::vector<uint32_t> indices) {
     meshPositions_ = std::move(positions);
     meshColors_ = std::move(colors);
     meshColors_.resize(meshPositions_.size(), Color::white());
@@ -34,7 +39,8 @@ void LineRenderer::ClearMesh() {
     meshIndices_.clear();
 }
 
-void LineRenderer::BuildMesh(std::vector<Vector3>& pos, std::vector<Color>& col, std::vector<uint32_t>& idx) const {
+void LineRenderer::BuildMesh(std::vector<Vector3>& pos, std::vector<Color>& col,
+                             std::vector<uint32_t>& idx) const {
     pos.clear();
     col.clear();
     idx.clear();
@@ -48,7 +54,8 @@ void LineRenderer::BuildMesh(std::vector<Vector3>& pos, std::vector<Color>& col,
     if (loop && pts.size() > 2) pts.push_back(pts.front());
     if (pts.size() < 2) return;
     std::vector<float> along(pts.size(), 0.0f);
-    for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + Vector3::Distance(pts[i - 1], pts[i]);
+    for (size_t i = 1; i < pts.size(); ++i)
+        along[i] = along[i - 1] + Vector3::Distance(pts[i - 1], pts[i]);
     const float total = along.back() > 0 ? along.back() : 1.0f;
     auto widthAt = [&](size_t i) {
         return Mathf::LerpUnclamped(startWidth, endWidth, along[i] / total) * widthMultiplier * 0.5f;
@@ -62,7 +69,9 @@ void LineRenderer::BuildMesh(std::vector<Vector3>& pos, std::vector<Color>& col,
             float a = a0 + (a1 - a0) * static_cast<float>(k) / static_cast<float>(steps);
             pos.push_back({c.x + std::cos(a) * r, c.y + std::sin(a) * r, c.z});
             col.push_back(colour);
-            if (k > 0) idx.insert(idx.end(), {base, base + static_cast<uint32_t>(k), base + static_cast<uint32_t>(k + 1)});
+            if (k > 0)
+                idx.insert(idx.end(),
+                           {base, base + static_cast<uint32_t>(k), base + static_cast<uint32_t>(k + 1)});
         }
     };
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
@@ -82,8 +91,10 @@ void LineRenderer::BuildMesh(std::vector<Vector3>& pos, std::vector<Color>& col,
     }
     const float pi = Mathf::PI;
     if (numCornerVertices > 0)
-        for (size_t i = 1; i + 1 < pts.size(); ++i) fan(pts[i], widthAt(i), colorAt(i), 0, 2 * pi, 8 + numCornerVertices * 2);
-    if (loop && numCornerVertices > 0 && pts.size() > 2) fan(pts[0], widthAt(0), colorAt(0), 0, 2 * pi, 8 + numCornerVertices * 2);
+        for (size_t i = 1; i + 1 < pts.size(); ++i)
+            fan(pts[i], widthAt(i), colorAt(i), 0, 2 * pi, 8 + numCornerVertices * 2);
+    if (loop && numCornerVertices > 0 && pts.size() > 2)
+        fan(pts[0], widthAt(0), colorAt(0), 0, 2 * pi, 8 + numCornerVertices * 2);
     if (numCapVertices > 0 && !loop) {
         fan(pts.front(), widthAt(0), colorAt(0), 0, 2 * pi, 8 + numCapVertices * 2);
         fan(pts.back(), widthAt(pts.size() - 1), colorAt(pts.size() - 1), 0, 2 * pi, 8 + numCapVertices * 2);
@@ -95,7 +106,8 @@ void LineRenderer::Draw(RenderContext& ctx) {
     if (scratchIndices_.empty()) return;
     if (!useWorldSpace) {
         const Matrix4x4& m = transform()->localToWorldMatrix();
-        for (Vector3& p : scratchPositions_) p = m.MultiplyPoint3x4(p);
+        for (Vector3& p : scratchPositions_)
+            p = m.MultiplyPoint3x4(p);
     }
     Paint paint;
     ApplyMaterial(paint);

@@ -11,12 +11,12 @@ namespace Engine {
 
 class LineRenderer : public Renderer {
 public:
-    bool useWorldSpace = true;  // points (and a set mesh) in world space, else in local space
+    bool useWorldSpace = true; // points (and a set mesh) in world space, else in local space
     float startWidth = 0.1f, endWidth = 0.1f;
     float widthMultiplier = 1.0f;
     Color startColor = Color::white(), endColor = Color::white();
-    int numCornerVertices = 0;  // > 0: round corners
-    int numCapVertices = 0;     // > 0: round ends
+    int numCornerVertices = 0; // > 0: round corners
+    int numCapVertices = 0;    // > 0: round ends
     bool loop = false;
 
     int positionCount() const { return static_cast<int>(points_.size()); }
@@ -31,7 +31,8 @@ public:
     bool hasMesh() const { return customMesh_; }
 
     // The polyline's (or set) triangles, in the points' space.
-    void BuildMesh(std::vector<Vector3>& positions, std::vector<Color>& colors, std::vector<uint32_t>& indices) const;
+    void BuildMesh(std::vector<Vector3>& positions, std::vector<Color>& colors,
+                   std::vector<uint32_t>& indices) const;
     void Draw(RenderContext& context) override;
 
 private:

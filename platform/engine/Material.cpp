@@ -32,12 +32,20 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
     return m;
 }
 
-int Material::PropertyID(std::string_view name) { return Shader::PropertyToID(name); }
+int Material::PropertyID(std::string_view name) {
+    return Shader::PropertyToID(name);
+}
 
-void Material::SetShader(const Shader* shader) { shader_ = shader ? shader : Shader::Default(); }
+void Material::SetShader(const Shader* shader) {
+    shader_ = shader ? shader : Shader::Default();
+}
 
-Color Material::color() const { return GetColor(I().color); }
-void Material::SetColor(Color c) { SetColor(I().color, c); }
+Color Material::color() const {
+    return GetColor(I().color);
+}
+void Material::SetColor(Color c) {
+    SetColor(I().color, c);
+}
 
 void Material::SetFloat(int id, float value) {
     for (auto& [k, v] : floats_)
@@ -99,7 +107,8 @@ void Material::ApplyTo(Paint& paint) const {
     if (width > 0) {
         paint.shineWidth = width;
         bool own = false;
-        for (auto& [k, v] : floats_) own |= k == ids.shineTime;
+        for (auto& [k, v] : floats_)
+            own |= k == ids.shineTime;
         paint.shinePosition = own ? GetFloat(ids.shineTime) : Shader::GetGlobalFloat("ShineTime");
         paint.shineColor = GetColor(ids.shineColor);
     }

@@ -33,9 +33,9 @@ public:
     void SetColor(std::string_view property, Color value) { SetColor(PropertyID(property), value); }
     Color GetColor(std::string_view property) const { return GetColor(PropertyID(property)); }
     void SetFloat(int id, float value);
-    float GetFloat(int id) const;   // the material's value, else the shader's default, else 0
+    float GetFloat(int id) const; // the material's value, else the shader's default, else 0
     void SetColor(int id, Color value);
-    Color GetColor(int id) const;   // the material's value, else the shader's default, else white
+    Color GetColor(int id) const; // the material's value, else the shader's default, else white
     bool HasProperty(std::string_view property) const;
 
     // The effects of this material applied to a draw's paint (its tint is multiplied by the colour).

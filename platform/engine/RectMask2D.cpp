@@ -13,9 +13,15 @@ std::vector<RectMask2D*>& Registry() {
 }
 } // namespace
 
-RectMask2D::RectMask2D() { Registry().push_back(this); }
-RectMask2D::~RectMask2D() { std::erase(Registry(), this); }
-const std::vector<RectMask2D*>& RectMask2D::All() { return Registry(); }
+RectMask2D::RectMask2D() {
+    Registry().push_back(this);
+}
+RectMask2D::~RectMask2D() {
+    std::erase(Registry(), this);
+}
+const std::vector<RectMask2D*>& RectMask2D::All() {
+    return Registry();
+}
 
 Rect RectMask2D::ScreenRect() const {
     auto* rt = dynamic_cast<RectTransform*>(transform());

@@ -49,7 +49,9 @@ void ClipPolygon(Polygon& poly) {
     }
 }
 
-bool Inside(const Vector4& p) { return p.z + p.w >= 0 && p.w - p.z >= 0 && p.w > 1e-6f; }
+bool Inside(const Vector4& p) {
+    return p.z + p.w >= 0 && p.w - p.z >= 0 && p.w > 1e-6f;
+}
 } // namespace
 
 void RenderContext::SetCamera(const Camera* camera) {
@@ -67,13 +69,15 @@ void RenderContext::SetCamera(const Camera* camera) {
     viewport_ = IntRect{x0, top, x1 - x0, bottom - top}.Intersect({0, 0, frameWidth(), frameHeight()});
 }
 
-Vector4 RenderContext::WorldToClip(Vector3 w) const { return viewProj_ * Vector4{w.x, w.y, w.z, 1}; }
+Vector4 RenderContext::WorldToClip(Vector3 w) const {
+    return viewProj_ * Vector4{w.x, w.y, w.z, 1};
+}
 
 Vector2 RenderContext::ClipToPixels(Vector4 c) const {
     float iw = 1.0f / c.w;
     // The camera's full pixel rect (not the clipped viewport) maps NDC.
-    Rect pr = camera_ ? camera_->pixelRect() : Rect{0, 0, static_cast<float>(frameWidth()),
-                                                    static_cast<float>(frameHeight())};
+    Rect pr = camera_ ? camera_->pixelRect()
+                      : Rect{0, 0, static_cast<float>(frameWidth()), static_cast<float>(frameHeight())};
     float sx = pr.x + (c.x * iw + 1.0f) * 0.5f * pr.width;
     float sy = pr.y + (c.y * iw + 1.0f) * 0.5f * pr.height;
     return {sx, static_cast<float>(frameHeight()) - sy};
@@ -86,13 +90,14 @@ bool RenderContext::WorldToPixels(Vector3 world, Vector2& out) const {
     return true;
 }
 
-void RenderContext::DrawQuadPixels(const Vector2 c[4], const Texture& tex, const Rect& src, const Paint& paint) {
+void RenderContext::DrawQuadPixels(const Vector2 c[4], const Texture& tex, const Rect& src,
+                                   const Paint& paint) {
     const float eps = 1e-3f;
     const Vector2 &bl = c[0], &tl = c[1], &tr = c[2], &br = c[3];
     if (std::fabs(bl.x - tl.x) < eps && std::fabs(br.x - tr.x) < eps && std::fabs(bl.y - br.y) < eps &&
         std::fabs(tl.y - tr.y) < eps) {
         Rect dst{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::fabs(br.x - bl.x), std::fabs(bl.y - tl.y)};
-        raster_->DrawImage(tex, src, dst, paint, br.x < bl.x, tl.y > bl.y);
+        raster_->DrawImage(tex, src, dst, paint, br.x<bl.x, tl.y> bl.y);
         return;
     }
     float iw = 1.0f / static_cast<float>(tex.width()), ih = 1.0f / static_cast<float>(tex.height());
@@ -118,10 +123,12 @@ void RenderContext::DrawWorldQuad(const Vector3 corners[4], const Texture& tex, 
     if (all) {
         float w0 = clip[0].w;
         bool flat = true;
-        for (int i = 1; i < 4; ++i) flat &= std::fabs(clip[i].w - w0) <= 1e-5f * std::fabs(w0);
+        for (int i = 1; i < 4; ++i)
+            flat &= std::fabs(clip[i].w - w0) <= 1e-5f * std::fabs(w0);
         if (flat) {
             Vector2 px[4];
-            for (int i = 0; i < 4; ++i) px[i] = ClipToPixels(clip[i]);
+            for (int i = 0; i < 4; ++i)
+                px[i] = ClipToPixels(clip[i]);
             DrawQuadPixels(px, tex, src, paint);
             return;
         }
@@ -158,7 +165,11 @@ void RenderContext::DrawWorldTriangles(const Vector3* positions, const Color* co
         clip[i] = WorldToClip(positions[i]);
         inside[i] = Inside(clip[i]);
         Vector2 p = inside[i] ? ClipToPixels(clip[i]) : Vector2{};
-        rv[i] = {p.x, p.y, clip[i].w, uvs ? uvs[i].x : 0.0f, uvs ? uvs[i].y : 0.0f,
+        rv[i] = {p.x,
+                 p.y,
+                 clip[i].w,
+                 uvs ? uvs[i].x : 0.0f,
+                 uvs ? uvs[i].y : 0.0f,
                  colors ? colors[i] : Color::white()};
     }
     std::vector<uint32_t> keep;

@@ -33,15 +33,18 @@ public:
     // Frame pixels of a world point; false when it is behind the camera.
     bool WorldToPixels(Vector3 world, Vector2& out) const;
     // Frame pixels of a screen point (origin bottom-left), as canvases and Input use.
-    Vector2 ScreenToPixels(Vector2 screen) const { return {screen.x, static_cast<float>(frameHeight()) - screen.y}; }
+    Vector2 ScreenToPixels(Vector2 screen) const {
+        return {screen.x, static_cast<float>(frameHeight()) - screen.y};
+    }
 
     // Corners in the order bottom-left, top-left, top-right, bottom-right of the picture.
     // `src` is in texels of `tex`.
     void DrawQuadPixels(const Vector2 corners[4], const Texture& tex, const Rect& src, const Paint& paint);
     void DrawWorldQuad(const Vector3 corners[4], const Texture& tex, const Rect& src, const Paint& paint);
     // Plain-colour or textured world triangles (u, v over the whole texture, v down).
-    void DrawWorldTriangles(const Vector3* positions, const Color* colors, const Vector2* uvs, size_t vertexCount,
-                            const uint32_t* indices, size_t indexCount, const Texture* tex, const Paint& paint);
+    void DrawWorldTriangles(const Vector3* positions, const Color* colors, const Vector2* uvs,
+                            size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                            const Texture* tex, const Paint& paint);
     // The size in pixels a world quad covers (the longer of opposite sides); zero when behind.
     Vector2 ProjectedSize(const Vector3 corners[4]) const;
 

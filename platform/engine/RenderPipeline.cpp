@@ -36,7 +36,9 @@ struct DrawItem {
     SpriteMaskInteraction mask;
 };
 
-bool Visible(const Camera& cam, const GameObject* go) { return (cam.cullingMask & (1 << (go->layer & 31))) != 0; }
+bool Visible(const Camera& cam, const GameObject* go) {
+    return (cam.cullingMask & (1 << (go->layer & 31))) != 0;
+}
 
 // The parts of `r` outside `cut` (up to four rects).
 void Subtract(const IntRect& r, const IntRect& cut, std::vector<IntRect>& out) {
@@ -55,26 +57,31 @@ std::vector<IntRect> SubtractAll(std::vector<IntRect> area, const std::vector<In
     std::vector<IntRect> next;
     for (const IntRect& c : cuts) {
         next.clear();
-        for (const IntRect& a : area) Subtract(a, c, next);
+        for (const IntRect& a : area)
+            Subtract(a, c, next);
         area.swap(next);
     }
     return area;
 }
 
-TexturePtr SoftDot() {
-    static TexturePtr dot = [] {
-        const int n = 64;
-        std::vector<uint32_t> px(n * n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+// A soft round dot of `size` pixels, made once per size so particles draw 1:1.
+TexturePtr SoftDot(int size) {
+    static std::unordered_map<int, TexturePtr> dots;
+    size = std::clamp(size, 1, 256);
+    auto& slot = dots[size];
+    if (!slot) {
+        std::vector<uint32_t> px(static_cast<size_t>(size) * size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
                 float a = Mathf::Clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
                 a = a * a * (3 - 2 * a);
-                px[static_cast<size_t>(y * n + x)] = (static_cast<uint32_t>(a * 255 + 0.5f) << 24) | 0x00FFFFFFu;
+                px[static_cast<size_t>(y * size + x)] =
+                    (static_cast<uint32_t>(a * 255 + 0.5f) << 24) | 0x00FFFFFFu;
             }
-        return TexturePtr(Texture::FromArgb(px.data(), n, n, n));
-    }();
-    return dot;
+        slot = Texture::FromArgb(px.data(), size, size, size);
+    }
+    return slot;
 }
 
 void DrawParticles(ParticleSystem& ps, RenderContext& ctx, const Camera& cam) {
@@ -91,17 +98,14 @@ void DrawParticles(ParticleSystem& ps, RenderContext& ctx, const Camera& cam) {
         float a = -p.rotation * Mathf::Deg2Rad, cs = std::cos(a), sn = std::sin(a);
         Vector3 r = (right * cs + up * sn) * h, u = (up * cs - right * sn) * h;
         Vector3 q[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
-        TexturePtr tex;
-        if (sprite) {
-            Vector2 s = ctx.ProjectedSize(q);
-            if (s.x < 0.5f && s.y < 0.5f) continue;
-            tex = sprite->TextureFor(s.x, s.y, false);
-        } else {
-            tex = SoftDot();
-        }
+        Vector2 s = ctx.ProjectedSize(q);
+        if (s.x < 0.5f && s.y < 0.5f) continue;
+        TexturePtr tex = sprite ? sprite->TextureFor(s.x, s.y, false)
+                                : SoftDot(static_cast<int>(std::lround(std::max(s.x, s.y))));
         if (!tex) continue;
         paint.tint = p.color;
-        ctx.DrawWorldQuad(q, *tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, paint);
+        ctx.DrawWorldQuad(q, *tex,
+                          {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, paint);
     }
 }
 
@@ -149,21 +153,30 @@ void DrawCamera(const Camera& cam, SoftwareRasterizer& raster) {
             if (!m->PixelRect(ctx, r)) continue;
             r = r.Intersect(vp);
             if (r.Empty()) continue;
-            for (IntRect& piece : SubtractAll({r}, inside)) inside.push_back(piece);
+            for (IntRect& piece : SubtractAll({r}, inside))
+                inside.push_back(piece);
         }
     std::vector<IntRect> outside = anyMasked ? SubtractAll({vp}, inside) : std::vector<IntRect>{vp};
 
     for (const DrawItem& it : items) {
         const std::vector<IntRect>* areas = nullptr;
         switch (it.mask) {
-        case SpriteMaskInteraction::None: areas = nullptr; break;
-        case SpriteMaskInteraction::VisibleInsideMask: areas = &inside; break;
-        case SpriteMaskInteraction::VisibleOutsideMask: areas = &outside; break;
+        case SpriteMaskInteraction::None:
+            areas = nullptr;
+            break;
+        case SpriteMaskInteraction::VisibleInsideMask:
+            areas = &inside;
+            break;
+        case SpriteMaskInteraction::VisibleOutsideMask:
+            areas = &outside;
+            break;
         }
         ++g_stats.renderers;
         auto draw = [&] {
-            if (it.renderer) it.renderer->Draw(ctx);
-            else DrawParticles(*it.particles, ctx, cam);
+            if (it.renderer)
+                it.renderer->Draw(ctx);
+            else
+                DrawParticles(*it.particles, ctx, cam);
         };
         if (!areas) {
             raster.SetClip(vp);
@@ -179,7 +192,8 @@ void DrawCamera(const Camera& cam, SoftwareRasterizer& raster) {
 
 IntRect ScreenRectToPixels(const Rect& r, int frameHeight) {
     int x0 = static_cast<int>(std::ceil(r.x - 0.5f)), x1 = static_cast<int>(std::ceil(r.x + r.width - 0.5f));
-    float top = static_cast<float>(frameHeight) - (r.y + r.height), bottom = static_cast<float>(frameHeight) - r.y;
+    float top = static_cast<float>(frameHeight) - (r.y + r.height),
+          bottom = static_cast<float>(frameHeight) - r.y;
     int y0 = static_cast<int>(std::ceil(top - 0.5f)), y1 = static_cast<int>(std::ceil(bottom - 0.5f));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
@@ -219,11 +233,16 @@ void RenderPipeline::Render(Framebuffer& frame) {
     raster.Clear(Color::black());
     for (Camera* cam : Camera::CamerasByDepth())
         if (cam->isActiveAndEnabled()) DrawCamera(*cam, raster);
-    for (Canvas* canvas : Canvas::SortedCanvases()) DrawCanvas(*canvas, raster);
+    Canvas::LayoutAll(); // a resize since the UI pass must not draw stale rects
+    for (Canvas* canvas : Canvas::SortedCanvases())
+        DrawCanvas(*canvas, raster);
     g_stats.draws = raster.stats.draws;
     g_stats.pixels = raster.stats.pixels;
+    g_stats.filteredPixels = raster.stats.filteredPixels;
 }
 
-const RenderPipeline::Stats& RenderPipeline::lastStats() { return g_stats; }
+const RenderPipeline::Stats& RenderPipeline::lastStats() {
+    return g_stats;
+}
 
 } // namespace Engine

@@ -18,6 +18,7 @@ public:
         int graphics = 0;
         uint64_t draws = 0;
         uint64_t pixels = 0;
+        uint64_t filteredPixels = 0;
     };
     static const Stats& lastStats();
 };

@@ -16,7 +16,9 @@ std::vector<Renderer*>& Registry() {
 }
 } // namespace
 
-Renderer::Renderer() { Registry().push_back(this); }
+Renderer::Renderer() {
+    Registry().push_back(this);
+}
 
 Renderer::~Renderer() {
     auto& r = Registry();
@@ -25,13 +27,17 @@ Renderer::~Renderer() {
     if (it != r.rend()) r.erase(std::next(it).base());
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Registry(); }
+const std::vector<Renderer*>& Renderer::All() {
+    return Registry();
+}
 
 void Renderer::SetSortingLayerID(int id) {
     sortingLayerID_ = SortingLayer::IsValid(id) ? id : SortingLayer::DefaultID();
 }
 
-std::string Renderer::sortingLayerName() const { return SortingLayer::IDToName(sortingLayerID_); }
+std::string Renderer::sortingLayerName() const {
+    return SortingLayer::IDToName(sortingLayerID_);
+}
 
 void Renderer::SetSortingLayerName(std::string_view name) {
     int id = SortingLayer::NameToID(name);
@@ -49,14 +55,17 @@ void Renderer::SetSharedMaterial(MaterialPtr m) {
 
 Material* Renderer::material() {
     if (!ownMaterial_) {
-        sharedMaterial_ = sharedMaterial_ ? std::make_shared<Material>(*sharedMaterial_) : std::make_shared<Material>();
+        sharedMaterial_ =
+            sharedMaterial_ ? std::make_shared<Material>(*sharedMaterial_) : std::make_shared<Material>();
         sharedMaterial_->name += " (Instance)";
         ownMaterial_ = true;
     }
     return sharedMaterial_.get();
 }
 
-Vector3 Renderer::SortingPoint() const { return transform()->position(); }
+Vector3 Renderer::SortingPoint() const {
+    return transform()->position();
+}
 
 void Renderer::ApplyMaterial(Paint& paint) const {
     if (sharedMaterial_) sharedMaterial_->ApplyTo(paint);

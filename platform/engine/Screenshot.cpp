@@ -14,9 +14,9 @@ bool Screenshot::WritePng(const Framebuffer& frame, const std::filesystem::path&
         Debug::LogError("Screenshot skipped: no frame was drawn");
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data()), frame.width(),
-                                                        frame.height(), 32, frame.width() * 4,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data()), frame.width(), frame.height(),
+                                           32, frame.width() * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         Debug::LogError(std::string("Screenshot failed: ") + SDL_GetError());
         return false;
@@ -44,7 +44,8 @@ bool Screenshot::ReadPng(const std::filesystem::path& file, Framebuffer& out) {
     out.Resize(argb->w, argb->h);
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y)
-        SDL_memcpy(out.data() + static_cast<size_t>(y) * argb->w, static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+        SDL_memcpy(out.data() + static_cast<size_t>(y) * argb->w,
+                   static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
                    static_cast<size_t>(argb->w) * 4);
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);

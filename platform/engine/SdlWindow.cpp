@@ -40,7 +40,8 @@ void UpdateScreenSize() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w.window, &ww, &wh);
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0 && ww > 0)
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0 &&
+        ww > 0)
         Screen::SetDpi(ddpi * static_cast<float>(dw) / static_cast<float>(ww));
 }
 
@@ -57,69 +58,124 @@ void FeedPointer(int x, int y) {
 
 int ButtonIndex(uint8_t b) {
     switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (k - SDLK_KP_1));
     switch (k) {
-    case SDLK_KP_0: return KeyCode::Keypad0;
-    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
-    case SDLK_KP_DIVIDE: return KeyCode::KeypadDivide;
-    case SDLK_KP_MULTIPLY: return KeyCode::KeypadMultiply;
-    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDLK_KP_EQUALS: return KeyCode::KeypadEquals;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_PAUSE: return KeyCode::Pause;
-    case SDLK_PRINTSCREEN: return KeyCode::Print;
-    case SDLK_CAPSLOCK: return KeyCode::CapsLock;
-    case SDLK_NUMLOCKCLEAR: return KeyCode::Numlock;
-    case SDLK_SCROLLLOCK: return KeyCode::ScrollLock;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_LGUI: return KeyCode::LeftCommand;
-    case SDLK_RGUI: return KeyCode::RightCommand;
-    case SDLK_MENU: return KeyCode::Menu;
-    case SDLK_MINUS: return KeyCode::Minus;
-    case SDLK_EQUALS: return KeyCode::Equals;
-    case SDLK_LEFTBRACKET: return KeyCode::LeftBracket;
-    case SDLK_RIGHTBRACKET: return KeyCode::RightBracket;
-    case SDLK_BACKSLASH: return KeyCode::Backslash;
-    case SDLK_SEMICOLON: return KeyCode::Semicolon;
-    case SDLK_QUOTE: return KeyCode::Quote;
-    case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-    case SDLK_COMMA: return KeyCode::Comma;
-    case SDLK_PERIOD: return KeyCode::Period;
-    case SDLK_SLASH: return KeyCode::Slash;
-    default: return KeyCode::None;
+    case SDLK_KP_0:
+        return KeyCode::Keypad0;
+    case SDLK_KP_PERIOD:
+        return KeyCode::KeypadPeriod;
+    case SDLK_KP_DIVIDE:
+        return KeyCode::KeypadDivide;
+    case SDLK_KP_MULTIPLY:
+        return KeyCode::KeypadMultiply;
+    case SDLK_KP_MINUS:
+        return KeyCode::KeypadMinus;
+    case SDLK_KP_PLUS:
+        return KeyCode::KeypadPlus;
+    case SDLK_KP_ENTER:
+        return KeyCode::KeypadEnter;
+    case SDLK_KP_EQUALS:
+        return KeyCode::KeypadEquals;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_INSERT:
+        return KeyCode::Insert;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_PAGEUP:
+        return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PageDown;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_RETURN:
+        return KeyCode::Return;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
+    case SDLK_PAUSE:
+        return KeyCode::Pause;
+    case SDLK_PRINTSCREEN:
+        return KeyCode::Print;
+    case SDLK_CAPSLOCK:
+        return KeyCode::CapsLock;
+    case SDLK_NUMLOCKCLEAR:
+        return KeyCode::Numlock;
+    case SDLK_SCROLLLOCK:
+        return KeyCode::ScrollLock;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LALT:
+        return KeyCode::LeftAlt;
+    case SDLK_RALT:
+        return KeyCode::RightAlt;
+    case SDLK_LGUI:
+        return KeyCode::LeftCommand;
+    case SDLK_RGUI:
+        return KeyCode::RightCommand;
+    case SDLK_MENU:
+        return KeyCode::Menu;
+    case SDLK_MINUS:
+        return KeyCode::Minus;
+    case SDLK_EQUALS:
+        return KeyCode::Equals;
+    case SDLK_LEFTBRACKET:
+        return KeyCode::LeftBracket;
+    case SDLK_RIGHTBRACKET:
+        return KeyCode::RightBracket;
+    case SDLK_BACKSLASH:
+        return KeyCode::Backslash;
+    case SDLK_SEMICOLON:
+        return KeyCode::Semicolon;
+    case SDLK_QUOTE:
+        return KeyCode::Quote;
+    case SDLK_BACKQUOTE:
+        return KeyCode::BackQuote;
+    case SDLK_COMMA:
+        return KeyCode::Comma;
+    case SDLK_PERIOD:
+        return KeyCode::Period;
+    case SDLK_SLASH:
+        return KeyCode::Slash;
+    default:
+        return KeyCode::None;
     }
 }
 
@@ -140,8 +196,9 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool vsync
         Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
         return false;
     }
-    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
-                                std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w.window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
+                         std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) {
         Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -180,7 +237,9 @@ void SdlWindow::Close() {
     w = WindowState{};
 }
 
-bool SdlWindow::isOpen() { return W().window != nullptr; }
+bool SdlWindow::isOpen() {
+    return W().window != nullptr;
+}
 
 bool SdlWindow::PumpEvents() {
     WindowState& w = W();
@@ -189,31 +248,51 @@ bool SdlWindow::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+            open = false;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                SetFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                SetFocus(false);
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
-            case SDL_WINDOWEVENT_LEAVE: Input::FeedPointerLeft(); break;
-            case SDL_WINDOWEVENT_CLOSE: open = false; break;
-            default: break;
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateScreenSize();
+                break;
+            case SDL_WINDOWEVENT_LEAVE:
+                Input::FeedPointerLeft();
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                open = false;
+                break;
+            default:
+                break;
             }
             break;
-        case SDL_MOUSEMOTION: FeedPointer(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION:
+            FeedPointer(e.motion.x, e.motion.y);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             FeedPointer(e.button.x, e.button.y);
-            if (int b = ButtonIndex(e.button.button); b >= 0) Input::FeedButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            if (int b = ButtonIndex(e.button.button); b >= 0)
+                Input::FeedButton(b, e.type == SDL_MOUSEBUTTONDOWN);
             break;
-        case SDL_MOUSEWHEEL: Input::FeedScroll(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)); break;
+        case SDL_MOUSEWHEEL:
+            Input::FeedScroll(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
-            if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::FeedKey(k, e.type == SDL_KEYDOWN);
+            if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None)
+                Input::FeedKey(k, e.type == SDL_KEYDOWN);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (Cursor::visible() != w.cursorShown) {
@@ -252,8 +331,10 @@ void SdlWindow::WaitUntil(double t) {
     for (;;) {
         double left = t - Now();
         if (left <= 0) return;
-        if (left > 0.002) SDL_Delay(static_cast<uint32_t>((left - 0.001) * 1000.0));
-        else SDL_Delay(0);
+        if (left > 0.002)
+            SDL_Delay(static_cast<uint32_t>((left - 0.001) * 1000.0));
+        else
+            SDL_Delay(0);
     }
 }
 

@@ -28,13 +28,15 @@ void BuildShaders() {
                                                  std::vector<Shader::ColorDefault>{}));
     r.shaders.push_back(std::make_unique<Shader>("UI/Default", std::vector<Shader::FloatDefault>{},
                                                  std::vector<Shader::ColorDefault>{}));
-    r.shaders.push_back(std::make_unique<Shader>("Game/Grayscale", std::vector<Shader::FloatDefault>{{effect, 0}},
+    r.shaders.push_back(std::make_unique<Shader>("Game/Grayscale",
+                                                 std::vector<Shader::FloatDefault>{{effect, 0}},
                                                  std::vector<Shader::ColorDefault>{}));
     r.shaders.push_back(std::make_unique<Shader>(
         "Game/Locked", std::vector<Shader::FloatDefault>{{silhouette, 1}},
         std::vector<Shader::ColorDefault>{{silColor, Color(0.11f, 0.11f, 0.16f, 1)}}));
-    r.shaders.push_back(std::make_unique<Shader>("Game/Shine", std::vector<Shader::FloatDefault>{{shineWidth, 0.12f}},
-                                                 std::vector<Shader::ColorDefault>{{shineColor, Color(1, 1, 1, 0.75f)}}));
+    r.shaders.push_back(
+        std::make_unique<Shader>("Game/Shine", std::vector<Shader::FloatDefault>{{shineWidth, 0.12f}},
+                                 std::vector<Shader::ColorDefault>{{shineColor, Color(1, 1, 1, 0.75f)}}));
 }
 } // namespace
 
@@ -45,7 +47,9 @@ const Shader* Shader::Find(std::string_view name) {
     return nullptr;
 }
 
-const Shader* Shader::Default() { return Find("Sprites/Default"); }
+const Shader* Shader::Default() {
+    return Find("Sprites/Default");
+}
 
 int Shader::PropertyToID(std::string_view name) {
     Registry& r = R();
@@ -56,13 +60,17 @@ int Shader::PropertyToID(std::string_view name) {
     return id;
 }
 
-void Shader::SetGlobalFloat(std::string_view name, float value) { R().globalFloats[PropertyToID(name)] = value; }
+void Shader::SetGlobalFloat(std::string_view name, float value) {
+    R().globalFloats[PropertyToID(name)] = value;
+}
 float Shader::GetGlobalFloat(std::string_view name) {
     auto& m = R().globalFloats;
     auto it = m.find(PropertyToID(name));
     return it == m.end() ? 0.0f : it->second;
 }
-void Shader::SetGlobalColor(std::string_view name, Color value) { R().globalColors[PropertyToID(name)] = value; }
+void Shader::SetGlobalColor(std::string_view name, Color value) {
+    R().globalColors[PropertyToID(name)] = value;
+}
 Color Shader::GetGlobalColor(std::string_view name) {
     auto& m = R().globalColors;
     auto it = m.find(PropertyToID(name));

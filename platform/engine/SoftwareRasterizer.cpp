@@ -77,7 +77,9 @@ inline uint32_t AddSat(uint32_t s, uint32_t d) {
     return rb | (ag << 8);
 }
 
-inline uint32_t Blend(uint32_t s, uint32_t d, bool additive) { return additive ? AddSat(s, d) : Over(s, d); }
+inline uint32_t Blend(uint32_t s, uint32_t d, bool additive) {
+    return additive ? AddSat(s, d) : Over(s, d);
+}
 
 inline uint32_t ApplyMult(uint32_t p, const Mult& m) {
     return (((p >> 24) * m.a >> 8) << 24) | ((((p >> 16) & 255) * m.r >> 8) << 16) |
@@ -144,11 +146,14 @@ void RowOver(uint32_t* d, const uint32_t* s, int n, int step) {
         __m128i sv = Load4(s + i * step, step);
         if (AllClear(sv)) continue;
         __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-        if (AllOpaque(sv)) _mm_storeu_si128(dp, sv);
-        else _mm_storeu_si128(dp, OverSse(sv, _mm_loadu_si128(dp)));
+        if (AllOpaque(sv))
+            _mm_storeu_si128(dp, sv);
+        else
+            _mm_storeu_si128(dp, OverSse(sv, _mm_loadu_si128(dp)));
     }
 #endif
-    for (; i < n; ++i) d[i] = Over(s[i * step], d[i]);
+    for (; i < n; ++i)
+        d[i] = Over(s[i * step], d[i]);
 }
 
 void RowCopy(uint32_t* d, const uint32_t* s, int n, int step) {
@@ -156,15 +161,16 @@ void RowCopy(uint32_t* d, const uint32_t* s, int n, int step) {
         std::memcpy(d, s, static_cast<size_t>(n) * 4);
         return;
     }
-    for (int i = 0; i < n; ++i) d[i] = s[-i];
+    for (int i = 0; i < n; ++i)
+        d[i] = s[-i];
 }
 
 void RowOverMult(uint32_t* d, const uint32_t* s, int n, int step, const Mult& m) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i mv = _mm_set_epi16(static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g),
-                                     static_cast<short>(m.b), static_cast<short>(m.a), static_cast<short>(m.r),
-                                     static_cast<short>(m.g), static_cast<short>(m.b));
+    const __m128i mv = _mm_set_epi16(
+        static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b),
+        static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b));
     for (; i + 4 <= n; i += 4) {
         __m128i sv = Load4(s + i * step, step);
         if (AllClear(sv)) continue;
@@ -172,7 +178,8 @@ void RowOverMult(uint32_t* d, const uint32_t* s, int n, int step, const Mult& m)
         _mm_storeu_si128(dp, OverSse(MultSse(sv, mv), _mm_loadu_si128(dp)));
     }
 #endif
-    for (; i < n; ++i) d[i] = Over(ApplyMult(s[i * step], m), d[i]);
+    for (; i < n; ++i)
+        d[i] = Over(ApplyMult(s[i * step], m), d[i]);
 }
 
 void RowMask(uint32_t* d, const uint8_t* a, int n, int step, uint32_t colour) {
@@ -218,7 +225,8 @@ void RowSolid(uint32_t* d, int n, uint32_t colour) {
         _mm_storeu_si128(dp, OverSse(sv, _mm_loadu_si128(dp)));
     }
 #endif
-    for (; i < n; ++i) d[i] = Over(colour, d[i]);
+    for (; i < n; ++i)
+        d[i] = Over(colour, d[i]);
 }
 
 // The paint turned into integer steps for the per-pixel path.
@@ -254,6 +262,11 @@ struct PixelShader {
         uint32_t a = p >> 24;
         if (a == 0) return 0;
         uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        // Tinted first: the grey and the silhouette are of the picture as coloured.
+        a = a * mult.a >> 8;
+        r = r * mult.r >> 8;
+        g = g * mult.g >> 8;
+        b = b * mult.b >> 8;
         if (greyK) {
             int y = static_cast<int>((77 * r + 150 * g + 29 * b) >> 8);
             int k = static_cast<int>(greyK);
@@ -266,10 +279,6 @@ struct PixelShader {
             g = (silG * a + 127) / 255;
             b = (silB * a + 127) / 255;
         }
-        a = a * mult.a >> 8;
-        r = r * mult.r >> 8;
-        g = g * mult.g >> 8;
-        b = b * mult.b >> 8;
         if (shine && a) {
             // A band slanting up to the right, sweeping left to right as the position grows.
             float s = (u + (1.0f - v) * 0.5f) * (1.0f / 1.5f);
@@ -285,38 +294,91 @@ struct PixelShader {
     }
 };
 
+#if defined(__SSE2__)
+// Filter weights 0..256 spread over every 16-bit lane, so the filter loads them instead of
+// building them per pixel.
+const __m128i* Weights() {
+    alignas(16) static __m128i table[257];
+    static bool ready = [] {
+        for (int i = 0; i <= 256; ++i)
+            table[i] = _mm_set1_epi16(static_cast<short>(i));
+        return true;
+    }();
+    (void)ready;
+    return table;
+}
+#endif
+
 struct Sampler {
     const Texture& tex;
     int x0, y0, x1, y1; // inclusive texel range reads are clamped to
+    const uint32_t* argb = tex.format() == Texture::Format::Argb ? tex.argb() : nullptr;
+    const uint8_t* alpha = tex.format() == Texture::Format::Alpha ? tex.alpha() : nullptr;
+    int pitch = tex.width();
 
+    uint32_t At(size_t i) const { return argb ? argb[i] : alpha[i] * 0x01010101u; }
     uint32_t Fetch(int x, int y) const {
         x = std::clamp(x, x0, x1);
         y = std::clamp(y, y0, y1);
-        size_t i = static_cast<size_t>(y) * tex.width() + x;
-        if (tex.format() == Texture::Format::Alpha) {
-            uint32_t a = tex.alpha()[i];
-            return a * 0x01010101u;
-        }
-        return tex.argb()[i];
+        return At(static_cast<size_t>(y) * pitch + x);
     }
     // 16.16 fixed-point texel coordinates, texel centres at integers.
-    uint32_t Bilinear(int32_t fx, int32_t fy) const {
+    [[gnu::always_inline]] uint32_t Bilinear(int32_t fx, int32_t fy) const {
         int ix = fx >> 16, iy = fy >> 16;
         uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255, wy = (static_cast<uint32_t>(fy) >> 8) & 255;
-        uint32_t top = Lerp2(Fetch(ix, iy), Fetch(ix + 1, iy), wx);
-        uint32_t bottom = Lerp2(Fetch(ix, iy + 1), Fetch(ix + 1, iy + 1), wx);
-        return Lerp2(top, bottom, wy);
+        uint32_t t00, t10, t01, t11;
+        if (ix >= x0 && ix < x1 && iy >= y0 && iy < y1) {
+            size_t i = static_cast<size_t>(iy) * pitch + ix;
+#if defined(__SSE2__)
+            if (argb) {
+                // Both rows of the 2x2 block at once: vertical blend, then horizontal.
+                const __m128i zero = _mm_setzero_si128();
+                __m128i top =
+                    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(argb + i)), zero);
+                __m128i bot = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(argb + i + pitch)), zero);
+                const __m128i* w = Weights();
+                __m128i v = _mm_srli_epi16(
+                    _mm_add_epi16(_mm_mullo_epi16(top, w[256 - wy]), _mm_mullo_epi16(bot, w[wy])), 8);
+                __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, w[256 - wx]),
+                                                         _mm_mullo_epi16(_mm_srli_si128(v, 8), w[wx])),
+                                           8);
+                return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
+            }
+#endif
+            t00 = At(i);
+            t10 = At(i + 1);
+            t01 = At(i + pitch);
+            t11 = At(i + pitch + 1);
+        } else {
+            t00 = Fetch(ix, iy);
+            t10 = Fetch(ix + 1, iy);
+            t01 = Fetch(ix, iy + 1);
+            t11 = Fetch(ix + 1, iy + 1);
+        }
+        if ((t00 | t10 | t01 | t11) == 0) return 0;
+        return Lerp2(Lerp2(t00, t10, wx), Lerp2(t01, t11, wx), wy);
     }
 };
 
-inline int32_t ToFixed(float v) { return static_cast<int32_t>(std::lround(v * 65536.0f)); }
+inline int32_t ToFixed(float v) {
+    float x = v * 65536.0f + 0.5f;
+    auto t = static_cast<int32_t>(x);
+    return t - (x < static_cast<float>(t));
+}
 
 } // namespace
 
-SoftwareRasterizer::SoftwareRasterizer(Framebuffer& target) : fb_(&target) { ResetClip(); }
+SoftwareRasterizer::SoftwareRasterizer(Framebuffer& target) : fb_(&target) {
+    ResetClip();
+}
 
-void SoftwareRasterizer::SetClip(const IntRect& clip) { clip_ = clip.Intersect({0, 0, fb_->width(), fb_->height()}); }
-void SoftwareRasterizer::ResetClip() { clip_ = {0, 0, fb_->width(), fb_->height()}; }
+void SoftwareRasterizer::SetClip(const IntRect& clip) {
+    clip_ = clip.Intersect({0, 0, fb_->width(), fb_->height()});
+}
+void SoftwareRasterizer::ResetClip() {
+    clip_ = {0, 0, fb_->width(), fb_->height()};
+}
 
 void SoftwareRasterizer::Clear(Color c) {
     uint32_t v = PremulColour(c.WithAlpha(1));
@@ -334,7 +396,8 @@ void SoftwareRasterizer::FillRect(const Rect& r, Color c) {
     if (x1 <= x0 || y1 <= y0) return;
     ++stats.draws;
     stats.pixels += static_cast<uint64_t>(x1 - x0) * (y1 - y0);
-    for (int y = y0; y < y1; ++y) RowSolid(fb_->data() + static_cast<size_t>(y) * fb_->width() + x0, x1 - x0, colour);
+    for (int y = y0; y < y1; ++y)
+        RowSolid(fb_->data() + static_cast<size_t>(y) * fb_->width() + x0, x1 - x0, colour);
 }
 
 void SoftwareRasterizer::DrawImage(const Texture& tex, const Rect& src, const Rect& dst, const Paint& paint,
@@ -351,44 +414,69 @@ void SoftwareRasterizer::DrawImage(const Texture& tex, const Rect& src, const Re
     // The texels this draw may read, so slices of a picture never bleed into each other.
     const int sx0 = std::clamp(static_cast<int>(std::floor(src.x + 1e-3f)), 0, tex.width() - 1);
     const int sy0 = std::clamp(static_cast<int>(std::floor(src.y + 1e-3f)), 0, tex.height() - 1);
-    const int sx1 = std::clamp(static_cast<int>(std::ceil(src.x + src.width - 1e-3f)) - 1, sx0, tex.width() - 1);
-    const int sy1 = std::clamp(static_cast<int>(std::ceil(src.y + src.height - 1e-3f)) - 1, sy0, tex.height() - 1);
+    const int sx1 =
+        std::clamp(static_cast<int>(std::ceil(src.x + src.width - 1e-3f)) - 1, sx0, tex.width() - 1);
+    const int sy1 =
+        std::clamp(static_cast<int>(std::ceil(src.y + src.height - 1e-3f)) - 1, sy0, tex.height() - 1);
 
     const float kx = src.width / dst.width, ky = src.height / dst.height;
     // Texel coordinate of a pixel centre.
-    auto texX = [&](float px) { float t = (px + 0.5f - dst.x) * kx; return flipX ? src.x + src.width - t : src.x + t; };
-    auto texY = [&](float py) { float t = (py + 0.5f - dst.y) * ky; return flipY ? src.y + src.height - t : src.y + t; };
+    auto texX = [&](float px) {
+        float t = (px + 0.5f - dst.x) * kx;
+        return flipX ? src.x + src.width - t : src.x + t;
+    };
+    auto texY = [&](float py) {
+        float t = (py + 0.5f - dst.y) * ky;
+        return flipY ? src.y + src.height - t : src.y + t;
+    };
 
     PixelShader shader(paint);
-    const bool unit = std::fabs(kx - 1.0f) < 1e-4f && std::fabs(ky - 1.0f) < 1e-4f;
+    const bool unit = std::fabs(src.width - dst.width) <= 1.0f && std::fabs(src.height - dst.height) <= 1.0f;
     const int width = fb_->width();
     ++stats.draws;
 
     const bool add = paint.additive;
     if (unit && !shader.effects && !add) {
-        // 1:1: each pixel takes one texel; rows are copied or blended whole.
+        // About 1:1: each pixel takes one texel, rows are copied or blended whole. A texel of
+        // difference over the whole picture repeats an edge texel rather than filtering.
         const int step = flipX ? -1 : 1;
-        int ix0 = static_cast<int>(std::floor(texX(static_cast<float>(x0))));
-        // Keep the texel run inside the readable range.
-        if (step > 0) {
-            if (ix0 < sx0) { x0 += sx0 - ix0; ix0 = sx0; }
-            x1 = std::min(x1, x0 + (sx1 - ix0 + 1));
-        } else {
-            if (ix0 > sx1) { x0 += ix0 - sx1; ix0 = sx1; }
-            x1 = std::min(x1, x0 + (ix0 - sx0 + 1));
-        }
-        if (x1 <= x0) return;
+        const int ix0 = static_cast<int>(std::floor(texX(static_cast<float>(x0))));
         const int n = x1 - x0;
-        uint32_t colour = PremulColour(paint.tint);
+        int lead = step > 0 ? std::max(0, sx0 - ix0) : std::max(0, ix0 - sx1);
+        lead = std::min(lead, n);
+        const int first = ix0 + lead * step; // first texel of the run
+        int run = step > 0 ? sx1 - first + 1 : first - sx0 + 1;
+        run = std::clamp(run, 0, n - lead);
+        const int tail = n - lead - run;
+        const uint32_t colour = PremulColour(paint.tint);
+        Sampler edge{tex, sx0, sy0, sx1, sy1};
+        auto single = [&](uint32_t* d, int ix, int iy) {
+            uint32_t t = edge.Fetch(ix, iy);
+            if (tex.format() == Texture::Format::Alpha)
+                t = Scale255(colour, t >> 24);
+            else if (!shader.mult.identity)
+                t = ApplyMult(t, shader.mult);
+            *d = Over(t, *d);
+        };
         for (int y = y0; y < y1; ++y) {
-            int iy = static_cast<int>(std::floor(texY(static_cast<float>(y))));
-            if (iy < sy0 || iy > sy1) continue;
+            int iy = std::clamp(static_cast<int>(std::floor(texY(static_cast<float>(y)))), sy0, sy1);
             uint32_t* d = fb_->data() + static_cast<size_t>(y) * width + x0;
-            size_t row = static_cast<size_t>(iy) * tex.width() + ix0;
-            if (tex.format() == Texture::Format::Alpha) RowMask(d, tex.alpha() + row, n, step, colour);
-            else if (!shader.mult.identity) RowOverMult(d, tex.argb() + row, n, step, shader.mult);
-            else if (tex.opaque()) RowCopy(d, tex.argb() + row, n, step);
-            else RowOver(d, tex.argb() + row, n, step);
+            for (int i = 0; i < lead; ++i)
+                single(d + i, step > 0 ? sx0 : sx1, iy);
+            if (run > 0) {
+                size_t row = static_cast<size_t>(iy) * tex.width() + first;
+                uint32_t* dr = d + lead;
+                if (tex.format() == Texture::Format::Alpha)
+                    RowMask(dr, tex.alpha() + row, run, step, colour);
+                else if (!shader.mult.identity)
+                    RowOverMult(dr, tex.argb() + row, run, step, shader.mult);
+                else if (tex.opaque())
+                    RowCopy(dr, tex.argb() + row, run, step);
+                else
+                    RowOver(dr, tex.argb() + row, run, step);
+            }
+            for (int i = 0; i < tail; ++i)
+                single(d + lead + run + i, step > 0 ? sx1 : sx0, iy);
             stats.pixels += n;
         }
         return;
@@ -402,6 +490,7 @@ void SoftwareRasterizer::DrawImage(const Texture& tex, const Rect& src, const Re
         float tx = texX(static_cast<float>(x0));
         uint32_t* d = fb_->data() + static_cast<size_t>(y) * width;
         stats.pixels += x1 - x0;
+        stats.filteredPixels += x1 - x0;
         if (unit) {
             int iy = static_cast<int>(std::floor(ty));
             float u = tx * invW, du = (flipX ? -1.0f : 1.0f) * invW, v = ty * invH;
@@ -413,19 +502,70 @@ void SoftwareRasterizer::DrawImage(const Texture& tex, const Rect& src, const Re
             continue;
         }
         int32_t fy = ToFixed(ty - 0.5f), fx = ToFixed(tx - 0.5f);
+        if (!shader.effects && !add && tex.format() == Texture::Format::Argb) {
+            // Separable filter: the row's two texel lines blended once, then two taps a pixel.
+            const int last = x1 - x0 - 1;
+            const int32_t fxLast = fx + dfx * last;
+            // The line covers every texel the row's taps read, edge texels repeated past the
+            // readable range, so the per-pixel loop needs no clamping.
+            const int lo = std::min(fx, fxLast) >> 16, hi = (std::max(fx, fxLast) >> 16) + 1;
+            const int iy = fy >> 16;
+            const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 255;
+            const uint32_t* r0 = tex.argb() + static_cast<size_t>(std::clamp(iy, sy0, sy1)) * tex.width();
+            const uint32_t* r1 = tex.argb() + static_cast<size_t>(std::clamp(iy + 1, sy0, sy1)) * tex.width();
+            lineBuffer_.resize(static_cast<size_t>(hi - lo + 1));
+            uint32_t* line = lineBuffer_.data();
+            const int in0 = std::clamp(lo, sx0, sx1), in1 = std::clamp(hi, sx0, sx1);
+            int t = in0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i w0 = Weights()[256 - wy], w1 = Weights()[wy];
+            for (; t + 4 <= in1 + 1; t += 4) {
+                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + t));
+                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + t));
+                __m128i l = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1)),
+                                           8);
+                __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
+                                                         _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1)),
+                                           8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + (t - lo)), _mm_packus_epi16(l, h));
+            }
+#endif
+            for (; t <= in1; ++t)
+                line[t - lo] = Lerp2(r0[t], r1[t], wy);
+            for (int e = lo; e < in0; ++e)
+                line[e - lo] = line[in0 - lo];
+            for (int e = in1 + 1; e <= hi; ++e)
+                line[e - lo] = line[in1 - lo];
+            pixelBuffer_.resize(static_cast<size_t>(x1 - x0));
+            uint32_t* out = pixelBuffer_.data();
+            const int32_t base = fx - (lo << 16);
+            for (int i = 0; i <= last; ++i) {
+                const int32_t f = base + dfx * i;
+                const uint32_t* p2 = line + (f >> 16);
+                out[i] = Lerp2(p2[0], p2[1], (static_cast<uint32_t>(f) >> 8) & 255);
+            }
+            if (shader.mult.identity)
+                RowOver(d + x0, out, x1 - x0, 1);
+            else
+                RowOverMult(d + x0, out, x1 - x0, 1, shader.mult);
+            continue;
+        }
         float v = ty * invH;
         for (int x = x0; x < x1; ++x, fx += dfx) {
             uint32_t t = sampler.Bilinear(fx, fy);
             if ((t >> 24) == 0) continue;
-            uint32_t s = shader.effects ? shader.Shade(t, (static_cast<float>(fx) / 65536.0f + 0.5f) * invW, v)
-                                        : (shader.mult.identity ? t : ApplyMult(t, shader.mult));
+            uint32_t s = shader.effects
+                             ? shader.Shade(t, (static_cast<float>(fx) / 65536.0f + 0.5f) * invW, v)
+                             : (shader.mult.identity ? t : ApplyMult(t, shader.mult));
             d[x] = Blend(s, d[x], add);
         }
     }
 }
 
-void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* vertices, const uint32_t* indices,
-                                       size_t indexCount, const Paint& paint) {
+void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* vertices,
+                                       const uint32_t* indices, size_t indexCount, const Paint& paint) {
     if (paint.tint.a <= 0 || !vertices || !indices) return;
     if (tex && (tex->width() <= 0 || tex->height() <= 0)) return;
     ++stats.draws;
@@ -434,14 +574,16 @@ void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* v
         const RasterVertex& b = vertices[indices[i + 1]];
         const RasterVertex& c = vertices[indices[i + 2]];
         float wmax = std::max({std::fabs(a.w), std::fabs(b.w), std::fabs(c.w)});
-        bool perspective = tex && (std::fabs(a.w - b.w) > 1e-5f * wmax || std::fabs(a.w - c.w) > 1e-5f * wmax);
+        bool perspective =
+            tex && (std::fabs(a.w - b.w) > 1e-5f * wmax || std::fabs(a.w - c.w) > 1e-5f * wmax);
         bool vertexColour = !(a.color == b.color && a.color == c.color);
         Triangle(tex, a, b, c, paint, perspective, vertexColour);
     }
 }
 
 void SoftwareRasterizer::Triangle(const Texture* tex, const RasterVertex& a, const RasterVertex& b,
-                                  const RasterVertex& c, const Paint& paint, bool perspective, bool vertexColour) {
+                                  const RasterVertex& c, const Paint& paint, bool perspective,
+                                  bool vertexColour) {
     const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (!(std::fabs(area) > 1e-9f)) return;
 
@@ -484,7 +626,7 @@ void SoftwareRasterizer::Triangle(const Texture* tex, const RasterVertex& a, con
     const uint32_t solid =
         PremulColour(Color(a.color.r * tint.r, a.color.g * tint.g, a.color.b * tint.b, a.color.a * tint.a));
     PixelShader constShader(Paint{paint.tint * a.color, paint.grey, paint.silhouette, paint.silhouetteColor,
-                             paint.shinePosition, paint.shineWidth, paint.shineColor});
+                                  paint.shinePosition, paint.shineWidth, paint.shineColor});
     std::optional<Sampler> sampler;
     if (tex) sampler.emplace(Sampler{*tex, 0, 0, tex->width() - 1, tex->height() - 1});
     const float tw = tex ? static_cast<float>(tex->width()) : 1.0f;
@@ -501,11 +643,56 @@ void SoftwareRasterizer::Triangle(const Texture* tex, const RasterVertex& a, con
         if (x1 <= x0) continue;
         uint32_t* d = fb_->data() + static_cast<size_t>(y) * width;
         stats.pixels += x1 - x0;
+        if (tex) stats.filteredPixels += x1 - x0;
         const float dx0 = static_cast<float>(x0) + 0.5f - a.x, dy = yc - a.y;
         auto at = [&](int k) { return va[k] + gx[k] * dx0 + gy[k] * dy; };
 
         if (!tex && !vertexColour && !shader.effects && !paint.additive) {
             RowSolid(d + x0, x1 - x0, solid);
+            continue;
+        }
+        if (tex && !vertexColour) {
+            // Texture coordinates exact every 16 pixels and stepped linearly in between: one
+            // division per chunk instead of per pixel, invisible at these sizes.
+            float uq = at(U), vq = at(V), q = at(Q);
+            float iq = 1.0f / q;
+            float u = uq * iq, v = vq * iq;
+            const bool plain = !constShader.effects && !paint.additive;
+            for (int x = x0; x < x1;) {
+                const int n = std::min(16, x1 - x);
+                float uq2 = uq + gx[U] * static_cast<float>(n), vq2 = vq + gx[V] * static_cast<float>(n);
+                float q2 = q + gx[Q] * static_cast<float>(n);
+                float iq2 = 1.0f / q2, u2 = uq2 * iq2, v2 = vq2 * iq2;
+                int32_t fu = ToFixed(u * tw - 0.5f), fv = ToFixed(v * th - 0.5f);
+                const int32_t du = (ToFixed(u2 * tw - 0.5f) - fu) / n,
+                              dv = (ToFixed(v2 * th - 0.5f) - fv) / n;
+                if (plain) {
+                    // Sampled into a run, then blended with the row kernels.
+                    uint32_t buf[16];
+                    for (int k = 0; k < n; ++k, fu += du, fv += dv)
+                        buf[k] = sampler->Bilinear(fu, fv);
+                    if (constShader.mult.identity)
+                        RowOver(d + x, buf, n, 1);
+                    else
+                        RowOverMult(d + x, buf, n, 1, constShader.mult);
+                }
+                for (int k = 0; !plain && k < n; ++k, fu += du, fv += dv) {
+                    uint32_t t = sampler->Bilinear(fu, fv);
+                    if ((t >> 24) == 0) continue;
+                    uint32_t* px = d + x + k;
+                    {
+                        float pu = (static_cast<float>(fu) / 65536.0f + 0.5f) / tw;
+                        float pv = (static_cast<float>(fv) / 65536.0f + 0.5f) / th;
+                        *px = Blend(constShader.Shade(t, pu, pv), *px, paint.additive);
+                    }
+                }
+                x += n;
+                uq = uq2;
+                vq = vq2;
+                q = q2;
+                u = u2;
+                v = v2;
+            }
             continue;
         }
         float u = at(U), v = at(V), q = at(Q), r = at(R), g = at(G), bl = at(B), al = at(A);
@@ -517,8 +704,10 @@ void SoftwareRasterizer::Triangle(const Texture* tex, const RasterVertex& a, con
                 uu *= iq;
                 vv *= iq;
             }
-            if (sampler) t = sampler->Bilinear(ToFixed(uu * tw - 0.5f), ToFixed(vv * th - 0.5f));
-            else t = 0xFFFFFFFFu;
+            if (sampler)
+                t = sampler->Bilinear(ToFixed(uu * tw - 0.5f), ToFixed(vv * th - 0.5f));
+            else
+                t = 0xFFFFFFFFu;
             if (t >> 24) {
                 uint32_t s;
                 if (vertexColour) {

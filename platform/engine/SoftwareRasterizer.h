@@ -39,20 +39,20 @@ private:
 // How texels turn into colour: a tint, and the material effects the game uses.
 struct Paint {
     Color tint = Color::white();
-    float grey = 0;                     // 0 full colour, 1 the picture's own grey
-    bool silhouette = false;            // colour replaced by silhouetteColor, coverage kept
+    float grey = 0;          // 0 full colour, 1 the picture's own grey
+    bool silhouette = false; // colour replaced by silhouetteColor, coverage kept
     Color silhouetteColor = Color::black();
-    float shinePosition = 0;            // centre of the shine band along the picture's diagonal, 0..1
-    float shineWidth = 0;               // 0: no shine
-    Color shineColor = Color::white();  // alpha is the strength
-    bool additive = false;              // light added to the frame instead of laid over it
+    float shinePosition = 0;           // centre of the shine band along the picture's diagonal, 0..1
+    float shineWidth = 0;              // 0: no shine
+    Color shineColor = Color::white(); // alpha is the strength
+    bool additive = false;             // light added to the frame instead of laid over it
     bool HasEffects() const { return grey > 0.002f || silhouette || shineWidth > 0; }
 };
 
 struct RasterVertex {
-    float x = 0, y = 0;  // pixels, y down
-    float w = 1;         // clip-space w; attributes are perspective-correct when they differ
-    float u = 0, v = 0;  // 0..1 across the texture, v down
+    float x = 0, y = 0; // pixels, y down
+    float w = 1;        // clip-space w; attributes are perspective-correct when they differ
+    float u = 0, v = 0; // 0..1 across the texture, v down
     Color color = Color::white();
 };
 
@@ -70,8 +70,8 @@ public:
     void FillRect(const Rect& pixels, Color c);
     // `src` in texels, `dst` in pixels (y down). Scaled draws filter bilinearly; a 1:1 draw
     // copies texels. Alpha textures draw in the tint's colour.
-    void DrawImage(const Texture& tex, const Rect& src, const Rect& dst, const Paint& paint, bool flipX = false,
-                   bool flipY = false);
+    void DrawImage(const Texture& tex, const Rect& src, const Rect& dst, const Paint& paint,
+                   bool flipX = false, bool flipY = false);
     // Indexed triangles; `tex` may be null for plain colour (vertex colour times tint).
     void DrawTriangles(const Texture* tex, const RasterVertex* vertices, const uint32_t* indices,
                        size_t indexCount, const Paint& paint);
@@ -79,6 +79,7 @@ public:
     struct Stats {
         uint64_t draws = 0;
         uint64_t pixels = 0;
+        uint64_t filteredPixels = 0; // of those, drawn through the filtering (scaled or turned) paths
     };
     Stats stats;
 
@@ -87,6 +88,7 @@ private:
                   const Paint& paint, bool perspective, bool vertexColour);
     Framebuffer* fb_;
     IntRect clip_;
+    std::vector<uint32_t> lineBuffer_, pixelBuffer_; // scratch rows of the filtering path
 };
 
 } // namespace Engine

@@ -28,7 +28,8 @@ struct Layers {
         }
         std::vector<std::string> o = order;
         if (std::find(o.begin(), o.end(), "Default") == o.end()) o.insert(o.begin(), "Default");
-        for (auto& n : o) Ensure(n);
+        for (auto& n : o)
+            Ensure(n);
         // Layers left out of the list keep drawing, above the listed ones.
         int v = 0;
         std::vector<bool> placed(names.size(), false);
@@ -48,30 +49,39 @@ Layers& L() {
 }
 } // namespace
 
-int SortingLayer::NameToID(std::string_view name) { return L().Id(name); }
+int SortingLayer::NameToID(std::string_view name) {
+    return L().Id(name);
+}
 
 std::string SortingLayer::IDToName(int id) {
     if (!IsValid(id)) return {};
     return L().names[static_cast<size_t>(id)];
 }
 
-bool SortingLayer::IsValid(int id) { return id >= 0 && id < static_cast<int>(L().names.size()); }
+bool SortingLayer::IsValid(int id) {
+    return id >= 0 && id < static_cast<int>(L().names.size());
+}
 
 int SortingLayer::GetLayerValueFromID(int id) {
     if (!IsValid(id)) id = DefaultID();
     return L().value[static_cast<size_t>(id)];
 }
 
-int SortingLayer::GetLayerValueFromName(std::string_view name) { return GetLayerValueFromID(NameToID(name)); }
+int SortingLayer::GetLayerValueFromName(std::string_view name) {
+    return GetLayerValueFromID(NameToID(name));
+}
 
-void SortingLayer::SetLayers(const std::vector<std::string>& bottomFirst) { L().Set(bottomFirst); }
+void SortingLayer::SetLayers(const std::vector<std::string>& bottomFirst) {
+    L().Set(bottomFirst);
+}
 
 int SortingLayer::Add(std::string_view name) {
     Layers& l = L();
     int id = l.Id(name);
     if (id >= 0) return id;
     int top = 0;
-    for (int v : l.value) top = std::max(top, v + 1);
+    for (int v : l.value)
+        top = std::max(top, v + 1);
     id = l.Ensure(name);
     l.value[static_cast<size_t>(id)] = top;
     return id;
@@ -80,10 +90,13 @@ int SortingLayer::Add(std::string_view name) {
 std::vector<std::string> SortingLayer::layers() {
     const Layers& l = L();
     std::vector<std::string> out(l.names.size());
-    for (size_t i = 0; i < l.names.size(); ++i) out[static_cast<size_t>(l.value[i])] = l.names[i];
+    for (size_t i = 0; i < l.names.size(); ++i)
+        out[static_cast<size_t>(l.value[i])] = l.names[i];
     return out;
 }
 
-void SortingLayer::Reset() { L() = Layers(); }
+void SortingLayer::Reset() {
+    L() = Layers();
+}
 
 } // namespace Engine

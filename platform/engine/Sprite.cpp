@@ -65,7 +65,9 @@ SpritePtr Sprite::White() {
     return white;
 }
 
-void Sprite::ClearCache() { Loaded().clear(); }
+void Sprite::ClearCache() {
+    Loaded().clear();
+}
 
 Rect Sprite::bounds() const {
     float w = size_.x / pixelsPerUnit, h = size_.y / pixelsPerUnit;
@@ -81,6 +83,14 @@ TexturePtr Sprite::TextureFor(float width, float height, bool exact) const {
     } else {
         w = Bucket(width);
         h = Bucket(height);
+    }
+    // A picture far larger than the screen (a backdrop scaled up to cover) is rasterised at a
+    // capped area and magnified when drawn: 64 MB textures would cost more than they show.
+    const double area = static_cast<double>(w) * h;
+    if (area > SvgCache::MaxTexels) {
+        double k = std::sqrt(SvgCache::MaxTexels / area);
+        w = std::max(1, static_cast<int>(w * k));
+        h = std::max(1, static_cast<int>(h * k));
     }
     return SvgCache::Get(file_, w, h);
 }

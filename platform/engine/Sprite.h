@@ -35,9 +35,9 @@ public:
     // Own size in pixels.
     Vector2 size() const { return size_; }
     Rect rect() const { return {0, 0, size_.x, size_.y}; }
-    Vector2 pivot = {0.5f, 0.5f};   // normalised, from the bottom left
+    Vector2 pivot = {0.5f, 0.5f}; // normalised, from the bottom left
     float pixelsPerUnit = 100.0f;
-    Vector4 border;                 // nine-slice borders in own pixels: left, bottom, right, top
+    Vector4 border; // nine-slice borders in own pixels: left, bottom, right, top
     bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
     // Local bounds in units: size / pixelsPerUnit around the pivot.
     Rect bounds() const;

@@ -15,9 +15,15 @@ std::vector<SpriteMask*>& Registry() {
 }
 } // namespace
 
-SpriteMask::SpriteMask() { Registry().push_back(this); }
-SpriteMask::~SpriteMask() { std::erase(Registry(), this); }
-const std::vector<SpriteMask*>& SpriteMask::All() { return Registry(); }
+SpriteMask::SpriteMask() {
+    Registry().push_back(this);
+}
+SpriteMask::~SpriteMask() {
+    std::erase(Registry(), this);
+}
+const std::vector<SpriteMask*>& SpriteMask::All() {
+    return Registry();
+}
 
 Rect SpriteMask::LocalRect() const {
     if (sprite) return sprite->bounds();
@@ -27,7 +33,8 @@ Rect SpriteMask::LocalRect() const {
 bool SpriteMask::PixelRect(const RenderContext& ctx, IntRect& out) const {
     Rect r = LocalRect();
     const Matrix4x4& m = transform()->localToWorldMatrix();
-    Vector3 c[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+    Vector3 c[4] = {
+        {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (auto& p : c) {
         Vector2 px;

@@ -29,10 +29,13 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     // Off-screen quads cost nothing, not even a rasterised picture.
     Vector2 px[4];
     bool front = true;
-    for (int i = 0; i < 4; ++i) front &= ctx.WorldToPixels(outer[i], px[i]);
+    for (int i = 0; i < 4; ++i)
+        front &= ctx.WorldToPixels(outer[i], px[i]);
     if (front) {
-        float x0 = std::min({px[0].x, px[1].x, px[2].x, px[3].x}), x1 = std::max({px[0].x, px[1].x, px[2].x, px[3].x});
-        float y0 = std::min({px[0].y, px[1].y, px[2].y, px[3].y}), y1 = std::max({px[0].y, px[1].y, px[2].y, px[3].y});
+        float x0 = std::min({px[0].x, px[1].x, px[2].x, px[3].x}),
+              x1 = std::max({px[0].x, px[1].x, px[2].x, px[3].x});
+        float y0 = std::min({px[0].y, px[1].y, px[2].y, px[3].y}),
+              y1 = std::max({px[0].y, px[1].y, px[2].y, px[3].y});
         const IntRect& c = ctx.raster().clip();
         if (x1 < c.x || y1 < c.y || x0 > c.x + c.w || y0 > c.y + c.h) return;
     }
@@ -47,8 +50,8 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!sliced) {
         TexturePtr tex = sprite->TextureFor(drawn.x, drawn.y, sizes_.Settled(drawn.x, drawn.y));
         if (!tex) return;
-        ctx.DrawWorldQuad(outer, *tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
-                          paint);
+        ctx.DrawWorldQuad(outer, *tex,
+                          {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, paint);
         return;
     }
 
@@ -62,8 +65,16 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const Vector4 bd = sprite->border; // left, bottom, right, top in own pixels
     float l = bd.x / ppu, r = bd.z / ppu, bo = bd.y / ppu, t = bd.w / ppu;
-    if (l + r > b.width) { float k = b.width / (l + r); l *= k; r *= k; }
-    if (bo + t > b.height) { float k = b.height / (bo + t); bo *= k; t *= k; }
+    if (l + r > b.width) {
+        float k = b.width / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (bo + t > b.height) {
+        float k = b.height / (bo + t);
+        bo *= k;
+        t *= k;
+    }
     const float xs[4] = {b.xMin(), b.xMin() + l, b.xMax() - r, b.xMax()};
     const float ys[4] = {b.yMin(), b.yMin() + bo, b.yMax() - t, b.yMax()};
     const float txs[4] = {0, bd.x * tw / own.x, tw - bd.z * tw / own.x, tw};

@@ -94,7 +94,8 @@ const Source& SourceOf(const std::filesystem::path& file) {
         return src;
     }
     src.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
-    if (src.vector) SDL_FreeSurface(s);
+    if (src.vector)
+        SDL_FreeSurface(s);
     else {
         src.bitmap = FromSurface(s);
         src.bytes.clear();
@@ -133,7 +134,9 @@ void Evict(Cache& c) {
 
 } // namespace
 
-bool SvgCache::IsVector(const std::filesystem::path& file) { return LooksLikeSvg(file); }
+bool SvgCache::IsVector(const std::filesystem::path& file) {
+    return LooksLikeSvg(file);
+}
 
 std::optional<Vector2> SvgCache::NativeSize(const std::filesystem::path& file) {
     const Source& s = SourceOf(file);
@@ -178,9 +181,15 @@ void SvgCache::SetBudget(size_t bytes) {
     C().budget = bytes;
     Evict(C());
 }
-size_t SvgCache::budget() { return C().budget; }
-size_t SvgCache::bytesUsed() { return C().bytes; }
-size_t SvgCache::rasterCount() { return C().rasters; }
+size_t SvgCache::budget() {
+    return C().budget;
+}
+size_t SvgCache::bytesUsed() {
+    return C().bytes;
+}
+size_t SvgCache::rasterCount() {
+    return C().rasters;
+}
 
 void SvgCache::Clear() {
     Cache& c = C();

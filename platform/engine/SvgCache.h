@@ -27,6 +27,8 @@ public:
     static void Clear();
 
     static constexpr int MaxSide = 4096;
+    // Sprites ask for at most this many texels (a full 1080 x 1920 screen fits).
+    static constexpr double MaxTexels = 2304.0 * 2304.0;
 };
 
 } // namespace Engine

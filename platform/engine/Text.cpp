@@ -83,13 +83,14 @@ void Text::Draw(UIDrawContext& ctx) {
     for (Shadow* s : gameObject()->GetComponents<Shadow>()) {
         if (!s->enabled()) continue;
         Color c = s->CopyColor(alpha);
-        for (Vector2 o : s->Offsets()) DrawCopy(ctx, lay, layoutScale_, o, &c, alpha);
+        for (Vector2 o : s->Offsets())
+            DrawCopy(ctx, lay, layoutScale_, o, &c, alpha);
     }
     DrawCopy(ctx, lay, layoutScale_, {0, 0}, nullptr, alpha);
 }
 
-void Text::DrawCopy(UIDrawContext& ctx, const TextLayoutResult& lay, float k, Vector2 offset, const Color* replace,
-                    float alpha) {
+void Text::DrawCopy(UIDrawContext& ctx, const TextLayoutResult& lay, float k, Vector2 offset,
+                    const Color* replace, float alpha) {
     RectTransform& rt = *rectTransform();
     const Rect r = rt.rect();
     const FontPtr f = font ? font : Font::Default();
@@ -98,17 +99,20 @@ void Text::DrawCopy(UIDrawContext& ctx, const TextLayoutResult& lay, float k, Ve
         TexturePtr tex = f->Render(run.text, run.pixelSize, run.style);
         if (!tex) continue;
         Paint paint;
-        if (replace) paint.tint = *replace;
-        else if (run.hasColor) paint.tint = run.color.WithAlpha(run.color.a * alpha);
-        else paint.tint = color.WithAlpha(alpha);
+        if (replace)
+            paint.tint = *replace;
+        else if (run.hasColor)
+            paint.tint = run.color.WithAlpha(run.color.a * alpha);
+        else
+            paint.tint = color.WithAlpha(alpha);
         if (paint.tint.a <= 0) continue;
         float x0 = r.xMin() + offset.x +
                    (run.x - static_cast<float>(f->LeftOverhang(run.text, run.pixelSize, run.style))) / k;
         float top = r.yMax() + offset.y - run.top / k;
         Rect local{x0, top - static_cast<float>(tex->height()) / k, static_cast<float>(tex->width()) / k,
                    static_cast<float>(tex->height()) / k};
-        ctx.DrawLocalRect(rt, local, *tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
-                          paint);
+        ctx.DrawLocalRect(rt, local, *tex,
+                          {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, paint);
     }
 }
 

@@ -38,8 +38,8 @@ public:
 private:
     TextLayoutSettings Settings(float pixelsPerUnit, int pixelSize) const;
     const TextLayoutResult& CachedLayout(float pixelsPerUnit, bool settled);
-    void DrawCopy(UIDrawContext& ctx, const TextLayoutResult& lay, float k, Vector2 offset, const Color* replace,
-                  float alpha);
+    void DrawCopy(UIDrawContext& ctx, const TextLayoutResult& lay, float k, Vector2 offset,
+                  const Color* replace, float alpha);
 
     TextureSizeTracker sizes_;
     struct LayoutKey {

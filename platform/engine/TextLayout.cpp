@@ -18,7 +18,7 @@ struct Span {
 
 bool NamedColor(std::string_view n, Color& out) {
     static const std::pair<const char*, const char*> names[] = {
-        {"red", "#FF0000"},    {"green", "#008000"}, {"blue", "#0000FF"},   {"white", "#FFFFFF"},
+        {"red", "#FF0000"},    {"green", "#008000"},  {"blue", "#0000FF"},  {"white", "#FFFFFF"},
         {"black", "#000000"},  {"yellow", "#FFFF00"}, {"cyan", "#00FFFF"},  {"magenta", "#FF00FF"},
         {"orange", "#FFA500"}, {"grey", "#808080"},   {"gray", "#808080"},  {"purple", "#800080"},
         {"brown", "#A52A2A"},  {"lime", "#00FF00"},   {"navy", "#000080"},  {"silver", "#C0C0C0"},
@@ -55,17 +55,32 @@ std::vector<Span> Parse(std::string_view text, const TextLayoutSettings& s) {
             if (close != std::string_view::npos) {
                 std::string_view tag = text.substr(i + 1, close - i - 1);
                 bool handled = true;
-                if (tag == "b") { flush(); ++bold; }
-                else if (tag == "/b") { flush(); bold = std::max(0, bold - 1); }
-                else if (tag == "i") { flush(); ++italic; }
-                else if (tag == "/i") { flush(); italic = std::max(0, italic - 1); }
-                else if (tag == "/color") { flush(); if (!colors.empty()) colors.pop_back(); }
-                else if (tag == "/size") { flush(); if (!sizes.empty()) sizes.pop_back(); }
-                else if (tag.substr(0, 6) == "color=") {
+                if (tag == "b") {
+                    flush();
+                    ++bold;
+                } else if (tag == "/b") {
+                    flush();
+                    bold = std::max(0, bold - 1);
+                } else if (tag == "i") {
+                    flush();
+                    ++italic;
+                } else if (tag == "/i") {
+                    flush();
+                    italic = std::max(0, italic - 1);
+                } else if (tag == "/color") {
+                    flush();
+                    if (!colors.empty()) colors.pop_back();
+                } else if (tag == "/size") {
+                    flush();
+                    if (!sizes.empty()) sizes.pop_back();
+                } else if (tag.substr(0, 6) == "color=") {
                     std::string v = Unquote(tag.substr(6));
                     Color c;
-                    if (Color::TryParseHtml(v, c) || NamedColor(v, c)) { flush(); colors.push_back(c); }
-                    else handled = false;
+                    if (Color::TryParseHtml(v, c) || NamedColor(v, c)) {
+                        flush();
+                        colors.push_back(c);
+                    } else
+                        handled = false;
                 } else if (tag.substr(0, 5) == "size=") {
                     std::string v = Unquote(tag.substr(5));
                     char* end = nullptr;
@@ -101,7 +116,8 @@ struct Piece {
 
 size_t Utf8Next(std::string_view s, size_t i) {
     ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        ++i;
     return i;
 }
 
@@ -115,7 +131,8 @@ struct Line {
 std::string StripRichText(std::string_view text) {
     TextLayoutSettings s;
     std::string out;
-    for (auto& span : Parse(text, s)) out += span.text;
+    for (auto& span : Parse(text, s))
+        out += span.text;
     return out;
 }
 
@@ -131,21 +148,49 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& s) 
         const std::string& t = spans[si].text;
         size_t i = 0;
         while (i < t.size()) {
-            PieceKind kind = t[i] == '\n' ? PieceKind::Newline : (t[i] == ' ' ? PieceKind::Space : PieceKind::Word);
+            PieceKind kind =
+                t[i] == '\n' ? PieceKind::Newline : (t[i] == ' ' ? PieceKind::Space : PieceKind::Word);
             size_t j = i + 1;
             if (kind != PieceKind::Newline)
-                while (j < t.size() && t[j] != '\n' && ((t[j] == ' ') == (kind == PieceKind::Space))) ++j;
+                while (j < t.size() && t[j] != '\n' && ((t[j] == ' ') == (kind == PieceKind::Space)))
+                    ++j;
             pieces.push_back({t.substr(i, j - i), si, kind});
             i = j;
         }
     }
     for (Piece& p : pieces)
         if (p.kind != PieceKind::Newline)
-            p.width = static_cast<float>(s.font->Measure(p.text, spans[p.span].pixelSize, spans[p.span].style));
+            p.width =
+                static_cast<float>(s.font->Measure(p.text, spans[p.span].pixelSize, spans[p.span].style));
 
     std::vector<Line> lines(1);
     auto hasWord = [](const Line& l) {
-        return std::any_of(l.pieces.begin(), l.pieces.end(), [](const Piece& p) { return p.kind == PieceKind::Word; });
+        return std::any_of(l.pieces.begin(), l.pieces.end(),
+                           [](const Piece& p) { return p.kind == PieceKind::Word; });
+    };
+    // A line's width as it renders: each run of one span measured whole (kerning and rounding
+    // across words included), not the sum of its words.
+    auto exactWidth = [&](const std::vector<Piece>& ps, const Piece* extra) {
+        float w = 0;
+        std::string run;
+        size_t span = static_cast<size_t>(-1);
+        auto close = [&] {
+            if (!run.empty())
+                w += static_cast<float>(s.font->Measure(run, spans[span].pixelSize, spans[span].style));
+            run.clear();
+        };
+        auto add = [&](const Piece& p) {
+            if (p.span != span) {
+                close();
+                span = p.span;
+            }
+            run += p.text;
+        };
+        for (const Piece& p : ps)
+            add(p);
+        if (extra) add(*extra);
+        close();
+        return w;
     };
     for (Piece& p : pieces) {
         Line* line = &lines.back();
@@ -155,10 +200,9 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& s) 
         }
         if (p.kind == PieceKind::Space) {
             line->pieces.push_back(p);
-            line->width += p.width;
             continue;
         }
-        if (wrap && line->width + p.width > s.box.x + 0.5f && hasWord(*line)) {
+        if (wrap && hasWord(*line) && exactWidth(line->pieces, &p) > s.box.x + 0.5f) {
             lines.emplace_back();
             line = &lines.back();
         }
@@ -171,8 +215,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& s) 
                 size_t end = Utf8Next(p.text, start), best = end;
                 while (end < p.text.size()) {
                     size_t next = Utf8Next(p.text, end);
-                    if (s.font->Measure(std::string_view(p.text).substr(start, next - start), sp.pixelSize, sp.style) >
-                        s.box.x + 0.5f)
+                    if (s.font->Measure(std::string_view(p.text).substr(start, next - start), sp.pixelSize,
+                                        sp.style) > s.box.x + 0.5f)
                         break;
                     best = end = next;
                 }
@@ -183,22 +227,19 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& s) 
                     line = &lines.back();
                 }
                 line->pieces.push_back(chunk);
-                line->width += chunk.width;
                 start = best;
             }
             continue;
         }
         line->pieces.push_back(p);
-        line->width += p.width;
     }
 
     // Spaces where a line was wrapped are not shown (a line broken by the text keeps its own).
     for (size_t li = 0; li < lines.size(); ++li) {
         Line& l = lines[li];
-        while (!l.pieces.empty() && l.pieces.back().kind == PieceKind::Space) {
-            l.width -= l.pieces.back().width;
+        while (!l.pieces.empty() && l.pieces.back().kind == PieceKind::Space)
             l.pieces.pop_back();
-        }
+        l.width = exactWidth(l.pieces, nullptr);
     }
 
     const Font::LineMetrics base = s.font->Metrics(s.pixelSize, s.style);
@@ -209,7 +250,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& s) 
     float y = 0, blockHeight = 0;
     for (const Line& l : lines) {
         int px = s.pixelSize;
-        for (const Piece& p : l.pieces) px = std::max(px, spans[p.span].pixelSize);
+        for (const Piece& p : l.pieces)
+            px = std::max(px, spans[p.span].pixelSize);
         Font::LineMetrics m = px == s.pixelSize ? base : s.font->Metrics(px, s.style);
         float h = static_cast<float>(m.lineSkip) * s.lineSpacing;
         placed.push_back({y, h, static_cast<float>(m.height)});
@@ -219,7 +261,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& s) 
     size_t kept = lines.size();
     if (s.truncate && s.box.y > 0) {
         kept = 0;
-        while (kept < lines.size() && placed[kept].top + placed[kept].glyphHeight <= s.box.y + 0.5f) ++kept;
+        while (kept < lines.size() && placed[kept].top + placed[kept].glyphHeight <= s.box.y + 0.5f)
+            ++kept;
         if (kept < lines.size()) result.fits = false;
         blockHeight = kept ? placed[kept - 1].top + placed[kept - 1].glyphHeight : 0;
     }
@@ -243,11 +286,9 @@ TextLayoutResult LayoutText(std::string_view text, const TextLayoutSettings& s) 
             run.x = x;
             run.top = offsetY + placed[li].top;
             // Pieces in the same span draw as one run.
-            while (pi < l.pieces.size() && l.pieces[pi].span == first.span) {
-                run.text += l.pieces[pi].text;
-                run.width += l.pieces[pi].width;
-                ++pi;
-            }
+            while (pi < l.pieces.size() && l.pieces[pi].span == first.span)
+                run.text += l.pieces[pi++].text;
+            run.width = static_cast<float>(s.font->Measure(run.text, run.pixelSize, run.style));
             x += run.width;
             if (run.text.find_first_not_of(' ') != std::string::npos) result.runs.push_back(std::move(run));
         }

@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-float TextMesh::EmUnits() const { return characterSize * static_cast<float>(fontSize > 0 ? fontSize : 13) * 0.1f; }
+float TextMesh::EmUnits() const {
+    return characterSize * static_cast<float>(fontSize > 0 ? fontSize : 13) * 0.1f;
+}
 
 TextLayoutResult TextMesh::Layout(int px) const {
     TextLayoutSettings s;
@@ -28,7 +30,8 @@ TextLayoutResult TextMesh::Layout(int px) const {
 }
 
 const TextLayoutResult& TextMesh::CachedLayout(int px) {
-    LayoutKey key{text, px, (font ? font : Font::Default()).get(), fontStyle, richText, lineSpacing, alignment};
+    LayoutKey key{text,        px,       (font ? font : Font::Default()).get(), fontStyle, richText,
+                  lineSpacing, alignment};
     if (!(key == layoutKey_)) {
         layout_ = Layout(px);
         layoutKey_ = std::move(key);
@@ -49,7 +52,8 @@ void TextMesh::Draw(RenderContext& ctx) {
     if (!f) return;
     const Matrix4x4& m = transform()->localToWorldMatrix();
     Vector2 o, up;
-    if (!ctx.WorldToPixels(m.MultiplyPoint3x4({0, 0, 0}), o) || !ctx.WorldToPixels(m.MultiplyPoint3x4({0, 1, 0}), up))
+    if (!ctx.WorldToPixels(m.MultiplyPoint3x4({0, 0, 0}), o) ||
+        !ctx.WorldToPixels(m.MultiplyPoint3x4({0, 1, 0}), up))
         return;
     const float pixelsPerUnit = (up - o).magnitude();
     const float wanted = EmUnits() * pixelsPerUnit;
@@ -78,7 +82,8 @@ void TextMesh::Draw(RenderContext& ctx) {
         float y0 = (oy - run.top) * k, y1 = y0 - static_cast<float>(tex->height()) * k;
         Vector3 q[4] = {m.MultiplyPoint3x4({x0, y1, 0}), m.MultiplyPoint3x4({x0, y0, 0}),
                         m.MultiplyPoint3x4({x1, y0, 0}), m.MultiplyPoint3x4({x1, y1, 0})};
-        ctx.DrawWorldQuad(q, *tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, p);
+        ctx.DrawWorldQuad(q, *tex,
+                          {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, p);
     }
 }
 

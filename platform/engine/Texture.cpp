@@ -6,7 +6,10 @@ namespace Engine {
 
 namespace {
 inline uint32_t Premultiply(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    auto mul = [](uint32_t c, uint32_t k) { uint32_t t = c * k + 128; return (t + (t >> 8)) >> 8; };
+    auto mul = [](uint32_t c, uint32_t k) {
+        uint32_t t = c * k + 128;
+        return (t + (t >> 8)) >> 8;
+    };
     return (a << 24) | (mul(r, a) << 16) | (mul(g, a) << 8) | mul(b, a);
 }
 } // namespace

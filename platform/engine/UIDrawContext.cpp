@@ -35,7 +35,8 @@ void UIDrawContext::FillLocalRect(const Transform& t, const Rect& r, const Paint
         return;
     }
     RasterVertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {c[i].x, c[i].y, 1, 0, 0, Color::white()};
+    for (int i = 0; i < 4; ++i)
+        v[i] = {c[i].x, c[i].y, 1, 0, 0, Color::white()};
     static const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
     raster().DrawTriangles(nullptr, v, idx, 6, paint);
 }

@@ -10,7 +10,8 @@ class Transform;
 
 class UIDrawContext : public RenderContext {
 public:
-    UIDrawContext(SoftwareRasterizer& raster, const Canvas* canvas) : RenderContext(raster), canvas_(canvas) {}
+    UIDrawContext(SoftwareRasterizer& raster, const Canvas* canvas)
+        : RenderContext(raster), canvas_(canvas) {}
     const Canvas* canvas() const { return canvas_; }
 
     // Frame pixels of a point in `t`'s local space.
@@ -18,7 +19,8 @@ public:
     // Screen pixels per local unit of `t` (its vertical scale on screen).
     static float PixelsPerUnit(const Transform& t);
     // A picture (or part of it) over a rect in `t`'s local space, following its rotation.
-    void DrawLocalRect(const Transform& t, const Rect& local, const Texture& tex, const Rect& src, const Paint& paint);
+    void DrawLocalRect(const Transform& t, const Rect& local, const Texture& tex, const Rect& src,
+                       const Paint& paint);
     // A plain colour over a rect in `t`'s local space.
     void FillLocalRect(const Transform& t, const Rect& local, const Paint& paint);
 

@@ -14,7 +14,9 @@
 
 namespace RenderProbe {
 
-inline void UseProjectContent() { Engine::Resources::SetContentRoot(std::string(SB_SOURCE_DIR) + "/content"); }
+inline void UseProjectContent() {
+    Engine::Resources::SetContentRoot(std::string(SB_SOURCE_DIR) + "/content");
+}
 
 inline Engine::Framebuffer Draw() {
     Engine::Framebuffer f;
@@ -40,9 +42,9 @@ inline ::testing::AssertionResult Is(const Engine::Framebuffer& f, int x, int y,
     Rgb got = At(f, x, y);
     if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << got.r << ", " << got.g << ", "
-                                         << got.b << "), expected (" << want.r << ", " << want.g << ", " << want.b
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is (" << got.r << ", " << got.g << ", " << got.b
+           << "), expected (" << want.r << ", " << want.g << ", " << want.b << ")";
 }
 // Pixels in a rect (x, y, w, h; frame pixels, y down) that differ from `background`.
 inline int CountNot(const Engine::Framebuffer& f, Engine::IntRect r, Rgb background, int tol = 6) {
@@ -62,7 +64,8 @@ inline Engine::IntRect BoundsOf(const Engine::Framebuffer& f, Rgb colour, int to
     for (int y = 0; y < f.height(); ++y)
         for (int x = 0; x < f.width(); ++x) {
             Rgb c = At(f, x, y);
-            if (std::abs(c.r - colour.r) <= tol && std::abs(c.g - colour.g) <= tol && std::abs(c.b - colour.b) <= tol) {
+            if (std::abs(c.r - colour.r) <= tol && std::abs(c.g - colour.g) <= tol &&
+                std::abs(c.b - colour.b) <= tol) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x);
