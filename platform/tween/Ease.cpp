@@ -7,19 +7,20 @@ namespace Tweening {
 
 namespace {
 constexpr std::array<std::string_view, EaseCount> kNames = {
-    "Unset",     "Linear",     "InSine",       "OutSine",   "InOutSine", "InQuad",      "OutQuad",
-    "InOutQuad", "InCubic",    "OutCubic",     "InOutCubic", "InQuart",  "OutQuart",    "InOutQuart",
-    "InQuint",   "OutQuint",   "InOutQuint",   "InExpo",    "OutExpo",   "InOutExpo",   "InCirc",
-    "OutCirc",   "InOutCirc",  "InElastic",    "OutElastic", "InOutElastic", "InBack",  "OutBack",
-    "InOutBack", "InBounce",   "OutBounce",    "InOutBounce", "Flash",   "InFlash",     "OutFlash",
-    "InOutFlash",
+    "Unset",      "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",
+    "OutQuad",    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",
+    "OutQuart",   "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",
+    "OutExpo",    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+    "OutElastic", "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",
+    "OutBounce",  "InOutBounce",  "Flash",   "InFlash",  "OutFlash",   "InOutFlash",
 };
 
 // Lower case letters only, so separators and case do not matter.
 bool SameName(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
     auto skip = [](std::string_view s, size_t& k) {
-        while (k < s.size() && !std::isalnum(static_cast<unsigned char>(s[k]))) ++k;
+        while (k < s.size() && !std::isalnum(static_cast<unsigned char>(s[k])))
+            ++k;
     };
     for (;;) {
         skip(a, i);

@@ -12,11 +12,16 @@ constexpr float kTwoPi = kPi * 2.0f;
 
 float PowInt(float x, int n) {
     float r = 1.0f;
-    for (int i = 0; i < n; ++i) r *= x;
+    for (int i = 0; i < n; ++i)
+        r *= x;
     return r;
 }
-float InPow(float t, int n) { return PowInt(t, n); }
-float OutPow(float t, int n) { return 1.0f - PowInt(1.0f - t, n); }
+float InPow(float t, int n) {
+    return PowInt(t, n);
+}
+float OutPow(float t, int n) {
+    return 1.0f - PowInt(1.0f - t, n);
+}
 float InOutPow(float t, int n) {
     if (t < 0.5f) return PowInt(2.0f, n - 1) * PowInt(t, n);
     return 1.0f - PowInt(2.0f - 2.0f * t, n) * 0.5f;
@@ -35,7 +40,9 @@ ElasticShape Elastic(float duration, float amplitude, float period, float defaul
         amplitude = 1.0f;
         s = p / 4.0f;
     } else {
-        s = p / kTwoPi * std::asin(1.0f / amplitude);
+        // The default amplitude's arc sine is a constant: spare it on every evaluation.
+        static const float defaultAsin = std::asin(1.0f / Easing::DefaultOvershoot);
+        s = p / kTwoPi * (amplitude == Easing::DefaultOvershoot ? defaultAsin : std::asin(1.0f / amplitude));
     }
     return {amplitude, p / duration, s / duration};
 }
@@ -70,10 +77,18 @@ float Easing::FlashEase(Ease ease, float time, float duration, float flashes, fl
     }
     float r;
     switch (ease) {
-    case Ease::InFlash: r = x * x; break;
-    case Ease::OutFlash: r = 1.0f - (1.0f - x) * (1.0f - x); break;
-    case Ease::InOutFlash: r = InOutPow(x, 2); break;
-    default: r = x; break;
+    case Ease::InFlash:
+        r = x * x;
+        break;
+    case Ease::OutFlash:
+        r = 1.0f - (1.0f - x) * (1.0f - x);
+        break;
+    case Ease::InOutFlash:
+        r = InOutPow(x, 2);
+        break;
+    default:
+        r = x;
+        break;
     }
     const float kn = static_cast<float>(k) / nf;
     if (period > 0.0f) {
@@ -89,31 +104,51 @@ float Easing::Evaluate(Ease ease, float time, float duration, float overshoot, f
     if (duration <= 0.0f) return 1.0f;
     const float t = time / duration;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return (1.0f - std::cos(kPi * t)) * 0.5f;
-    case Ease::InQuad: return InPow(t, 2);
-    case Ease::OutQuad: return OutPow(t, 2);
-    case Ease::InOutQuad: return InOutPow(t, 2);
-    case Ease::InCubic: return InPow(t, 3);
-    case Ease::OutCubic: return OutPow(t, 3);
-    case Ease::InOutCubic: return InOutPow(t, 3);
-    case Ease::InQuart: return InPow(t, 4);
-    case Ease::OutQuart: return OutPow(t, 4);
-    case Ease::InOutQuart: return InOutPow(t, 4);
-    case Ease::InQuint: return InPow(t, 5);
-    case Ease::OutQuint: return OutPow(t, 5);
-    case Ease::InOutQuint: return InOutPow(t, 5);
-    case Ease::InExpo: return time == 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
-    case Ease::OutExpo: return time == duration ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+        return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+        return (1.0f - std::cos(kPi * t)) * 0.5f;
+    case Ease::InQuad:
+        return InPow(t, 2);
+    case Ease::OutQuad:
+        return OutPow(t, 2);
+    case Ease::InOutQuad:
+        return InOutPow(t, 2);
+    case Ease::InCubic:
+        return InPow(t, 3);
+    case Ease::OutCubic:
+        return OutPow(t, 3);
+    case Ease::InOutCubic:
+        return InOutPow(t, 3);
+    case Ease::InQuart:
+        return InPow(t, 4);
+    case Ease::OutQuart:
+        return OutPow(t, 4);
+    case Ease::InOutQuart:
+        return InOutPow(t, 4);
+    case Ease::InQuint:
+        return InPow(t, 5);
+    case Ease::OutQuint:
+        return OutPow(t, 5);
+    case Ease::InOutQuint:
+        return InOutPow(t, 5);
+    case Ease::InExpo:
+        return time == 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
+    case Ease::OutExpo:
+        return time == duration ? 1.0f : 1.0f - std::exp2(-10.0f * t);
     case Ease::InOutExpo:
         if (time == 0.0f) return 0.0f;
         if (time == duration) return 1.0f;
         if (t < 0.5f) return std::exp2(20.0f * t - 10.0f) * 0.5f;
         return (2.0f - std::exp2(10.0f - 20.0f * t)) * 0.5f;
-    case Ease::InCirc: return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
-    case Ease::OutCirc: return std::sqrt(std::max(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f)));
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
+    case Ease::OutCirc:
+        return std::sqrt(std::max(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f)));
     case Ease::InOutCirc: {
         float u = 2.0f * t;
         if (u < 1.0f) return (1.0f - std::sqrt(std::max(0.0f, 1.0f - u * u))) * 0.5f;
@@ -140,7 +175,8 @@ float Easing::Evaluate(Ease ease, float time, float duration, float overshoot, f
         if (v < 0.0f) return -0.5f * e.a * std::exp2(10.0f * v) * wave;
         return 0.5f * e.a * std::exp2(-10.0f * v) * wave + 1.0f;
     }
-    case Ease::InBack: return t * t * ((overshoot + 1.0f) * t - overshoot);
+    case Ease::InBack:
+        return t * t * ((overshoot + 1.0f) * t - overshoot);
     case Ease::OutBack: {
         float u = t - 1.0f;
         return 1.0f + u * u * ((overshoot + 1.0f) * u + overshoot);
@@ -152,14 +188,19 @@ float Easing::Evaluate(Ease ease, float time, float duration, float overshoot, f
         u -= 2.0f;
         return (u * u * ((s + 1.0f) * u + s) + 2.0f) * 0.5f;
     }
-    case Ease::InBounce: return InBounce(t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOutBounce(t);
+    case Ease::InBounce:
+        return InBounce(t);
+    case Ease::OutBounce:
+        return OutBounce(t);
+    case Ease::InOutBounce:
+        return InOutBounce(t);
     case Ease::Flash:
     case Ease::InFlash:
     case Ease::OutFlash:
-    case Ease::InOutFlash: return FlashEase(ease, time, duration, overshoot, period);
-    default: return OutPow(t, 2);
+    case Ease::InOutFlash:
+        return FlashEase(ease, time, duration, overshoot, period);
+    default:
+        return OutPow(t, 2);
     }
 }
 

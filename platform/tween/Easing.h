@@ -10,8 +10,8 @@ public:
     static constexpr float DefaultOvershoot = 1.70158f;
 
     // f(time / duration); 1 when duration <= 0. Unknown eases behave as OutQuad.
-    static float Evaluate(Ease ease, float time, float duration, float overshootOrAmplitude = DefaultOvershoot,
-                          float period = 0.0f);
+    static float Evaluate(Ease ease, float time, float duration,
+                          float overshootOrAmplitude = DefaultOvershoot, float period = 0.0f);
     // from + (to - from) * f(fraction), for a fraction of a unit duration.
     static float EasedValue(float from, float to, float fraction, Ease ease,
                             float overshootOrAmplitude = DefaultOvershoot, float period = 0.0f);

@@ -36,7 +36,8 @@ void PathCurve::Build(std::span<const Vector3> points, const PathOptions& option
     if (type_ == PathType::Linear) {
         lengths_.resize(n);
         lengths_[0] = 0;
-        for (size_t i = 1; i < n; ++i) lengths_[i] = lengths_[i - 1] + Vector3::Distance(points_[i - 1], points_[i]);
+        for (size_t i = 1; i < n; ++i)
+            lengths_[i] = lengths_[i - 1] + Vector3::Distance(points_[i - 1], points_[i]);
         length_ = lengths_.back();
         return;
     }

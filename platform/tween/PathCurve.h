@@ -28,8 +28,8 @@ private:
 
     PathType type_ = PathType::CatmullRom;
     std::vector<Engine::Vector3> points_; // the closing point appended for closed paths
-    Engine::Vector3 before_{};           // hidden point before the first
-    Engine::Vector3 after_{};            // hidden point after the last
+    Engine::Vector3 before_{};            // hidden point before the first
+    Engine::Vector3 after_{};             // hidden point after the last
     std::vector<float> lengths_;          // Catmull-Rom: length at sample k; linear: at waypoint k
     float length_ = 0;
 };

@@ -5,9 +5,9 @@
 #include "tween/Tweener.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
-#include <climits>
 #include <string>
 
 namespace Tweening {
@@ -15,7 +15,8 @@ namespace Tweening {
 bool Sequence::CanBuild(const char* what) const {
     if (!active_) return false;
     if (creationLocked_ || startupDone_) {
-        Engine::Debug::LogWarning(std::string("Sequence: ") + what + " ignored, the sequence has already started");
+        Engine::Debug::LogWarning(std::string("Sequence: ") + what +
+                                  " ignored, the sequence has already started");
         return false;
     }
     return true;
@@ -122,11 +123,10 @@ void Sequence::SetRelativeDeep() {
 }
 
 bool Sequence::Startup() {
-    if (items_.empty() && !onStart_ && !onPlay_ && !onPause_ && !onRewind_ && !onUpdate_ && !onStepComplete_ &&
-        !onComplete_ && !onKill_)
-        return false;
+    if (items_.empty() && !HasAnyCallback()) return false;
     if (isRelative_) SetRelativeDeep();
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.start < b.start; });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.start < b.start; });
     startupDone_ = true;
     creationLocked_ = true;
     nestedCycle_ = IncrementalCycle();
@@ -135,7 +135,7 @@ bool Sequence::Startup() {
 
 float Sequence::Head(float position, bool inverse) const {
     float q = position;
-    if (customEase_ || ease_ != Ease::Linear) q = duration_ * EaseAt(position);
+    if (hasCustomEase_ || ease_ != Ease::Linear) q = duration_ * EaseAt(position);
     return inverse ? duration_ - q : q;
 }
 
@@ -176,7 +176,7 @@ bool Sequence::Render(float from, float to, UpdateMode mode) {
             if (it.start > to) break; // sorted by start
             if (it.start > 0.0f ? it.end <= from : it.end < from) continue;
             if (!it.tween) {
-                if (mode == UpdateMode::Update) Fire(it.callback);
+                if (mode == UpdateMode::Update) FireNow(it.callback);
                 continue;
             }
             float local = std::max(0.0f, to - it.start);
@@ -192,7 +192,7 @@ bool Sequence::Render(float from, float to, UpdateMode mode) {
             Item& it = items_[i];
             if (it.end < to || it.start > from) continue;
             if (!it.tween) {
-                if (mode == UpdateMode::Update) Fire(it.callback);
+                if (mode == UpdateMode::Update) FireNow(it.callback);
                 continue;
             }
             if (!it.tween->startupDone_) continue; // never reached, nothing to undo

@@ -15,9 +15,15 @@ public:
         return t && t->IsSequence() ? static_cast<Sequence*>(t) : nullptr;
     }
 
-    SequenceHandle Append(const TweenHandle& t) { return Build([&](Sequence* s) { s->Append(t.Get()); }); }
-    SequenceHandle Prepend(const TweenHandle& t) { return Build([&](Sequence* s) { s->Prepend(t.Get()); }); }
-    SequenceHandle Join(const TweenHandle& t) { return Build([&](Sequence* s) { s->Join(t.Get()); }); }
+    SequenceHandle Append(const TweenHandle& t) {
+        return Build([&](Sequence* s) { s->Append(t.Get()); });
+    }
+    SequenceHandle Prepend(const TweenHandle& t) {
+        return Build([&](Sequence* s) { s->Prepend(t.Get()); });
+    }
+    SequenceHandle Join(const TweenHandle& t) {
+        return Build([&](Sequence* s) { s->Join(t.Get()); });
+    }
     SequenceHandle Insert(float at, const TweenHandle& t) {
         return Build([&](Sequence* s) { s->Insert(at, t.Get()); });
     }

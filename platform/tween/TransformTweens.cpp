@@ -10,18 +10,42 @@ using Engine::Vector3;
 
 namespace {
 // Accessors capture the transform alone, so they fit std::function's inline storage.
-auto Position(Transform* t) { return [t] { return t->position(); }; }
-auto SetPosition(Transform* t) { return [t](Vector3 v) { t->SetPosition(v); }; }
-auto LocalPosition(Transform* t) { return [t] { return t->localPosition(); }; }
-auto SetLocalPosition(Transform* t) { return [t](Vector3 v) { t->SetLocalPosition(v); }; }
-auto LocalScale(Transform* t) { return [t] { return t->localScale(); }; }
-auto SetLocalScale(Transform* t) { return [t](Vector3 v) { t->SetLocalScale(v); }; }
-auto Rotation(Transform* t) { return [t] { return t->rotation(); }; }
-auto SetRotation(Transform* t) { return [t](Quaternion q) { t->SetRotation(q); }; }
-auto LocalRotation(Transform* t) { return [t] { return t->localRotation(); }; }
-auto SetLocalRotation(Transform* t) { return [t](Quaternion q) { t->SetLocalRotation(q); }; }
-auto LocalEuler(Transform* t) { return [t] { return t->localEulerAngles(); }; }
-auto SetLocalEuler(Transform* t) { return [t](Vector3 e) { t->SetLocalRotation(Quaternion::Euler(e)); }; }
+auto Position(Transform* t) {
+    return [t] { return t->position(); };
+}
+auto SetPosition(Transform* t) {
+    return [t](Vector3 v) { t->SetPosition(v); };
+}
+auto LocalPosition(Transform* t) {
+    return [t] { return t->localPosition(); };
+}
+auto SetLocalPosition(Transform* t) {
+    return [t](Vector3 v) { t->SetLocalPosition(v); };
+}
+auto LocalScale(Transform* t) {
+    return [t] { return t->localScale(); };
+}
+auto SetLocalScale(Transform* t) {
+    return [t](Vector3 v) { t->SetLocalScale(v); };
+}
+auto Rotation(Transform* t) {
+    return [t] { return t->rotation(); };
+}
+auto SetRotation(Transform* t) {
+    return [t](Quaternion q) { t->SetRotation(q); };
+}
+auto LocalRotation(Transform* t) {
+    return [t] { return t->localRotation(); };
+}
+auto SetLocalRotation(Transform* t) {
+    return [t](Quaternion q) { t->SetLocalRotation(q); };
+}
+auto LocalEuler(Transform* t) {
+    return [t] { return t->localEulerAngles(); };
+}
+auto SetLocalEuler(Transform* t) {
+    return [t](Vector3 e) { t->SetLocalRotation(EulerToQuaternion(e.x, e.y, e.z)); };
+}
 
 template <class H> H Targeted(H h, Transform* t) {
     h.SetTarget(static_cast<const Engine::Object*>(t));
@@ -47,13 +71,16 @@ TweenHandle DOMove(Transform* t, Vector3 endValue, float duration, bool snapping
     return Targeted(To(Position(t), SetPosition(t), endValue, duration).SetSnapping(snapping), t);
 }
 TweenHandle DOMoveX(Transform* t, float endValue, float duration, bool snapping) {
-    return Targeted(ToAxis(Position(t), SetPosition(t), endValue, Axis::X, duration).SetSnapping(snapping), t);
+    return Targeted(ToAxis(Position(t), SetPosition(t), endValue, Axis::X, duration).SetSnapping(snapping),
+                    t);
 }
 TweenHandle DOMoveY(Transform* t, float endValue, float duration, bool snapping) {
-    return Targeted(ToAxis(Position(t), SetPosition(t), endValue, Axis::Y, duration).SetSnapping(snapping), t);
+    return Targeted(ToAxis(Position(t), SetPosition(t), endValue, Axis::Y, duration).SetSnapping(snapping),
+                    t);
 }
 TweenHandle DOMoveZ(Transform* t, float endValue, float duration, bool snapping) {
-    return Targeted(ToAxis(Position(t), SetPosition(t), endValue, Axis::Z, duration).SetSnapping(snapping), t);
+    return Targeted(ToAxis(Position(t), SetPosition(t), endValue, Axis::Z, duration).SetSnapping(snapping),
+                    t);
 }
 TweenHandle DOLocalMove(Transform* t, Vector3 endValue, float duration, bool snapping) {
     return Targeted(To(LocalPosition(t), SetLocalPosition(t), endValue, duration).SetSnapping(snapping), t);
@@ -102,8 +129,9 @@ TweenHandle DOLocalRotateQuaternion(Transform* t, Quaternion endValue, float dur
 
 TweenHandle DOPunchPosition(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity,
                             bool snapping) {
-    return Targeted(
-        Punch(LocalPosition(t), SetLocalPosition(t), punch, duration, vibrato, elasticity).SetSnapping(snapping), t);
+    return Targeted(Punch(LocalPosition(t), SetLocalPosition(t), punch, duration, vibrato, elasticity)
+                        .SetSnapping(snapping),
+                    t);
 }
 TweenHandle DOPunchScale(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
     return Targeted(Punch(LocalScale(t), SetLocalScale(t), punch, duration, vibrato, elasticity), t);
@@ -126,41 +154,45 @@ TweenHandle DOShakePosition(Transform* t, float duration, Vector3 strength, int 
                         .SetSnapping(snapping),
                     t);
 }
-TweenHandle DOShakeRotation(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut,
-                            ShakeRandomness mode) {
-    return Targeted(Shake(LocalEuler(t), SetLocalEuler(t), duration,
-                          Settings({strength, strength, strength}, false, vibrato, randomness, fadeOut, mode)),
-                    t);
+TweenHandle DOShakeRotation(Transform* t, float duration, float strength, int vibrato, float randomness,
+                            bool fadeOut, ShakeRandomness mode) {
+    return Targeted(
+        Shake(LocalEuler(t), SetLocalEuler(t), duration,
+              Settings({strength, strength, strength}, false, vibrato, randomness, fadeOut, mode)),
+        t);
 }
 TweenHandle DOShakeRotation(Transform* t, float duration, Vector3 strength, int vibrato, float randomness,
                             bool fadeOut, ShakeRandomness mode) {
-    return Targeted(
-        Shake(LocalEuler(t), SetLocalEuler(t), duration, Settings(strength, true, vibrato, randomness, fadeOut, mode)),
-        t);
-}
-TweenHandle DOShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut,
-                         ShakeRandomness mode) {
-    return Targeted(Shake(LocalScale(t), SetLocalScale(t), duration,
-                          Settings({strength, strength, strength}, false, vibrato, randomness, fadeOut, mode)),
+    return Targeted(Shake(LocalEuler(t), SetLocalEuler(t), duration,
+                          Settings(strength, true, vibrato, randomness, fadeOut, mode)),
                     t);
 }
-TweenHandle DOShakeScale(Transform* t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut,
-                         ShakeRandomness mode) {
+TweenHandle DOShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness,
+                         bool fadeOut, ShakeRandomness mode) {
     return Targeted(
-        Shake(LocalScale(t), SetLocalScale(t), duration, Settings(strength, true, vibrato, randomness, fadeOut, mode)),
+        Shake(LocalScale(t), SetLocalScale(t), duration,
+              Settings({strength, strength, strength}, false, vibrato, randomness, fadeOut, mode)),
         t);
 }
+TweenHandle DOShakeScale(Transform* t, float duration, Vector3 strength, int vibrato, float randomness,
+                         bool fadeOut, ShakeRandomness mode) {
+    return Targeted(Shake(LocalScale(t), SetLocalScale(t), duration,
+                          Settings(strength, true, vibrato, randomness, fadeOut, mode)),
+                    t);
+}
 
-SequenceHandle DOJump(Transform* t, Vector3 endValue, float jumpPower, int numJumps, float duration, bool snapping) {
+SequenceHandle DOJump(Transform* t, Vector3 endValue, float jumpPower, int numJumps, float duration,
+                      bool snapping) {
     return Targeted(Jump(Position(t), SetPosition(t), endValue, jumpPower, numJumps, duration, snapping), t);
 }
 SequenceHandle DOLocalJump(Transform* t, Vector3 endValue, float jumpPower, int numJumps, float duration,
                            bool snapping) {
-    return Targeted(Jump(LocalPosition(t), SetLocalPosition(t), endValue, jumpPower, numJumps, duration, snapping),
-                    t);
+    return Targeted(
+        Jump(LocalPosition(t), SetLocalPosition(t), endValue, jumpPower, numJumps, duration, snapping), t);
 }
 
-TweenHandle DOPath(Transform* t, std::span<const Vector3> waypoints, float duration, const PathOptions& options) {
+TweenHandle DOPath(Transform* t, std::span<const Vector3> waypoints, float duration,
+                   const PathOptions& options) {
     return Targeted(ToPath(Position(t), SetPosition(t), waypoints, duration, options), t);
 }
 TweenHandle DOLocalPath(Transform* t, std::span<const Vector3> waypoints, float duration,

@@ -16,7 +16,8 @@ TweenHandle DOMove(Engine::Transform* t, Engine::Vector3 endValue, float duratio
 TweenHandle DOMoveX(Engine::Transform* t, float endValue, float duration, bool snapping = false);
 TweenHandle DOMoveY(Engine::Transform* t, float endValue, float duration, bool snapping = false);
 TweenHandle DOMoveZ(Engine::Transform* t, float endValue, float duration, bool snapping = false);
-TweenHandle DOLocalMove(Engine::Transform* t, Engine::Vector3 endValue, float duration, bool snapping = false);
+TweenHandle DOLocalMove(Engine::Transform* t, Engine::Vector3 endValue, float duration,
+                        bool snapping = false);
 TweenHandle DOLocalMoveX(Engine::Transform* t, float endValue, float duration, bool snapping = false);
 TweenHandle DOLocalMoveY(Engine::Transform* t, float endValue, float duration, bool snapping = false);
 TweenHandle DOLocalMoveZ(Engine::Transform* t, float endValue, float duration, bool snapping = false);
@@ -58,13 +59,15 @@ TweenHandle DOShakeRotation(Engine::Transform* t, float duration, Engine::Vector
                             float randomness = 90.0f, bool fadeOut = true,
                             ShakeRandomness mode = ShakeRandomness::Full);
 TweenHandle DOShakeScale(Engine::Transform* t, float duration, float strength = 1.0f, int vibrato = 10,
-                         float randomness = 90.0f, bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
+                         float randomness = 90.0f, bool fadeOut = true,
+                         ShakeRandomness mode = ShakeRandomness::Full);
 TweenHandle DOShakeScale(Engine::Transform* t, float duration, Engine::Vector3 strength, int vibrato = 10,
-                         float randomness = 90.0f, bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
+                         float randomness = 90.0f, bool fadeOut = true,
+                         ShakeRandomness mode = ShakeRandomness::Full);
 
 // Jumps in world or local space.
-SequenceHandle DOJump(Engine::Transform* t, Engine::Vector3 endValue, float jumpPower, int numJumps, float duration,
-                      bool snapping = false);
+SequenceHandle DOJump(Engine::Transform* t, Engine::Vector3 endValue, float jumpPower, int numJumps,
+                      float duration, bool snapping = false);
 SequenceHandle DOLocalJump(Engine::Transform* t, Engine::Vector3 endValue, float jumpPower, int numJumps,
                            float duration, bool snapping = false);
 

@@ -47,7 +47,8 @@ bool RefuseNested(const Tween* t, const char* what) {
 void Tween::SetEase(Ease ease) {
     if (ease == Ease::Unset) ease = IsSequence() ? Ease::Linear : Tweens::defaultEaseType;
     ease_ = ease;
-    customEase_ = nullptr;
+    extras_->customEase = nullptr;
+    hasCustomEase_ = false;
     // The flash count is stored whole, and stays for later eases of this tween.
     if (IsFlashEase(ease)) overshoot_ = std::trunc(overshoot_);
 }
@@ -68,7 +69,8 @@ void Tween::SetEase(EaseCurve curve) {
         return;
     }
     ease_ = Ease::Linear;
-    customEase_ = std::move(curve);
+    extras_->customEase = std::move(curve);
+    hasCustomEase_ = true;
 }
 
 void Tween::SetEase(const Engine::AnimationCurve& curve) {
@@ -82,12 +84,16 @@ void Tween::SetDelay(float delay) {
     delayComplete_ = delay_ <= 0.0f;
 }
 
-void Tween::SetLoops(int loops) { SetLoops(loops, loopType_); }
+void Tween::SetLoops(int loops) {
+    SetLoops(loops, loopType_);
+}
 
 void Tween::SetLoops(int loops, LoopType type) {
     if (Locked()) return;
-    if (loops < -1) loops = -1;
-    else if (loops == 0) loops = 1;
+    if (loops < -1)
+        loops = -1;
+    else if (loops == 0)
+        loops = 1;
     loops_ = loops;
     loopType_ = type;
 }
@@ -98,20 +104,26 @@ void Tween::SetUpdate(UpdateType type, bool unscaled) {
 }
 
 void Tween::SetId(int id) {
-    hasIntId_ = true;
-    intId_ = id;
+    extras_->hasIntId = true;
+    extras_->intId = id;
 }
-void Tween::SetId(std::string_view id) { stringId_.assign(id); }
-void Tween::SetId(const void* id) { objectId_ = id; }
+void Tween::SetId(std::string_view id) {
+    extras_->stringId.assign(id);
+}
+void Tween::SetId(const void* id) {
+    extras_->objectId = id;
+}
 
 void Tween::SetTarget(const Engine::Object* target) {
-    targetKey_ = target;
+    extras_->targetKey = target;
     targetRef_.Reset(const_cast<Engine::Object*>(target));
+    targetLife_ = target ? target->Life().get() : nullptr;
 }
 
 void Tween::SetTarget(const void* key) {
-    targetKey_ = key;
+    extras_->targetKey = key;
     targetRef_.Reset();
+    targetLife_ = nullptr;
 }
 
 void Tween::SetRelative(bool relative) {
@@ -126,7 +138,9 @@ void Tween::SetAutoKill(bool autoKill) {
 
 // ---- State ----------------------------------------------------------------------------------
 
-bool Tween::IsActive() const { return active_ && !HasDeadTarget(); }
+bool Tween::IsActive() const {
+    return active_ && !HasDeadTarget();
+}
 
 float Tween::Duration(bool includeLoops) const {
     if (!includeLoops) return duration_;
@@ -146,12 +160,11 @@ float Tween::ElapsedPercentage(bool includeLoops) const {
     return Elapsed(true) / (duration_ * static_cast<float>(loops_));
 }
 
-float Tween::EaseAt(float time) const {
-    if (customEase_) return customEase_(duration_ > 0.0f ? time / duration_ : 1.0f);
-    return Easing::Evaluate(ease_, time, duration_, overshoot_, period_);
+float Tween::CustomEaseAt(float time) const {
+    return extras_->customEase(duration_ > 0.0f ? time / duration_ : 1.0f);
 }
 
-void Tween::Fire(const TweenCallback& f) {
+void Tween::FireNow(const TweenCallback& f) {
     if (!f) return;
     TweenManager& m = TweenManager::Get();
     m.EnterCallback();
@@ -183,15 +196,19 @@ void Tween::Reset() {
     ease_ = Ease::OutQuad;
     overshoot_ = Easing::DefaultOvershoot;
     period_ = 0;
-    customEase_ = nullptr;
+    extras_->customEase = nullptr;
+    hasCustomEase_ = false;
     parent_ = nullptr;
-    hasIntId_ = false;
-    intId_ = 0;
-    stringId_.clear();
-    objectId_ = nullptr;
-    targetKey_ = nullptr;
+    extras_->hasIntId = false;
+    extras_->intId = 0;
+    extras_->stringId.clear();
+    extras_->objectId = nullptr;
+    extras_->targetKey = nullptr;
     targetRef_.Reset();
-    onStart_ = onPlay_ = onPause_ = onRewind_ = onUpdate_ = onStepComplete_ = onComplete_ = onKill_ = nullptr;
+    targetLife_ = nullptr;
+    for (TweenCallback& f : extras_->callbacks)
+        f = nullptr;
+    callbacksSet_ = 0;
 }
 
 // ---- Time -----------------------------------------------------------------------------------
@@ -207,7 +224,7 @@ float Tween::ConsumeDelay(float dt) {
     return 0.0f;
 }
 
-bool Tween::Advance(float dt) {
+bool Tween::AdvanceAcross(float dt) {
     float to = position_;
     int loops = completedLoops_;
     const float d = duration_;
@@ -216,18 +233,15 @@ bool Tween::Advance(float dt) {
         loops = loops_ == -1 ? completedLoops_ + 1 : loops_;
         return DoGoto(to, loops, UpdateMode::Update);
     }
-    // A tween shown at the end of a cycle has counted that cycle already.
-    const bool wasAtEnd = to >= d;
+    // A tween shown at the end of a cycle has counted that cycle already: count from inside it.
+    if (to >= d) loops = std::max(0, loops - 1);
     if (isBackwards_) {
         to -= dt;
-        while (to < 0.0f && loops > -1) {
+        while (to < 0.0f && loops > 0) {
             to += d;
             --loops;
         }
-        if (loops < 0 || (wasAtEnd && loops < 1)) {
-            to = 0.0f;
-            loops = wasAtEnd ? 1 : 0;
-        }
+        if (to < 0.0f) to = 0.0f; // back at the very start
     } else {
         to += dt;
         if (to >= d) {
@@ -242,9 +256,11 @@ bool Tween::Advance(float dt) {
                 ++loops;
             }
         }
+        if (loops_ != -1 && loops >= loops_) {
+            loops = loops_;
+            to = d;
+        }
     }
-    if (wasAtEnd) --loops;
-    if (loops_ != -1 && loops >= loops_) to = d;
     return DoGoto(to, loops, UpdateMode::Update);
 }
 
@@ -253,13 +269,23 @@ bool Tween::DoGoto(float toPosition, int toLoops, UpdateMode mode) {
     if (!startupDone_ && !Startup()) return true;
     if (!playedOnce_ && mode == UpdateMode::Update) {
         playedOnce_ = true;
-        Fire(onStart_);
+        Fire(StartCb);
         if (!active_) return true;
-        Fire(onPlay_);
+        Fire(PlayCb);
         if (!active_) return true;
     }
     const float prevPosition = position_;
     const int prevLoops = completedLoops_;
+    // Most ticks move within one cycle: no loop, completion or play state changes to work out.
+    if (mode == UpdateMode::Update && toLoops == prevLoops && !isComplete_ && toPosition > 0.0f &&
+        toPosition < duration_) {
+        position_ = toPosition;
+        const bool inverse =
+            loopType_ == LoopType::Yoyo && (loops_ == -1 || loops_ > 1) && completedLoops_ % 2 != 0;
+        if (Apply(prevPosition, prevLoops, 0, inverse, mode) || !active_) return true;
+        Fire(UpdateCb);
+        return !active_;
+    }
     const bool wasRewound = position_ <= 0.0f && prevLoops <= 0;
     const bool wasComplete = isComplete_;
     completedLoops_ = toLoops;
@@ -268,7 +294,7 @@ bool Tween::DoGoto(float toPosition, int toLoops, UpdateMode mode) {
     if (mode == UpdateMode::Update) {
         if (isBackwards_) {
             newSteps = completedLoops_ < prevLoops ? prevLoops - completedLoops_
-                                                    : (toPosition <= 0.0f && !wasRewound ? 1 : 0);
+                                                   : (toPosition <= 0.0f && !wasRewound ? 1 : 0);
         } else {
             newSteps = completedLoops_ > prevLoops ? completedLoops_ - prevLoops : 0;
         }
@@ -287,20 +313,20 @@ bool Tween::DoGoto(float toPosition, int toLoops, UpdateMode mode) {
                             (position_ < duration_ ? completedLoops_ % 2 != 0 : completedLoops_ % 2 == 0);
     if (Apply(prevPosition, prevLoops, newSteps, useInverse, mode)) return true;
     if (!active_) return true;
-    Fire(onUpdate_);
+    Fire(UpdateCb);
     if (!active_) return true;
     if (mode == UpdateMode::Update) {
         for (int i = 0; i < newSteps; ++i) {
-            Fire(onStepComplete_);
+            Fire(StepCompleteCb);
             if (!active_) return true;
         }
     }
     if (isComplete_ && !wasComplete) {
-        Fire(onComplete_);
+        Fire(CompleteCb);
         if (!active_) return true;
     }
     if (!isPlaying_ && wasPlaying && (!isComplete_ || !autoKill_)) {
-        Fire(onPause_);
+        Fire(PauseCb);
         if (!active_) return true;
     }
     return autoKill_ && isComplete_;
@@ -313,7 +339,7 @@ bool Tween::Play() {
     if (isPlaying_) return false;
     if ((!isBackwards_ && !isComplete_) || (isBackwards_ && (completedLoops_ > 0 || position_ > 0.0f))) {
         isPlaying_ = true;
-        if (playedOnce_ && delayComplete_) Fire(onPlay_);
+        if (playedOnce_ && delayComplete_) Fire(PlayCb);
         return true;
     }
     return false;
@@ -323,11 +349,13 @@ bool Tween::Pause() {
     if (!active_ || RefuseNested(this, "Pause")) return false;
     if (!isPlaying_) return false;
     isPlaying_ = false;
-    Fire(onPause_);
+    Fire(PauseCb);
     return true;
 }
 
-bool Tween::TogglePause() { return isPlaying_ ? Pause() : Play(); }
+bool Tween::TogglePause() {
+    return isPlaying_ ? Pause() : Play();
+}
 
 bool Tween::PlayBackwards() {
     if (!active_ || RefuseNested(this, "PlayBackwards")) return false;
@@ -370,9 +398,9 @@ bool Tween::RewindTo(bool includeDelay, bool notifyPause) {
             return true;
         }
         if (!active_) return true;
-        if (wasPlaying && notifyPause) Fire(onPause_);
+        if (wasPlaying && notifyPause) Fire(PauseCb);
     }
-    if (rewound && active_) Fire(onRewind_);
+    if (rewound && active_) Fire(RewindCb);
     return rewound;
 }
 
@@ -388,7 +416,7 @@ bool Tween::Restart(bool includeDelay, float changeDelayTo) {
     RewindTo(includeDelay, false);
     if (!active_) return false;
     isPlaying_ = true;
-    if (wasPaused && playedOnce_ && delayComplete_) Fire(onPlay_);
+    if (wasPaused && playedOnce_ && delayComplete_) Fire(PlayCb);
     return true;
 }
 
@@ -420,7 +448,7 @@ bool Tween::Goto(float to, bool andPlay) {
         TweenManager::Get().Die(this, HasDeadTarget());
         return true;
     }
-    if (!andPlay && wasPlaying) Fire(onPause_);
+    if (!andPlay && wasPlaying) Fire(PauseCb);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,14 +58,14 @@ public:
     void SetAutoKill(bool autoKill);
     void SetTimeScale(float scale) { timeScale_ = scale; }
 
-    void OnStart(TweenCallback f) { onStart_ = std::move(f); }
-    void OnPlay(TweenCallback f) { onPlay_ = std::move(f); }
-    void OnPause(TweenCallback f) { onPause_ = std::move(f); }
-    void OnRewind(TweenCallback f) { onRewind_ = std::move(f); }
-    void OnUpdate(TweenCallback f) { onUpdate_ = std::move(f); }
-    void OnStepComplete(TweenCallback f) { onStepComplete_ = std::move(f); }
-    void OnComplete(TweenCallback f) { onComplete_ = std::move(f); }
-    void OnKill(TweenCallback f) { onKill_ = std::move(f); }
+    void OnStart(TweenCallback f) { SetCallback(StartCb, std::move(f)); }
+    void OnPlay(TweenCallback f) { SetCallback(PlayCb, std::move(f)); }
+    void OnPause(TweenCallback f) { SetCallback(PauseCb, std::move(f)); }
+    void OnRewind(TweenCallback f) { SetCallback(RewindCb, std::move(f)); }
+    void OnUpdate(TweenCallback f) { SetCallback(UpdateCb, std::move(f)); }
+    void OnStepComplete(TweenCallback f) { SetCallback(StepCompleteCb, std::move(f)); }
+    void OnComplete(TweenCallback f) { SetCallback(CompleteCb, std::move(f)); }
+    void OnKill(TweenCallback f) { SetCallback(KillCb, std::move(f)); }
 
     // Control of a root tween; nested tweens follow their sequence and refuse these.
     bool Play();
@@ -98,18 +99,20 @@ public:
     UpdateType GetUpdateType() const { return updateType_; }
     bool IsUnscaled() const { return unscaled_; }
     float TimeScale() const { return timeScale_; }
-    const void* Target() const { return targetKey_; }
-    const void* ObjectId() const { return objectId_; }
-    bool HasIntId() const { return hasIntId_; }
-    int IntId() const { return intId_; }
-    const std::string& StringId() const { return stringId_; }
-    bool HasDeadTarget() const { return targetRef_.IsDestroyed(); }
+    const void* Target() const { return extras_->targetKey; }
+    const void* ObjectId() const { return extras_->objectId; }
+    bool HasIntId() const { return extras_->hasIntId; }
+    int IntId() const { return extras_->intId; }
+    const std::string& StringId() const { return extras_->stringId; }
+    bool HasDeadTarget() const { return targetLife_ && !targetLife_->object; }
+    // Where the target's life is recorded (null without an object target), for read-ahead.
+    const Engine::ObjectLife* TargetLife() const { return targetLife_; }
 
 protected:
     friend class Sequence;
     friend class TweenManager;
 
-    explicit Tween(Kind kind) : kind_(kind) {}
+    explicit Tween(Kind kind) : kind_(kind), extras_(std::make_unique<Extras>()) {}
 
     // Reads start values and prepares the plan; false kills the tween.
     virtual bool Startup() = 0;
@@ -122,24 +125,60 @@ protected:
     bool Locked() const { return creationLocked_ || parent_ != nullptr; }
     // Moves to `position` within cycle `loops` and fires the callbacks; true when it must die.
     bool DoGoto(float position, int loops, UpdateMode mode);
-    // One playing advance by dt (already scaled); true when it must die.
-    bool Advance(float dt);
+    // One playing advance by dt (already scaled); true when it must die. Most ticks stay inside
+    // the current cycle and go straight to Apply.
+    bool Advance(float dt) {
+        const float to = position_ + dt;
+        if (!isBackwards_ && !isComplete_ && playedOnce_ && to < duration_ && to > 0.0f) {
+            const float prev = position_;
+            position_ = to;
+            const bool inverse =
+                loopType_ == LoopType::Yoyo && (loops_ == -1 || loops_ > 1) && completedLoops_ % 2 != 0;
+            if (Apply(prev, completedLoops_, 0, inverse, UpdateMode::Update) || !active_) return true;
+            Fire(UpdateCb);
+            return !active_;
+        }
+        return AdvanceAcross(dt);
+    }
+    bool AdvanceAcross(float dt);
     // Delay bookkeeping: the time left over once the delay is passed, 0 while it lasts.
     float ConsumeDelay(float dt);
-    float EaseAt(float time) const;
-    void Fire(const TweenCallback& f);
+    float EaseAt(float time) const {
+        if (hasCustomEase_) return CustomEaseAt(time);
+        return Easing::Evaluate(ease_, time, duration_, overshoot_, period_);
+    }
+    float CustomEaseAt(float time) const;
+    bool HasAnyCallback() const { return callbacksSet_ != 0; }
     // The cycle index nested incremental tweens offset themselves by.
     int IncrementalCycle() const { return isComplete_ ? completedLoops_ - 1 : completedLoops_; }
 
+    enum Callback : uint8_t {
+        StartCb,
+        PlayCb,
+        PauseCb,
+        RewindCb,
+        UpdateCb,
+        StepCompleteCb,
+        CompleteCb,
+        KillCb
+    };
+    void SetCallback(Callback which, TweenCallback f) {
+        callbacksSet_ =
+            static_cast<uint8_t>(f ? callbacksSet_ | (1u << which) : callbacksSet_ & ~(1u << which));
+        extras_->callbacks[which] = std::move(f);
+    }
+    // The set bits spare a look at the (cold) callbacks themselves on every tick.
+    void Fire(Callback which) {
+        if (callbacksSet_ & (1u << which)) FireNow(extras_->callbacks[which]);
+    }
+    void FireNow(const TweenCallback& f);
+
+    // Read on every tick: kept together at the front.
     Kind kind_;
-    // Pool bookkeeping.
-    uint32_t slot_ = 0;
     bool active_ = false;
     bool killPending_ = false; // killed during a tick: OnKill waits for the end of it
     bool inActiveList_ = false;
-    bool silentKill_ = false;  // its target was destroyed: no callbacks at all
-
-    // Playback state.
+    bool silentKill_ = false; // its target was destroyed: no callbacks at all
     bool isPlaying_ = false;
     bool isComplete_ = false;
     bool isBackwards_ = false;
@@ -147,36 +186,40 @@ protected:
     bool playedOnce_ = false;
     bool delayComplete_ = true;
     bool creationLocked_ = false;
-    float position_ = 0;
-    int completedLoops_ = 0;
-    float elapsedDelay_ = 0;
-
-    // Settings.
     bool autoKill_ = true;
     bool isRelative_ = false;
     bool isFrom_ = false;
     bool unscaled_ = false;
+    bool hasCustomEase_ = false;
+    uint8_t callbacksSet_ = 0;
     UpdateType updateType_ = UpdateType::Normal;
+    LoopType loopType_ = LoopType::Restart;
+    Ease ease_ = Ease::OutQuad;
+    uint32_t slot_ = 0;
+    float position_ = 0;
+    int completedLoops_ = 0;
+    float elapsedDelay_ = 0;
     float timeScale_ = 1;
     float delay_ = 0;
     float duration_ = 0;
     int loops_ = 1;
-    LoopType loopType_ = LoopType::Restart;
-    Ease ease_ = Ease::OutQuad;
     float overshoot_ = Easing::DefaultOvershoot;
     float period_ = 0;
-    EaseCurve customEase_;
     Sequence* parent_ = nullptr;
-
-    // Identity.
-    bool hasIntId_ = false;
-    int intId_ = 0;
-    std::string stringId_;
-    const void* objectId_ = nullptr;
-    const void* targetKey_ = nullptr;
+    const Engine::ObjectLife* targetLife_ = nullptr; // kept alive by targetRef_
     Engine::Ref<Engine::Object> targetRef_;
 
-    TweenCallback onStart_, onPlay_, onPause_, onRewind_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+    // Rarely read, so kept apart from the per-tick state; made once with the pooled object.
+    struct Extras {
+        bool hasIntId = false;
+        int intId = 0;
+        const void* objectId = nullptr;
+        const void* targetKey = nullptr;
+        EaseCurve customEase;
+        std::string stringId;
+        TweenCallback callbacks[8];
+    };
+    std::unique_ptr<Extras> extras_;
 };
 
 // The live tween behind a handle's slot and generation, or null; the generation a slot has now.

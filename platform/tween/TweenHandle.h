@@ -39,33 +39,69 @@ public:
     uint32_t Generation() const { return generation_; }
     // Forgets the tween (the tween itself carries on).
     void Reset() { slot_ = None, generation_ = 0; }
-    bool operator==(const TweenHandleBase& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
+    bool operator==(const TweenHandleBase& o) const {
+        return slot_ == o.slot_ && generation_ == o.generation_;
+    }
 
     // Settings, chainable.
-    Self SetEase(Ease ease) { return Do([&](Tween* t) { t->SetEase(ease); }); }
-    Self SetEase(Ease ease, float overshoot) { return Do([&](Tween* t) { t->SetEase(ease, overshoot); }); }
+    Self SetEase(Ease ease) {
+        return Do([&](Tween* t) { t->SetEase(ease); });
+    }
+    Self SetEase(Ease ease, float overshoot) {
+        return Do([&](Tween* t) { t->SetEase(ease, overshoot); });
+    }
     Self SetEase(Ease ease, float amplitude, float period) {
         return Do([&](Tween* t) { t->SetEase(ease, amplitude, period); });
     }
-    Self SetEase(EaseCurve curve) { return Do([&](Tween* t) { t->SetEase(std::move(curve)); }); }
-    Self SetEase(const Engine::AnimationCurve& curve) { return Do([&](Tween* t) { t->SetEase(curve); }); }
-    Self SetDelay(float delay) { return Do([&](Tween* t) { t->SetDelay(delay); }); }
-    Self SetLoops(int loops) { return Do([&](Tween* t) { t->SetLoops(loops); }); }
-    Self SetLoops(int loops, LoopType type) { return Do([&](Tween* t) { t->SetLoops(loops, type); }); }
+    Self SetEase(EaseCurve curve) {
+        return Do([&](Tween* t) { t->SetEase(std::move(curve)); });
+    }
+    Self SetEase(const Engine::AnimationCurve& curve) {
+        return Do([&](Tween* t) { t->SetEase(curve); });
+    }
+    Self SetDelay(float delay) {
+        return Do([&](Tween* t) { t->SetDelay(delay); });
+    }
+    Self SetLoops(int loops) {
+        return Do([&](Tween* t) { t->SetLoops(loops); });
+    }
+    Self SetLoops(int loops, LoopType type) {
+        return Do([&](Tween* t) { t->SetLoops(loops, type); });
+    }
     // true: real time, unaffected by the game's time scale.
-    Self SetUpdate(bool unscaled) { return Do([&](Tween* t) { t->SetUpdate(t->GetUpdateType(), unscaled); }); }
+    Self SetUpdate(bool unscaled) {
+        return Do([&](Tween* t) { t->SetUpdate(t->GetUpdateType(), unscaled); });
+    }
     Self SetUpdate(UpdateType type, bool unscaled = false) {
         return Do([&](Tween* t) { t->SetUpdate(type, unscaled); });
     }
-    Self SetId(int id) { return Do([&](Tween* t) { t->SetId(id); }); }
-    Self SetId(std::string_view id) { return Do([&](Tween* t) { t->SetId(id); }); }
-    Self SetId(const char* id) { return Do([&](Tween* t) { t->SetId(std::string_view(id)); }); }
-    Self SetId(const void* id) { return Do([&](Tween* t) { t->SetId(id); }); }
-    Self SetTarget(const Engine::Object* target) { return Do([&](Tween* t) { t->SetTarget(target); }); }
-    Self SetTarget(const void* key) { return Do([&](Tween* t) { t->SetTarget(key); }); }
-    Self SetRelative(bool relative = true) { return Do([&](Tween* t) { t->SetRelative(relative); }); }
-    Self SetAutoKill(bool autoKill = true) { return Do([&](Tween* t) { t->SetAutoKill(autoKill); }); }
-    Self SetTimeScale(float scale) { return Do([&](Tween* t) { t->SetTimeScale(scale); }); }
+    Self SetId(int id) {
+        return Do([&](Tween* t) { t->SetId(id); });
+    }
+    Self SetId(std::string_view id) {
+        return Do([&](Tween* t) { t->SetId(id); });
+    }
+    Self SetId(const char* id) {
+        return Do([&](Tween* t) { t->SetId(std::string_view(id)); });
+    }
+    Self SetId(const void* id) {
+        return Do([&](Tween* t) { t->SetId(id); });
+    }
+    Self SetTarget(const Engine::Object* target) {
+        return Do([&](Tween* t) { t->SetTarget(target); });
+    }
+    Self SetTarget(const void* key) {
+        return Do([&](Tween* t) { t->SetTarget(key); });
+    }
+    Self SetRelative(bool relative = true) {
+        return Do([&](Tween* t) { t->SetRelative(relative); });
+    }
+    Self SetAutoKill(bool autoKill = true) {
+        return Do([&](Tween* t) { t->SetAutoKill(autoKill); });
+    }
+    Self SetTimeScale(float scale) {
+        return Do([&](Tween* t) { t->SetTimeScale(scale); });
+    }
     // Rounds every written component (tweeners only).
     Self SetSnapping(bool snapping = true) {
         if (Tweener* t = AsTweener()) t->SetSnapping(snapping);
@@ -89,26 +125,56 @@ public:
         return self();
     }
 
-    Self OnStart(TweenCallback f) { return Do([&](Tween* t) { t->OnStart(std::move(f)); }); }
-    Self OnPlay(TweenCallback f) { return Do([&](Tween* t) { t->OnPlay(std::move(f)); }); }
-    Self OnPause(TweenCallback f) { return Do([&](Tween* t) { t->OnPause(std::move(f)); }); }
-    Self OnRewind(TweenCallback f) { return Do([&](Tween* t) { t->OnRewind(std::move(f)); }); }
-    Self OnUpdate(TweenCallback f) { return Do([&](Tween* t) { t->OnUpdate(std::move(f)); }); }
-    Self OnStepComplete(TweenCallback f) { return Do([&](Tween* t) { t->OnStepComplete(std::move(f)); }); }
-    Self OnComplete(TweenCallback f) { return Do([&](Tween* t) { t->OnComplete(std::move(f)); }); }
-    Self OnKill(TweenCallback f) { return Do([&](Tween* t) { t->OnKill(std::move(f)); }); }
+    Self OnStart(TweenCallback f) {
+        return Do([&](Tween* t) { t->OnStart(std::move(f)); });
+    }
+    Self OnPlay(TweenCallback f) {
+        return Do([&](Tween* t) { t->OnPlay(std::move(f)); });
+    }
+    Self OnPause(TweenCallback f) {
+        return Do([&](Tween* t) { t->OnPause(std::move(f)); });
+    }
+    Self OnRewind(TweenCallback f) {
+        return Do([&](Tween* t) { t->OnRewind(std::move(f)); });
+    }
+    Self OnUpdate(TweenCallback f) {
+        return Do([&](Tween* t) { t->OnUpdate(std::move(f)); });
+    }
+    Self OnStepComplete(TweenCallback f) {
+        return Do([&](Tween* t) { t->OnStepComplete(std::move(f)); });
+    }
+    Self OnComplete(TweenCallback f) {
+        return Do([&](Tween* t) { t->OnComplete(std::move(f)); });
+    }
+    Self OnKill(TweenCallback f) {
+        return Do([&](Tween* t) { t->OnKill(std::move(f)); });
+    }
 
     // Control, chainable where it makes sense.
-    Self Play() { return Do([](Tween* t) { t->Play(); }); }
-    Self Pause() { return Do([](Tween* t) { t->Pause(); }); }
-    Self TogglePause() { return Do([](Tween* t) { t->TogglePause(); }); }
-    Self PlayBackwards() { return Do([](Tween* t) { t->PlayBackwards(); }); }
-    Self PlayForward() { return Do([](Tween* t) { t->PlayForward(); }); }
+    Self Play() {
+        return Do([](Tween* t) { t->Play(); });
+    }
+    Self Pause() {
+        return Do([](Tween* t) { t->Pause(); });
+    }
+    Self TogglePause() {
+        return Do([](Tween* t) { t->TogglePause(); });
+    }
+    Self PlayBackwards() {
+        return Do([](Tween* t) { t->PlayBackwards(); });
+    }
+    Self PlayForward() {
+        return Do([](Tween* t) { t->PlayForward(); });
+    }
     Self Restart(bool includeDelay = true, float changeDelayTo = -1.0f) {
         return Do([&](Tween* t) { t->Restart(includeDelay, changeDelayTo); });
     }
-    Self Rewind(bool includeDelay = true) { return Do([&](Tween* t) { t->Rewind(includeDelay); }); }
-    Self Goto(float to, bool andPlay = false) { return Do([&](Tween* t) { t->Goto(to, andPlay); }); }
+    Self Rewind(bool includeDelay = true) {
+        return Do([&](Tween* t) { t->Rewind(includeDelay); });
+    }
+    Self Goto(float to, bool andPlay = false) {
+        return Do([&](Tween* t) { t->Goto(to, andPlay); });
+    }
     void Complete(bool withCallbacks = false) const {
         if (Tween* t = Get()) t->Complete(withCallbacks);
     }

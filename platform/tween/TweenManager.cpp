@@ -14,6 +14,16 @@ namespace Tweening {
 namespace {
 constexpr int kDefaultTweeners = 200;
 constexpr int kDefaultSequences = 50;
+void Prefetch(const void* at, int lines) {
+#if defined(__GNUC__) || defined(__clang__)
+    const char* p = static_cast<const char*>(at);
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(p + line * 64);
+#else
+    (void)at;
+    (void)lines;
+#endif
+}
 } // namespace
 
 TweenManager& TweenManager::Get() {
@@ -22,8 +32,12 @@ TweenManager& TweenManager::Get() {
     return *manager;
 }
 
-Tween* ResolveTween(uint32_t slot, uint32_t generation) { return TweenManager::Get().Resolve(slot, generation); }
-uint32_t TweenGeneration(uint32_t slot) { return TweenManager::Get().Generation(slot); }
+Tween* ResolveTween(uint32_t slot, uint32_t generation) {
+    return TweenManager::Get().Resolve(slot, generation);
+}
+uint32_t TweenGeneration(uint32_t slot) {
+    return TweenManager::Get().Generation(slot);
+}
 
 Tween* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
     if (slot >= all_.size() || generations_[slot] != generation) return nullptr;
@@ -34,7 +48,6 @@ Tween* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
 void TweenManager::Init() {
     if (hooked_) return;
     hooked_ = true;
-    random_.Seed(Engine::Random::Seed() ^ 0x7477656E73ull);
     using Engine::FramePhase;
     using Engine::Time;
     Engine::Loop::AddHook(FramePhase::Tweens,
@@ -100,7 +113,8 @@ void TweenManager::AddActive(Tween* t) {
 
 Tweener* TweenManager::NewTweener() {
     Init();
-    if (freeTweeners_.empty()) Compact();
+    // Dead tweens waiting in the update list refill the pool; nothing else is worth a pass here.
+    if (freeTweeners_.empty() && deadWaiting_ > 0) Compact();
     Tweener* t;
     if (!freeTweeners_.empty()) {
         t = freeTweeners_.back();
@@ -120,7 +134,7 @@ Tweener* TweenManager::NewTweener() {
 
 Sequence* TweenManager::NewSequence() {
     Init();
-    if (freeSequences_.empty()) Compact();
+    if (freeSequences_.empty() && deadWaiting_ > 0) Compact();
     Sequence* s;
     if (!freeSequences_.empty()) {
         s = freeSequences_.back();
@@ -168,7 +182,7 @@ void TweenManager::MarkDead(Tween* t) {
 }
 
 void TweenManager::FireKills(Tween* t) {
-    t->Fire(t->onKill_);
+    t->Fire(Tween::KillCb);
     if (t->IsSequence())
         for (auto& item : static_cast<Sequence*>(t)->items_)
             if (item.tween) FireKills(item.tween);
@@ -178,6 +192,7 @@ void TweenManager::Die(Tween* t, bool silent) {
     if (!t->active_ || t->parent_) return;
     MarkDead(t);
     needsCompaction_ = true;
+    ++deadWaiting_;
     t->silentKill_ = silent;
     if (updating_ > 0) {
         t->killPending_ = true; // OnKill at the end of the tick
@@ -218,6 +233,7 @@ void TweenManager::Despawn(Tween* t) {
 void TweenManager::Compact() {
     if (!needsCompaction_ || updating_ > 0 || callbackDepth_ > 0) return;
     needsCompaction_ = false;
+    deadWaiting_ = 0;
     size_t w = 0;
     for (size_t r = 0; r < active_.size(); ++r) {
         Tween* t = active_[r];
@@ -227,6 +243,10 @@ void TweenManager::Compact() {
             --typeCounts_[static_cast<int>(t->updateType_)];
             Despawn(t);
             continue;
+        }
+        if (!t->active_) {
+            ++deadWaiting_;
+            needsCompaction_ = true;
         }
         active_[w++] = t;
     }
@@ -254,6 +274,14 @@ void TweenManager::Update(UpdateType type, float dt, float unscaledDt) {
     // Tweens made during this pass wait for the next one.
     const size_t n = active_.size();
     for (size_t i = 0; i < n; ++i) {
+        // The tweens live apart in memory: ask for the next ones early.
+        if (i + 4 < n) {
+            if (const Tween* ahead = active_[i + 4]) Prefetch(ahead, 5);
+        }
+        if (i + 2 < n) {
+            if (const Tween* ahead = active_[i + 2]; ahead && ahead->TargetLife())
+                Prefetch(ahead->TargetLife(), 1);
+        }
         Tween* t = active_[i];
         if (!t || !t->active_ || t->updateType_ != type) continue;
         if (t->HasDeadTarget()) {
@@ -268,7 +296,7 @@ void TweenManager::Update(UpdateType type, float dt, float unscaledDt) {
             step = t->ConsumeDelay(step);
             if (step <= 0.0f) continue;
             if (t->playedOnce_) {
-                t->Fire(t->onPlay_);
+                t->Fire(Tween::PlayCb);
                 if (!t->active_) continue;
             }
         }
@@ -287,10 +315,21 @@ void TweenManager::Clear() {
         if (!t) continue;
         if (t->active_) MarkDead(t);
         t->killPending_ = false;
+        ++deadWaiting_;
     }
     needsCompaction_ = true;
     Compact();
-    random_.Seed(Engine::Random::Seed() ^ 0x7477656E73ull);
+    randomSeeded_ = false;
+}
+
+TweenRandom& TweenManager::Random() {
+    if (!randomSeeded_) SeedRandom(Engine::Random::Seed() ^ 0x7477656E73ull);
+    return random_;
+}
+
+void TweenManager::SeedRandom(uint64_t seed) {
+    random_.Seed(seed);
+    randomSeeded_ = true;
 }
 
 } // namespace Tweening

@@ -54,7 +54,9 @@ public:
     int LiveSequences() const { return liveSequences_; }
     int PooledTweeners() const { return static_cast<int>(freeTweeners_.size()); }
     int PooledSequences() const { return static_cast<int>(freeSequences_.size()); }
-    TweenRandom& Random() { return random_; }
+    // The shake generator; unless seeded by hand, it takes the engine's seed when first used.
+    TweenRandom& Random();
+    void SeedRandom(uint64_t seed);
 
     // Every tween dies at once without callbacks; the pool is kept.
     void Clear();
@@ -82,9 +84,11 @@ private:
     int maxSequences_ = 50;
     int updating_ = 0;
     int callbackDepth_ = 0;
-    bool needsCompaction_ = false;
+    bool needsCompaction_ = false; // the update list holds dead or departed entries
+    int deadWaiting_ = 0;          // dead root tweens not yet back in the pool
     bool hooked_ = false;
     TweenRandom random_;
+    bool randomSeeded_ = false;
 };
 
 } // namespace Tweening

@@ -24,14 +24,30 @@ struct TweenValue {
     bool operator==(const TweenValue&) const = default;
 };
 
-inline TweenValue Pack(float f) { return {{f, 0, 0, 0}}; }
-inline TweenValue Pack(double d) { return {{d, 0, 0, 0}}; }
-inline TweenValue Pack(int i) { return {{static_cast<double>(i), 0, 0, 0}}; }
-inline TweenValue Pack(Engine::Vector2 p) { return {{p.x, p.y, 0, 0}}; }
-inline TweenValue Pack(Engine::Vector3 p) { return {{p.x, p.y, p.z, 0}}; }
-inline TweenValue Pack(Engine::Vector4 p) { return {{p.x, p.y, p.z, p.w}}; }
-inline TweenValue Pack(Engine::Color c) { return {{c.r, c.g, c.b, c.a}}; }
-inline TweenValue Pack(Engine::Quaternion q) { return {{q.x, q.y, q.z, q.w}}; }
+inline TweenValue Pack(float f) {
+    return {{f, 0, 0, 0}};
+}
+inline TweenValue Pack(double d) {
+    return {{d, 0, 0, 0}};
+}
+inline TweenValue Pack(int i) {
+    return {{static_cast<double>(i), 0, 0, 0}};
+}
+inline TweenValue Pack(Engine::Vector2 p) {
+    return {{p.x, p.y, 0, 0}};
+}
+inline TweenValue Pack(Engine::Vector3 p) {
+    return {{p.x, p.y, p.z, 0}};
+}
+inline TweenValue Pack(Engine::Vector4 p) {
+    return {{p.x, p.y, p.z, p.w}};
+}
+inline TweenValue Pack(Engine::Color c) {
+    return {{c.r, c.g, c.b, c.a}};
+}
+inline TweenValue Pack(Engine::Quaternion q) {
+    return {{q.x, q.y, q.z, q.w}};
+}
 
 template <class T> T Unpack(const TweenValue& t) {
     const double* v = t.v;
@@ -58,30 +74,55 @@ template <class T> T Unpack(const TweenValue& t) {
     }
 }
 
-template <class T> inline constexpr bool IsTweenable =
+template <class T>
+inline constexpr bool IsTweenable =
     std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int> ||
     std::is_same_v<T, Engine::Vector2> || std::is_same_v<T, Engine::Vector3> ||
     std::is_same_v<T, Engine::Vector4> || std::is_same_v<T, Engine::Color> ||
     std::is_same_v<T, Engine::Quaternion>;
 
 template <class T> constexpr ValueKind KindOf() {
-    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return ValueKind::Float;
-    else if constexpr (std::is_same_v<T, int>) return ValueKind::Int;
-    else if constexpr (std::is_same_v<T, Engine::Vector2>) return ValueKind::Vector2;
-    else if constexpr (std::is_same_v<T, Engine::Vector3>) return ValueKind::Vector3;
-    else if constexpr (std::is_same_v<T, Engine::Vector4>) return ValueKind::Vector4;
-    else if constexpr (std::is_same_v<T, Engine::Color>) return ValueKind::Color;
-    else return ValueKind::Quaternion;
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+        return ValueKind::Float;
+    else if constexpr (std::is_same_v<T, int>)
+        return ValueKind::Int;
+    else if constexpr (std::is_same_v<T, Engine::Vector2>)
+        return ValueKind::Vector2;
+    else if constexpr (std::is_same_v<T, Engine::Vector3>)
+        return ValueKind::Vector3;
+    else if constexpr (std::is_same_v<T, Engine::Vector4>)
+        return ValueKind::Vector4;
+    else if constexpr (std::is_same_v<T, Engine::Color>)
+        return ValueKind::Color;
+    else
+        return ValueKind::Quaternion;
+}
+
+// Quaternion::Euler (q = qy * qx * qz) straight from half angles, with a shortcut for turns
+// about the view axis alone, the usual case in a flat game. Hot in rotation tweens.
+inline Engine::Quaternion EulerToQuaternion(double ex, double ey, double ez) {
+    constexpr double halfDeg = 3.14159265358979323846 / 360.0;
+    const float hx = static_cast<float>(ex * halfDeg), hy = static_cast<float>(ey * halfDeg),
+                hz = static_cast<float>(ez * halfDeg);
+    if (hx == 0.0f && hy == 0.0f) return {0.0f, 0.0f, std::sin(hz), std::cos(hz)};
+    const float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy), sz = std::sin(hz),
+                cz = std::cos(hz);
+    return {cy * sx * cz + cx * sy * sz, cx * sy * cz - cy * sx * sz, cx * cy * sz - sx * sy * cz,
+            cx * cy * cz + sx * sy * sz};
 }
 
 inline int ComponentCount(ValueKind k) {
     switch (k) {
     case ValueKind::Float:
-    case ValueKind::Int: return 1;
-    case ValueKind::Vector2: return 2;
+    case ValueKind::Int:
+        return 1;
+    case ValueKind::Vector2:
+        return 2;
     case ValueKind::Vector3:
-    case ValueKind::Rotation: return 3;
-    default: return 4;
+    case ValueKind::Rotation:
+        return 3;
+    default:
+        return 4;
     }
 }
 

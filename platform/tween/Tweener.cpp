@@ -11,7 +11,9 @@ using Engine::Quaternion;
 using Engine::Vector3;
 
 namespace {
-Vector3 ToVector3(const TweenValue& v) { return Unpack<Vector3>(v); }
+Vector3 ToVector3(const TweenValue& v) {
+    return Unpack<Vector3>(v);
+}
 
 Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float d = Quaternion::Dot(a, b);
@@ -38,7 +40,9 @@ double ShortestAngle(double start, double end) {
     return d;
 }
 
-uint8_t FullMask(ValueKind kind) { return static_cast<uint8_t>((1u << ComponentCount(kind)) - 1u); }
+uint8_t FullMask(ValueKind kind) {
+    return static_cast<uint8_t>((1u << ComponentCount(kind)) - 1u);
+}
 } // namespace
 
 void Tweener::Begin(Getter getter, Setter setter, float duration) {
@@ -54,6 +58,7 @@ void Tweener::SetupValue(ValueKind kind, Getter getter, Setter setter, const Twe
     kind_ = kind;
     mask_ = static_cast<uint8_t>(mask & FullMask(kind));
     end_ = end;
+    UpdateWriteFlags();
 }
 
 void Tweener::SetupRotation(Getter getter, Setter setter, Vector3 endEuler, float duration, RotateMode mode) {
@@ -63,12 +68,16 @@ void Tweener::SetupRotation(Getter getter, Setter setter, Vector3 endEuler, floa
     mask_ = FullMask(kind_);
     rotateMode_ = mode;
     end_ = Pack(endEuler);
+    UpdateWriteFlags();
 }
 
-void Tweener::SetupPunch(Getter getter, Setter setter, Vector3 punch, float duration, int vibrato, float elasticity) {
+void Tweener::SetupPunch(Getter getter, Setter setter, Vector3 punch, float duration, int vibrato,
+                         float elasticity) {
     Begin(std::move(getter), std::move(setter), duration);
     mode_ = Mode::Segments;
     kind_ = ValueKind::Vector3;
+    mask_ = FullMask(kind_);
+    UpdateWriteFlags();
     plan_ = Plan::Punch;
     punch_ = punch;
     vibrato_ = vibrato;
@@ -79,6 +88,8 @@ void Tweener::SetupShake(Getter getter, Setter setter, float duration, const Sha
     Begin(std::move(getter), std::move(setter), duration);
     mode_ = Mode::Segments;
     kind_ = ValueKind::Vector3;
+    mask_ = FullMask(kind_);
+    UpdateWriteFlags();
     plan_ = Plan::Shake;
     shake_ = settings;
 }
@@ -88,6 +99,8 @@ void Tweener::SetupPath(Getter getter, Setter setter, std::span<const Vector3> p
     Begin(std::move(getter), std::move(setter), duration);
     mode_ = Mode::Path;
     kind_ = ValueKind::Vector3;
+    mask_ = FullMask(kind_);
+    UpdateWriteFlags();
     pathInput_.assign(points.begin(), points.end());
     pathOptions_ = options;
 }
@@ -145,11 +158,17 @@ bool Tweener::Startup() {
             fromPending_ = false;
             startSet_ = true;
         }
-        if (kind_ == ValueKind::Rotation) startRotation_ = Unpack<Quaternion>(Current());
+        const TweenValue given = end_;
         if (isRelative_ && !isFrom_) end_ = start_ + end_;
         change_ = end_ - start_;
-        if (kind_ == ValueKind::Rotation && rotateMode_ == RotateMode::Fast && !isRelative_) {
-            for (int i = 0; i < 3; ++i) change_.v[i] = ShortestAngle(start_.v[i], end_.v[i]);
+        if (kind_ == ValueKind::Rotation) {
+            startRotation_ = Unpack<Quaternion>(Current());
+            if (rotateMode_ == RotateMode::LocalAxisAdd || rotateMode_ == RotateMode::WorldAxisAdd) {
+                change_ = given; // the rotation to add, whatever the start
+            } else if (rotateMode_ == RotateMode::Fast && !isRelative_) {
+                for (int i = 0; i < 3; ++i)
+                    change_.v[i] = ShortestAngle(start_.v[i], end_.v[i]);
+            }
         }
         break;
     }
@@ -159,18 +178,22 @@ bool Tweener::Startup() {
             Vibration::Punch(punch_, duration_, vibrato_, elasticity_, segmentTargets_, segmentDurations_);
             ease_ = Ease::OutQuad;
         } else {
-            Vibration::Shake(duration_, shake_, TweenManager::Get().Random(), segmentTargets_, segmentDurations_);
+            Vibration::Shake(duration_, shake_, TweenManager::Get().Random(), segmentTargets_,
+                             segmentDurations_);
             ease_ = Ease::Linear;
         }
         // The plan's ease is part of its shape: a caller's ease does not apply.
-        customEase_ = nullptr;
-        for (Vector3& p : segmentTargets_) p += segmentStart_;
+        extras_->customEase = nullptr;
+        hasCustomEase_ = false;
+        for (Vector3& p : segmentTargets_)
+            p += segmentStart_;
         break;
     }
     case Mode::Path: {
         const Vector3 current = ToVector3(Current());
         if (isRelative_)
-            for (Vector3& p : pathInput_) p += current;
+            for (Vector3& p : pathInput_)
+                p += current;
         if (pathInput_.size() == 1 || pathInput_.empty() ||
             (pathInput_.front() - current).sqrMagnitude() >= 1e-10f)
             pathInput_.insert(pathInput_.begin(), current);
@@ -185,7 +208,7 @@ bool Tweener::Startup() {
 
 // ---- Apply ----------------------------------------------------------------------------------
 
-double Tweener::LoopOffsetFactor() const {
+double Tweener::IncrementalOffset() const {
     double f = 0;
     if (loopType_ == LoopType::Incremental) f += isComplete_ ? completedLoops_ - 1 : completedLoops_;
     if (parent_ && parent_->GetLoopType() == LoopType::Incremental)
@@ -193,13 +216,20 @@ double Tweener::LoopOffsetFactor() const {
     return f;
 }
 
-void Tweener::WriteValue(TweenValue v) {
+void Tweener::UpdateWriteFlags() {
+    writeFlags_ =
+        static_cast<uint8_t>((kind_ == ValueKind::Int ? 1 : 0) | (snapping_ ? 2 : 0) |
+                             (kind_ == ValueKind::Rotation ? 4 : 0) | (mask_ != FullMask(kind_) ? 8 : 0));
+}
+
+void Tweener::WriteAdjusted(TweenValue v) {
     if (!setter_) return;
     if (kind_ == ValueKind::Int) v.v[0] = std::nearbyint(v.v[0]);
     if (snapping_)
-        for (double& c : v.v) c = std::nearbyint(c);
+        for (double& c : v.v)
+            c = std::nearbyint(c);
     if (kind_ == ValueKind::Rotation) {
-        setter_(Pack(Quaternion::Euler(ToVector3(v))));
+        setter_(Pack(EulerToQuaternion(v.v[0], v.v[1], v.v[2])));
         return;
     }
     const uint8_t full = FullMask(kind_);
@@ -214,7 +244,7 @@ void Tweener::WriteValue(TweenValue v) {
 }
 
 bool Tweener::Apply(float, int, int, bool useInverse, UpdateMode) {
-    if (HasDeadTarget()) return true;
+    // The target's life was checked by the caller this tick (the manager or the sequence).
     const float time = useInverse ? duration_ - position_ : position_;
     const double loopFactor = LoopOffsetFactor();
     switch (mode_) {
@@ -226,9 +256,11 @@ bool Tweener::Apply(float, int, int, bool useInverse, UpdateMode) {
                                             static_cast<float>(eased))));
         } else if (kind_ == ValueKind::Rotation &&
                    (rotateMode_ == RotateMode::LocalAxisAdd || rotateMode_ == RotateMode::WorldAxisAdd)) {
-            const Quaternion add = Quaternion::Euler(ToVector3(change_ * (eased + loopFactor)));
+            const TweenValue d = change_ * (eased + loopFactor);
+            const Quaternion add = EulerToQuaternion(d.v[0], d.v[1], d.v[2]);
             if (setter_)
-                setter_(Pack(rotateMode_ == RotateMode::LocalAxisAdd ? startRotation_ * add : add * startRotation_));
+                setter_(Pack(rotateMode_ == RotateMode::LocalAxisAdd ? startRotation_ * add
+                                                                     : add * startRotation_));
         } else {
             WriteValue(start_ + change_ * (eased + loopFactor));
         }
@@ -237,15 +269,17 @@ bool Tweener::Apply(float, int, int, bool useInverse, UpdateMode) {
     case Mode::Segments: {
         if (segmentTargets_.empty()) break;
         Vector3 shift{};
-        if (loopFactor != 0.0) shift = (segmentTargets_.back() - segmentStart_) * static_cast<float>(loopFactor);
+        if (loopFactor != 0.0)
+            shift = (segmentTargets_.back() - segmentStart_) * static_cast<float>(loopFactor);
         const size_t n = segmentTargets_.size();
         size_t i = 0;
         float segmentEnd = segmentDurations_[0];
-        while (i + 1 < n && time > segmentEnd) segmentEnd += segmentDurations_[++i];
+        while (i + 1 < n && time > segmentEnd)
+            segmentEnd += segmentDurations_[++i];
         const float length = segmentDurations_[i];
         const float local = time - (segmentEnd - length);
-        const float eased = customEase_ ? customEase_(length > 0.0f ? local / length : 1.0f)
-                                        : Easing::Evaluate(ease_, local, length, overshoot_, period_);
+        const float eased = hasCustomEase_ ? extras_->customEase(length > 0.0f ? local / length : 1.0f)
+                                           : Easing::Evaluate(ease_, local, length, overshoot_, period_);
         const Vector3 from = i == 0 ? segmentStart_ : segmentTargets_[i - 1];
         const Vector3 to = segmentTargets_[i];
         WriteValue(Pack(from + (to - from) * eased + shift));
@@ -270,6 +304,7 @@ void Tweener::Reset() {
     mode_ = Mode::Value;
     kind_ = ValueKind::Float;
     mask_ = 0x0F;
+    writeFlags_ = 0;
     snapping_ = false;
     rotateMode_ = RotateMode::Fast;
     start_ = end_ = change_ = TweenValue{};

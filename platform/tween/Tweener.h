@@ -25,15 +25,20 @@ public:
     void SetupValue(ValueKind kind, Getter getter, Setter setter, const TweenValue& end, float duration,
                     uint8_t mask = 0x0F);
     // A rotation to Euler angles; the getter and setter carry quaternions.
-    void SetupRotation(Getter getter, Setter setter, Engine::Vector3 endEuler, float duration, RotateMode mode);
+    void SetupRotation(Getter getter, Setter setter, Engine::Vector3 endEuler, float duration,
+                       RotateMode mode);
     // Vector3 punch and shake plans; the plan is made at start-up from the value then.
-    void SetupPunch(Getter getter, Setter setter, Engine::Vector3 punch, float duration, int vibrato, float elasticity);
+    void SetupPunch(Getter getter, Setter setter, Engine::Vector3 punch, float duration, int vibrato,
+                    float elasticity);
     void SetupShake(Getter getter, Setter setter, float duration, const ShakeSettings& settings);
     // A Vector3 path through `points` (the current value is put in front unless it is the first).
     void SetupPath(Getter getter, Setter setter, std::span<const Engine::Vector3> points, float duration,
                    const PathOptions& options);
 
-    void SetSnapping(bool snapping) { snapping_ = snapping; }
+    void SetSnapping(bool snapping) {
+        snapping_ = snapping;
+        UpdateWriteFlags();
+    }
     // From the end value (or current + end value when relative) to the current value, applied now.
     void From(bool relative);
     // From the given value to the end value; applied now or at start-up.
@@ -49,7 +54,6 @@ public:
 
 private:
     enum class Mode : uint8_t { Value, Segments, Path };
-    enum class Plan : uint8_t { None, Punch, Shake };
 
     bool Startup() override;
     bool Apply(float prevPosition, int prevLoops, int newSteps, bool useInverse, UpdateMode mode) override;
@@ -60,25 +64,41 @@ private:
     // The current value as tweened: Euler angles for rotations.
     TweenValue Read() const;
     // Writes a value as tweened (snapping, whole numbers, Euler angles, the tweened components).
-    void WriteValue(TweenValue value);
-    double LoopOffsetFactor() const;
+    void WriteValue(const TweenValue& value) {
+        if (writeFlags_ == 0) {
+            if (setter_) setter_(value);
+        } else {
+            WriteAdjusted(value);
+        }
+    }
+    void WriteAdjusted(TweenValue value);
+    void UpdateWriteFlags();
+    double LoopOffsetFactor() const {
+        return loopType_ == LoopType::Incremental || parent_ ? IncrementalOffset() : 0.0;
+    }
+    double IncrementalOffset() const;
 
+    // Read on every update.
     Mode mode_ = Mode::Value;
     ValueKind kind_ = ValueKind::Float;
     uint8_t mask_ = 0x0F;
+    uint8_t writeFlags_ = 0; // what a write must do beyond calling the setter (see UpdateWriteFlags)
     bool snapping_ = false;
     RotateMode rotateMode_ = RotateMode::Fast;
-    TweenValue start_, end_, change_;
+    TweenValue start_, change_;
+    Setter setter_;
+    Getter getter_;
+
+    // Read at start-up, or only by some kinds.
+    TweenValue end_;
     Engine::Quaternion startRotation_;
     bool startSet_ = false; // From already fixed the start value
     bool fromPending_ = false;
     bool fromRelative_ = false;
     TweenValue fromValue_;
-    Getter getter_;
-    Setter setter_;
 
     // Segment plans (punch, shake): absolute targets and durations.
-    Plan plan_ = Plan::None;
+    enum class Plan : uint8_t { None, Punch, Shake } plan_ = Plan::None;
     Engine::Vector3 punch_{};
     int vibrato_ = 10;
     float elasticity_ = 1;
@@ -88,9 +108,9 @@ private:
     std::vector<float> segmentDurations_;
 
     // Paths.
+    PathCurve path_;
     std::vector<Engine::Vector3> pathInput_;
     PathOptions pathOptions_;
-    PathCurve path_;
 };
 
 } // namespace Tweening

@@ -4,6 +4,8 @@
 
 namespace Tweening::detail {
 
-Tweener* NewTweener() { return TweenManager::Get().NewTweener(); }
+Tweener* NewTweener() {
+    return TweenManager::Get().NewTweener();
+}
 
 } // namespace Tweening::detail

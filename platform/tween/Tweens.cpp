@@ -19,8 +19,10 @@ bool Matches(const Tween* t, const TweenKey& key) {
     switch (key.type) {
     case TweenKey::Type::Pointer:
         return key.pointer && (t->Target() == key.pointer || t->ObjectId() == key.pointer);
-    case TweenKey::Type::Int: return t->HasIntId() && t->IntId() == key.number;
-    case TweenKey::Type::String: return !key.text.empty() && t->StringId() == key.text;
+    case TweenKey::Type::Int:
+        return t->HasIntId() && t->IntId() == key.number;
+    case TweenKey::Type::String:
+        return !key.text.empty() && t->StringId() == key.text;
     }
     return false;
 }
@@ -42,17 +44,25 @@ template <class Fn> int ForAll(Fn&& fn) {
 }
 } // namespace
 
-void Tweens::Init() { TweenManager::Get().Init(); }
+void Tweens::Init() {
+    TweenManager::Get().Init();
+}
 
 void Tweens::SetTweensCapacity(int tweeners, int sequences) {
     TweenManager& m = TweenManager::Get();
     m.Init();
     m.SetCapacity(tweeners, sequences);
 }
-int Tweens::TweenersCapacity() { return TweenManager::Get().TweenerCapacity(); }
-int Tweens::SequencesCapacity() { return TweenManager::Get().SequenceCapacity(); }
+int Tweens::TweenersCapacity() {
+    return TweenManager::Get().TweenerCapacity();
+}
+int Tweens::SequencesCapacity() {
+    return TweenManager::Get().SequenceCapacity();
+}
 
-SequenceHandle Tweens::Sequence() { return SequenceHandle(TweenManager::Get().NewSequence()); }
+SequenceHandle Tweens::Sequence() {
+    return SequenceHandle(TweenManager::Get().NewSequence());
+}
 
 TweenHandle Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
     Tweener* t = TweenManager::Get().NewTweener();
@@ -106,7 +116,8 @@ int Tweens::Goto(TweenKey key, float to, bool andPlay) {
     return ForMatching(key, [&](Tween* t) { return t->Goto(to, andPlay); });
 }
 bool Tweens::IsTweening(TweenKey key, bool alsoCheckIfPlaying) {
-    return ForMatching(key, [&](Tween* t) { return t->IsActive() && (!alsoCheckIfPlaying || t->IsPlaying()); }) > 0;
+    return ForMatching(
+               key, [&](Tween* t) { return t->IsActive() && (!alsoCheckIfPlaying || t->IsPlaying()); }) > 0;
 }
 int Tweens::TotalActiveTweens() {
     return ForAll([](Tween* t) { return t->IsActive(); });
@@ -123,7 +134,9 @@ void Tweens::Update(UpdateType type, float deltaTime, float unscaledDeltaTime) {
     TweenManager::Get().Update(type, deltaTime, unscaledDeltaTime);
 }
 
-void Tweens::SetRandomSeed(uint64_t seed) { TweenManager::Get().Random().Seed(seed); }
+void Tweens::SetRandomSeed(uint64_t seed) {
+    TweenManager::Get().SeedRandom(seed);
+}
 
 void Tweens::Clear() {
     TweenManager::Get().Clear();

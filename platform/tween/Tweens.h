@@ -33,14 +33,14 @@ struct TweenKey {
 class Tweens {
 public:
     // Defaults given to every new tween.
-    static Ease defaultEaseType;                 // OutQuad (sequences use Linear)
+    static Ease defaultEaseType;                  // OutQuad (sequences use Linear)
     static float defaultEaseOvershootOrAmplitude; // 1.70158
-    static float defaultEasePeriod;              // 0
-    static bool defaultAutoKill;                 // true
-    static bool defaultAutoPlay;                 // true
-    static LoopType defaultLoopType;             // Restart
-    static UpdateType defaultUpdateType;         // Normal
-    static bool defaultTimeScaleIndependent;     // false: scaled time
+    static float defaultEasePeriod;               // 0
+    static bool defaultAutoKill;                  // true
+    static bool defaultAutoPlay;                  // true
+    static LoopType defaultLoopType;              // Restart
+    static UpdateType defaultUpdateType;          // Normal
+    static bool defaultTimeScaleIndependent;      // false: scaled time
     // Scales the time of every tween, scaled and unscaled alike.
     static float timeScale;
 
@@ -83,22 +83,29 @@ public:
     static void SetRandomSeed(uint64_t seed);
     // Kills every tween without callbacks and restores the defaults (tests, scene resets).
     static void Clear();
-
 };
 
 // Object shortcuts, for any engine object used as a tween target.
-inline int DOKill(const Engine::Object* target, bool complete = false) { return Tweens::Kill(target, complete); }
+inline int DOKill(const Engine::Object* target, bool complete = false) {
+    return Tweens::Kill(target, complete);
+}
 inline int DOComplete(const Engine::Object* target, bool withCallbacks = false) {
     return Tweens::Complete(target, withCallbacks);
 }
-inline int DOPause(const Engine::Object* target) { return Tweens::Pause(target); }
-inline int DOPlay(const Engine::Object* target) { return Tweens::Play(target); }
+inline int DOPause(const Engine::Object* target) {
+    return Tweens::Pause(target);
+}
+inline int DOPlay(const Engine::Object* target) {
+    return Tweens::Play(target);
+}
 inline int DORestart(const Engine::Object* target, bool includeDelay = true) {
     return Tweens::Restart(target, includeDelay);
 }
 inline int DORewind(const Engine::Object* target, bool includeDelay = true) {
     return Tweens::Rewind(target, includeDelay);
 }
-inline int DOTogglePause(const Engine::Object* target) { return Tweens::TogglePause(target); }
+inline int DOTogglePause(const Engine::Object* target) {
+    return Tweens::TogglePause(target);
+}
 
 } // namespace Tweening

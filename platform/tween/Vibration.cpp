@@ -14,7 +14,8 @@ constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
 void GrowingDurations(float duration, int n, std::vector<float>& durations) {
     durations.resize(n);
     const float norm = 2.0f / (static_cast<float>(n) * static_cast<float>(n + 1));
-    for (int i = 0; i < n; ++i) durations[i] = duration * static_cast<float>(i + 1) * norm;
+    for (int i = 0; i < n; ++i)
+        durations[i] = duration * static_cast<float>(i + 1) * norm;
 }
 } // namespace
 
@@ -24,8 +25,8 @@ int Vibration::SegmentCount(float duration, int vibrato) {
     return n;
 }
 
-void Vibration::Punch(Vector3 punch, float duration, int vibrato, float elasticity, std::vector<Vector3>& offsets,
-                      std::vector<float>& durations) {
+void Vibration::Punch(Vector3 punch, float duration, int vibrato, float elasticity,
+                      std::vector<Vector3>& offsets, std::vector<float>& durations) {
     elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     const int n = SegmentCount(duration, vibrato);
     GrowingDurations(duration, n, durations);
@@ -44,8 +45,8 @@ void Vibration::Punch(Vector3 punch, float duration, int vibrato, float elastici
     }
 }
 
-void Vibration::Shake(float duration, const ShakeSettings& s, TweenRandom& random, std::vector<Vector3>& offsets,
-                      std::vector<float>& durations) {
+void Vibration::Shake(float duration, const ShakeSettings& s, TweenRandom& random,
+                      std::vector<Vector3>& offsets, std::vector<float>& durations) {
     const int n = SegmentCount(duration, s.vibrato);
     if (s.fadeOut) {
         GrowingDurations(duration, n, durations);
@@ -62,9 +63,11 @@ void Vibration::Shake(float duration, const ShakeSettings& s, TweenRandom& rando
             offsets[i] = Vector3::zero();
             break;
         }
-        if (i > 0) angle = angle - 180.0f + (s.mode == ShakeRandomness::Harmonic ? random.Range(0.0f, r)
-                                                                                 : random.Range(-r, r));
-        const float m = s.fadeOut ? magnitude * (1.0f - static_cast<float>(i) / static_cast<float>(n)) : magnitude;
+        if (i > 0)
+            angle = angle - 180.0f +
+                    (s.mode == ShakeRandomness::Harmonic ? random.Range(0.0f, r) : random.Range(-r, r));
+        const float m =
+            s.fadeOut ? magnitude * (1.0f - static_cast<float>(i) / static_cast<float>(n)) : magnitude;
         Vector3 o{m * std::cos(angle * kDeg2Rad), m * std::sin(angle * kDeg2Rad), 0.0f};
         if (s.vectorBased) {
             // Each axis is held within its own strength, then the length is restored.
@@ -73,7 +76,8 @@ void Vibration::Shake(float duration, const ShakeSettings& s, TweenRandom& rando
             o.z = std::clamp(o.z, -limits.z, limits.z);
             o = o.normalized() * m;
         } else if (s.aboutVertical) {
-            float q = (s.mode == ShakeRandomness::Harmonic ? random.Range(0.0f, r) : random.Range(-r, r)) * kDeg2Rad;
+            float q = (s.mode == ShakeRandomness::Harmonic ? random.Range(0.0f, r) : random.Range(-r, r)) *
+                      kDeg2Rad;
             o = {o.x * std::cos(q), o.y, -o.x * std::sin(q)};
         }
         offsets[i] = o;

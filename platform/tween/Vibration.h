@@ -15,7 +15,8 @@ struct ShakeSettings {
     int vibrato = 10;
     float randomness = 90.0f;
     bool fadeOut = true;
-    bool aboutVertical = false; // turn each offset about the up axis (transform shakes with a scalar strength)
+    bool aboutVertical =
+        false; // turn each offset about the up axis (transform shakes with a scalar strength)
     ShakeRandomness mode = ShakeRandomness::Full;
 };
 

@@ -32,7 +32,9 @@ struct Formula {
 
 std::vector<Formula> Formulas() {
     auto inOutPow = [](int n) {
-        return [n](double t) { return t < 0.5 ? std::pow(2, n - 1) * std::pow(t, n) : 1 - std::pow(2 - 2 * t, n) / 2; };
+        return [n](double t) {
+            return t < 0.5 ? std::pow(2, n - 1) * std::pow(t, n) : 1 - std::pow(2 - 2 * t, n) / 2;
+        };
     };
     const double s2 = kS * 1.525;
     return {
@@ -77,7 +79,9 @@ std::vector<Formula> Formulas() {
         {Ease::OutBounce, OutBounceRef},
         {Ease::InBounce, [](double t) { return 1 - OutBounceRef(1 - t); }},
         {Ease::InOutBounce,
-         [](double t) { return t < 0.5 ? (1 - OutBounceRef(1 - 2 * t)) / 2 : OutBounceRef(2 * t - 1) / 2 + 0.5; }},
+         [](double t) {
+             return t < 0.5 ? (1 - OutBounceRef(1 - 2 * t)) / 2 : OutBounceRef(2 * t - 1) / 2 + 0.5;
+         }},
     };
 }
 
@@ -132,7 +136,8 @@ TEST(TweenEaseTest, ElasticFollowsAmplitudeAndPeriodInSeconds) {
     struct Case {
         float duration, amplitude, period;
     };
-    const Case cases[] = {{1.0f, 1.70158f, 0.0f}, {2.0f, 1.70158f, 0.0f}, {1.0f, 0.5f, 0.0f}, {1.5f, 2.0f, 0.4f}};
+    const Case cases[] = {
+        {1.0f, 1.70158f, 0.0f}, {2.0f, 1.70158f, 0.0f}, {1.0f, 0.5f, 0.0f}, {1.5f, 2.0f, 0.4f}};
     for (const Case& c : cases) {
         for (double tf : {0.1, 0.33, 0.5, 0.8, 0.95}) {
             const double d = c.duration, t = tf;
@@ -160,8 +165,10 @@ TEST(TweenEaseTest, ElasticFollowsAmplitudeAndPeriodInSeconds) {
                                  : 0.5 * amp * std::pow(2, -10 * v) * std::sin(2 * kPi * (v - sn) / pn) + 1;
             const float time = static_cast<float>(t * d);
             EXPECT_NEAR(Easing::Evaluate(Ease::InElastic, time, c.duration, c.amplitude, c.period), in, 1e-4);
-            EXPECT_NEAR(Easing::Evaluate(Ease::OutElastic, time, c.duration, c.amplitude, c.period), out, 1e-4);
-            EXPECT_NEAR(Easing::Evaluate(Ease::InOutElastic, time, c.duration, c.amplitude, c.period), inOut, 1e-4);
+            EXPECT_NEAR(Easing::Evaluate(Ease::OutElastic, time, c.duration, c.amplitude, c.period), out,
+                        1e-4);
+            EXPECT_NEAR(Easing::Evaluate(Ease::InOutElastic, time, c.duration, c.amplitude, c.period), inOut,
+                        1e-4);
         }
     }
     // An explicit period is in seconds: the same period over a longer tween gives more waves.
@@ -201,8 +208,8 @@ TEST(TweenEaseTest, FlashSwingsBackAndForthAndIsWeightedByPeriod) {
     for (int n : {2, 3, 4}) {
         for (double w : {0.0, 0.5, -0.5, 1.0}) {
             for (double t : {0.1, 0.2, 0.3, 0.45, 0.55, 0.7, 0.85, 0.95, 1.0}) {
-                EXPECT_NEAR(Easing::Evaluate(Ease::Flash, static_cast<float>(t * 2), 2.0f, static_cast<float>(n),
-                                             static_cast<float>(w)),
+                EXPECT_NEAR(Easing::Evaluate(Ease::Flash, static_cast<float>(t * 2), 2.0f,
+                                             static_cast<float>(n), static_cast<float>(w)),
                             flash(t, n, w), 1e-5)
                     << "n=" << n << " w=" << w << " t=" << t;
             }
@@ -223,7 +230,8 @@ TEST(TweenEaseTest, NamesParseInEveryWritingDesignersUse) {
     EXPECT_EQ(ParseEase("linear"), Ease::Linear);
     EXPECT_FALSE(ParseEase("in-out").has_value());
     EXPECT_FALSE(ParseEase("").has_value());
-    for (int i = 0; i < EaseCount; ++i) EXPECT_EQ(ParseEase(EaseName(static_cast<Ease>(i))), static_cast<Ease>(i));
+    for (int i = 0; i < EaseCount; ++i)
+        EXPECT_EQ(ParseEase(EaseName(static_cast<Ease>(i))), static_cast<Ease>(i));
 }
 
 TEST(TweenEaseTest, EasedValueInterpolates) {

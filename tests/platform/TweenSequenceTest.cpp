@@ -19,7 +19,8 @@ protected:
 
     static void Tick(float dt) { Tweens::Update(UpdateType::Normal, dt, dt); }
     static void Run(float seconds, float step = 0.125f) {
-        for (float t = 0; t < seconds - 1e-6f; t += step) Tick(step);
+        for (float t = 0; t < seconds - 1e-6f; t += step)
+            Tick(step);
     }
     // A linear tween of values[i] from its current value to `end`.
     TweenHandle Value(int i, float end, float duration) {
@@ -73,8 +74,11 @@ TEST_F(TweenSequenceTest, JoinUsesTheStartOfTheLastItem) {
 }
 
 TEST_F(TweenSequenceTest, PrependShiftsEverythingAndJoinsAtZeroAfterwards) {
-    SequenceHandle s =
-        Tweens::Sequence().Append(Value(0, 1, 1)).Prepend(Value(1, 1, 0.5f)).Join(Value(2, 1, 0.5f)).PrependInterval(0.25f);
+    SequenceHandle s = Tweens::Sequence()
+                           .Append(Value(0, 1, 1))
+                           .Prepend(Value(1, 1, 0.5f))
+                           .Join(Value(2, 1, 0.5f))
+                           .PrependInterval(0.25f);
     EXPECT_FLOAT_EQ(s.Duration(), 1.75f);
     Run(0.5f);
     EXPECT_FLOAT_EQ(values[1], 0.5f);
@@ -131,7 +135,9 @@ TEST_F(TweenSequenceTest, AnItemPassedWithinOneTickStillStartsAndCompletes) {
 }
 
 TEST_F(TweenSequenceTest, NestedTweensKeepTheirOwnEaseAndLoops) {
-    Tweens::Sequence().Append(Value(0, 10, 0.5f).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo)).Append(Value(1, 1, 1));
+    Tweens::Sequence()
+        .Append(Value(0, 10, 0.5f).SetEase(Ease::InQuad).SetLoops(2, LoopType::Yoyo))
+        .Append(Value(1, 1, 1));
     Run(0.25f);
     EXPECT_FLOAT_EQ(values[0], 2.5f);
     Run(0.375f); // 0.625 s: on the way back, mirrored to 0.375 s of the cycle
@@ -288,7 +294,8 @@ TEST_F(TweenSequenceTest, ARelativeSequenceMakesItsTweensRelative) {
 
 TEST_F(TweenSequenceTest, SequencesNestInSequences) {
     int innerSteps = 0;
-    SequenceHandle inner = Tweens::Sequence().Append(Value(0, 10, 0.5f)).SetLoops(2).OnStepComplete([&] { ++innerSteps; });
+    SequenceHandle inner =
+        Tweens::Sequence().Append(Value(0, 10, 0.5f)).SetLoops(2).OnStepComplete([&] { ++innerSteps; });
     SequenceHandle outer = Tweens::Sequence().Append(Value(1, 10, 0.5f)).Append(inner).SetLoops(2);
     EXPECT_FLOAT_EQ(outer.Duration(false), 1.5f);
     Run(1.25f);
@@ -303,7 +310,10 @@ TEST_F(TweenSequenceTest, SequencesNestInSequences) {
 
 TEST_F(TweenSequenceTest, ASequenceCanBePausedFromItsOwnCallback) {
     SequenceHandle s;
-    s = Tweens::Sequence().Append(Value(0, 10, 1)).InsertCallback(0.5f, [&] { s.Pause(); }).Append(Value(1, 10, 1));
+    s = Tweens::Sequence()
+            .Append(Value(0, 10, 1))
+            .InsertCallback(0.5f, [&] { s.Pause(); })
+            .Append(Value(1, 10, 1));
     Run(1.5f);
     EXPECT_FALSE(s.IsPlaying());
     EXPECT_FLOAT_EQ(values[0], 5);

@@ -22,7 +22,8 @@ protected:
 
     static void Tick(float dt) { Tweens::Update(UpdateType::Normal, dt, dt); }
     static void Run(float seconds, float step = 0.25f) {
-        for (float t = 0; t < seconds - 1e-6f; t += step) Tick(step);
+        for (float t = 0; t < seconds - 1e-6f; t += step)
+            Tick(step);
     }
     TweenHandle Float(float end, float duration) {
         return To([this] { return x; }, [this](float v) { x = v; }, end, duration);
@@ -40,7 +41,8 @@ protected:
     }
     int Count(const std::string& name) const {
         int n = 0;
-        for (auto& s : log) n += s == name;
+        for (auto& s : log)
+            n += s == name;
         return n;
     }
 
@@ -72,7 +74,7 @@ TEST_F(TweenTest, DelayLeavesTheTargetAloneAndTheStartIsReadWhenItEnds) {
     Tick(0.25f);
     EXPECT_EQ(x, 0);
     EXPECT_TRUE(log.empty());
-    x = 3; // changed during the delay: this is the start value
+    x = 3;        // changed during the delay: this is the start value
     Tick(0.375f); // 0.125 s past the delay is used at once
     EXPECT_FLOAT_EQ(x, 3 + 7 * 0.125f);
     EXPECT_EQ((std::vector<std::string>{"start", "play", "update"}), log);
@@ -86,10 +88,12 @@ TEST_F(TweenTest, LoopTypes) {
         float expected;
     };
     const Case cases[] = {
-        {LoopType::Restart, 3, 0.5f, 5},      {LoopType::Restart, 3, 1.5f, 5},    {LoopType::Restart, 3, 2.25f, 2.5f},
-        {LoopType::Restart, 3, 9.0f, 10},     {LoopType::Yoyo, 3, 1.25f, 7.5f},   {LoopType::Yoyo, 3, 2.5f, 5},
-        {LoopType::Yoyo, 3, 9.0f, 10},        {LoopType::Yoyo, 2, 9.0f, 0},       {LoopType::Incremental, 3, 1.5f, 15},
-        {LoopType::Incremental, 3, 2.5f, 25}, {LoopType::Incremental, 3, 9.0f, 30}, {LoopType::Restart, -1, 7.75f, 7.5f},
+        {LoopType::Restart, 3, 0.5f, 5},      {LoopType::Restart, 3, 1.5f, 5},
+        {LoopType::Restart, 3, 2.25f, 2.5f},  {LoopType::Restart, 3, 9.0f, 10},
+        {LoopType::Yoyo, 3, 1.25f, 7.5f},     {LoopType::Yoyo, 3, 2.5f, 5},
+        {LoopType::Yoyo, 3, 9.0f, 10},        {LoopType::Yoyo, 2, 9.0f, 0},
+        {LoopType::Incremental, 3, 1.5f, 15}, {LoopType::Incremental, 3, 2.5f, 25},
+        {LoopType::Incremental, 3, 9.0f, 30}, {LoopType::Restart, -1, 7.75f, 7.5f},
         {LoopType::Yoyo, -1, 7.75f, 2.5f},    {LoopType::Incremental, -1, 4.5f, 45},
     };
     for (const Case& c : cases) {
@@ -117,6 +121,22 @@ TEST_F(TweenTest, ACycleBoundaryShowsTheCycleEndAndIsCountedOnce) {
     EXPECT_FLOAT_EQ(x, 2.5f);
     EXPECT_EQ(h.CompletedLoops(), 1);
     EXPECT_EQ(Count("step"), 1);
+}
+
+TEST_F(TweenTest, TicksLandingExactlyOnBoundariesStillFinish) {
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo, LoopType::Incremental}) {
+        Tweens::Clear();
+        log.clear();
+        x = 0;
+        TweenHandle h = Record(Float(10, 0.25f).SetEase(Ease::Linear).SetLoops(2, type));
+        Tick(0.25f);
+        EXPECT_EQ(Count("step"), 1);
+        Tick(0.25f);
+        EXPECT_EQ(Count("step"), 2);
+        EXPECT_EQ(Count("complete"), 1);
+        EXPECT_FALSE(h.IsActive());
+        EXPECT_FLOAT_EQ(x, type == LoopType::Yoyo ? 0.0f : type == LoopType::Incremental ? 20.0f : 10.0f);
+    }
 }
 
 TEST_F(TweenTest, OneTickAcrossSeveralCyclesFiresEachStepButAppliesOnlyTheLastValue) {
@@ -154,8 +174,8 @@ TEST_F(TweenTest, InfiniteLoopsNeverComplete) {
 TEST_F(TweenTest, CallbacksComeInTheirOrder) {
     Record(Float(10, 0.5f).SetLoops(2));
     Run(1.0f);
-    const std::vector<std::string> expected = {"start", "play", "update", "update", "step",     "update",
-                                               "update", "step", "complete", "kill"};
+    const std::vector<std::string> expected = {"start",  "play",   "update", "update",   "step",
+                                               "update", "update", "step",   "complete", "kill"};
     EXPECT_EQ(expected, log);
 }
 
@@ -201,7 +221,9 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndWithoutStartOrSteps) {
 TEST_F(TweenTest, CompleteWithCallbacksAlsoFiresStartAndSteps) {
     Record(Float(10, 1).SetLoops(3)).Complete(true);
     EXPECT_FLOAT_EQ(x, 10);
-    EXPECT_EQ((std::vector<std::string>{"start", "play", "update", "step", "step", "step", "complete", "kill"}), log);
+    EXPECT_EQ(
+        (std::vector<std::string>{"start", "play", "update", "step", "step", "step", "complete", "kill"}),
+        log);
 }
 
 TEST_F(TweenTest, KillsDuringATickWaitForItsEnd) {
@@ -226,7 +248,8 @@ TEST_F(TweenTest, KillsDuringATickWaitForItsEnd) {
 
 TEST_F(TweenTest, TweensMadeInACallbackFirstMoveOnTheNextTick) {
     float y = 0;
-    Float(1, 0.25f).OnComplete([&] { To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 1.0f).SetEase(Ease::Linear); });
+    Float(1, 0.25f).OnComplete(
+        [&] { To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 1.0f).SetEase(Ease::Linear); });
     Tick(0.25f);
     EXPECT_EQ(y, 0);
     Tick(0.25f);
@@ -443,7 +466,9 @@ TEST_F(TweenTest, ZeroDurationCompletesOnTheFirstTick) {
     EXPECT_EQ(x, 0);
     Tick(0.01f);
     EXPECT_FLOAT_EQ(x, 10);
-    EXPECT_EQ((std::vector<std::string>{"start", "play", "update", "step", "step", "step", "complete", "kill"}), log);
+    EXPECT_EQ(
+        (std::vector<std::string>{"start", "play", "update", "step", "step", "step", "complete", "kill"}),
+        log);
 }
 
 TEST_F(TweenTest, ADelayedActionRunsOnceAfterItsDelayAndNeverOnceKilled) {
@@ -471,11 +496,14 @@ TEST_F(TweenTest, ADelayedActionRunsOnceAfterItsDelayAndNeverOnceKilled) {
 TEST_F(TweenTest, DelayedCallRunsOnRealTimeByDefault) {
     int ran = 0;
     Tweens::DelayedCall(1.0f, [&] { ++ran; });
-    for (int i = 0; i < 3; ++i) Tweens::Update(UpdateType::Normal, 0.0f, 0.5f); // game paused
+    for (int i = 0; i < 3; ++i)
+        Tweens::Update(UpdateType::Normal, 0.0f, 0.5f); // game paused
     EXPECT_EQ(ran, 1);
     int scaled = 0;
-    Tweens::DelayedCall(1.0f, [&] { ++scaled; }, false);
-    for (int i = 0; i < 3; ++i) Tweens::Update(UpdateType::Normal, 0.0f, 0.5f);
+    Tweens::DelayedCall(
+        1.0f, [&] { ++scaled; }, false);
+    for (int i = 0; i < 3; ++i)
+        Tweens::Update(UpdateType::Normal, 0.0f, 0.5f);
     EXPECT_EQ(scaled, 0);
 }
 
@@ -495,8 +523,12 @@ TEST_F(TweenTest, ScaledAndUnscaledTime) {
 TEST_F(TweenTest, PerTweenTimeScaleAndUpdateTypes) {
     float y = 0, z = 0;
     Float(10, 1).SetEase(Ease::Linear).SetTimeScale(0.5f);
-    To([&] { return y; }, [&](float v) { y = v; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(UpdateType::Late);
-    To([&] { return z; }, [&](float v) { z = v; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(UpdateType::Manual);
+    To([&] { return y; }, [&](float v) { y = v; }, 10.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetUpdate(UpdateType::Late);
+    To([&] { return z; }, [&](float v) { z = v; }, 10.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetUpdate(UpdateType::Manual);
     Tick(0.5f);
     EXPECT_FLOAT_EQ(x, 2.5f);
     EXPECT_EQ(y, 0);
@@ -531,7 +563,8 @@ TEST_F(TweenTest, CapacityGrowsWithAWarningAndSequencesNeverExceedTweeners) {
     Engine::LogCapture capture;
     Tweens::SetTweensCapacity(2, 1);
     EXPECT_EQ(Tweens::TweenersCapacity(), 2);
-    for (int i = 0; i < 3; ++i) Float(1, 1);
+    for (int i = 0; i < 3; ++i)
+        Float(1, 1);
     EXPECT_EQ(capture.Warnings().size(), 1u);
     EXPECT_TRUE(capture.Contains("Tween capacity reached"));
     EXPECT_EQ(Tweens::TweenersCapacity(), 202);
@@ -573,7 +606,66 @@ TEST_F(TweenTest, ColourAlphaOnlyReadsTheLiveColour) {
 
 TEST_F(TweenTest, ColoursAreNotClamped) {
     Engine::Color c{0, 0, 0, 1};
-    To([&] { return c; }, [&](Engine::Color v) { c = v; }, Engine::Color{1, 1, 1, 1}, 1.0f).SetEase(Ease::OutBack);
+    To([&] { return c; }, [&](Engine::Color v) { c = v; }, Engine::Color{1, 1, 1, 1}, 1.0f)
+        .SetEase(Ease::OutBack);
     Tick(0.5f);
     EXPECT_GT(c.r, 1.0f);
+}
+
+TEST_F(TweenTest, ControlByKey) {
+    float y = 0;
+    TweenHandle a = Float(10, 1).SetEase(Ease::Linear).SetId("ui").SetAutoKill(false);
+    TweenHandle b =
+        To([&] { return y; }, [&](float v) { y = v; }, 10.0f, 1.0f).SetEase(Ease::Linear).SetId("ui");
+    Tick(0.25f);
+    EXPECT_EQ(Tweens::TotalPlayingTweens(), 2);
+    EXPECT_EQ(Tweens::Pause("ui"), 2);
+    EXPECT_EQ(Tweens::Pause("ui"), 0); // already paused
+    EXPECT_TRUE(Tweens::IsTweening("ui"));
+    EXPECT_FALSE(Tweens::IsTweening("ui", true));
+    Tick(0.25f);
+    EXPECT_FLOAT_EQ(x, 2.5f);
+    EXPECT_EQ(Tweens::TogglePause("ui"), 2);
+    Tick(0.25f);
+    EXPECT_FLOAT_EQ(y, 5);
+    EXPECT_EQ(Tweens::Goto("ui", 0.75f), 2);
+    EXPECT_FLOAT_EQ(x, 7.5f);
+    EXPECT_EQ(Tweens::Rewind("ui"), 2);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(Tweens::Restart("ui"), 2);
+    Tick(0.5f);
+    EXPECT_FLOAT_EQ(y, 5);
+    EXPECT_EQ(Tweens::Complete("ui"), 2);
+    EXPECT_FLOAT_EQ(x, 10);
+    EXPECT_TRUE(a.IsActive()); // auto-kill off
+    EXPECT_FALSE(b.IsActive());
+    EXPECT_EQ(Tweens::PlayAll(), 0); // a completed tween does not play again by Play
+    EXPECT_EQ(Tweens::KillAll(), 1);
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(TweenTest, PlayRewindAndPauseNotices) {
+    TweenHandle h = Record(Float(10, 1).SetEase(Ease::Linear)).OnRewind([&] { log.push_back("rewind"); });
+    Tick(0.25f);
+    log.clear();
+    h.Pause();
+    h.Play();
+    h.Rewind();
+    EXPECT_EQ((std::vector<std::string>{"pause", "play", "update", "pause", "rewind"}), log);
+    log.clear();
+    h.Play();
+    Tick(0.25f);
+    EXPECT_EQ((std::vector<std::string>{"play", "update"}), log);
+}
+
+TEST_F(TweenTest, ManyTweensComeBackFromThePool) {
+    for (int round = 0; round < 3; ++round) {
+        std::vector<TweenHandle> handles;
+        for (int i = 0; i < 50; ++i)
+            handles.push_back(Float(1, 0.25f).SetLoops(2));
+        Run(1);
+        for (auto& h : handles)
+            EXPECT_FALSE(h.IsActive());
+    }
+    EXPECT_EQ(Tweens::TotalActiveTweens(), 0);
 }
