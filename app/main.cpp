@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/OrvexApp.h"
+#include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
 #include "sdk/RemoteConfig.h"
 
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
         std::cerr << "No display to open a window on. Run with --headless (and --frames N) instead.\n";
         return 1;
     }
+    // Rewarded and interstitial ads cover the screen while they play.
+    OrvexSdk::AdPanel::Ensure();
     if (options.headless) {
         Engine::AudioDevice::OpenNull();
     } else {

@@ -187,8 +187,11 @@ struct Engine {
     }
 
     void Finish(int i) {
-        voices[static_cast<size_t>(i)].active = false;
-        shared[static_cast<size_t>(i)].active.store(false, std::memory_order_release);
+        VoiceDsp& v = voices[static_cast<size_t>(i)];
+        v.active = false;
+        // A voice slot may already belong to a newer play: only that play's owner may be told it ended.
+        VoiceShared& sh = shared[static_cast<size_t>(i)];
+        if (sh.gen.load(std::memory_order_acquire) == v.gen) sh.active.store(false, std::memory_order_release);
     }
 
     float GroupPitch(int g) const {

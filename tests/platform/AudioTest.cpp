@@ -1,6 +1,7 @@
 // The mixer on the null device: levels, pitch, filters, dB, scheduled starts and the voice pool.
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 
@@ -194,6 +195,24 @@ TEST(SynthTest, RendersTheSweepAndTheEnvelope) {
     };
     int early = crossings(4800, 9600), late = crossings(38400, 43200);
     EXPECT_GT(late, early * 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioTest, PlayingAgainKeepsTheSourcePlayingAndUnderItsControl) {
+    auto* s = Source(Tone(440, 1));
+    s->Play();
+    AudioDevice::MixNull(256);
+    s->Play(); // restart: the old voice's stop must not end the new play
+    AudioDevice::MixNull(256);
+    EXPECT_TRUE(s->isPlaying());
+    s->volume = 0;
+    Loop::Step(1 / 60.f); // pushes the new volume
+    AudioDevice::TakeCapture();
+    AudioDevice::MixNull(4800);
+    EXPECT_LT(Rms(AudioDevice::TakeCapture(), 512), 1e-3f);
 }
 
 } // namespace

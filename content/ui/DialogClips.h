@@ -1,0 +1,20 @@
+#pragma once
+// The stock transitions of a dialog: "Show" pops the panel in (scale 0.8 -> 1.05 -> 1 while its
+// CanvasGroup fades 0 -> 1) and "Close" is the same clip played backwards. The clips drive the
+// object they are played on, which needs a CanvasGroup for the fade.
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
+
+namespace UIContent {
+
+inline constexpr float DialogShowLength = 0.35f;
+inline constexpr float DialogCloseLength = 0.25f;
+
+Engine::ClipPtr DialogShowClip(float length = DialogShowLength);
+Engine::ClipPtr DialogCloseClip(float length = DialogCloseLength);
+
+// Adds "Show" and "Close" to a player (which should not play on its own) and a CanvasGroup to
+// its object when it has none.
+void AddDialogClips(Engine::Animation* player);
+
+} // namespace UIContent
