@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     std::string out;
     std::string library(Nrbf::SaveClasses::DefaultLibrary);
     CLI::App* write = app.add_subcommand("write", "Write a save file from JSON");
-    write->add_option("json", json, "JSON in the layout that print produces, - for standard input")->required();
+    write->add_option("json", json, "JSON in the layout that print produces, - for standard input")
+        ->required();
     write->add_option("out", out, "File to write (replaced atomically)")->required();
     write->add_option("--library", library, "Library name recorded for the classes")->capture_default_str();
 

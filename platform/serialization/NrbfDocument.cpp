@@ -9,7 +9,7 @@ ClassObject::ClassObject(LayoutPtr layout, std::span<Value> storage, std::size_t
     : layout_(std::move(layout)), values_(storage), index_(index) {
     for (std::size_t i = 0; i < values_.size(); ++i) {
         const TypeSpec& type = layout_->Members()[i].type;
-        if (type.kind == BinaryType::Primitive) values_[i] = ZeroValue(type);
+        if (type.kind == BinaryType::Primitive) values_[i] = Value::Primitive(type.primitive, 0);
     }
 }
 
@@ -94,8 +94,8 @@ Lookup<const Array*> ClassObject::GetArray(std::string_view member, std::string_
 Array::Array(TypeSpec itemType, std::span<Value> storage, std::size_t index, DocumentKey)
     : itemType_(std::move(itemType)), items_(storage), index_(index) {
     if (itemType_.kind == BinaryType::Primitive) {
-        const Value zero = ZeroValue(itemType_);
-        for (Value& item : items_) item = zero;
+        for (Value& item : items_)
+            item = Value::Primitive(itemType_.primitive, 0);
     }
 }
 
@@ -111,8 +111,9 @@ bool Array::Set(std::size_t index, Value value) {
 }
 
 Document::Document(Document&& other) noexcept
-    : objects_(std::move(other.objects_)), arrays_(std::move(other.arrays_)), blocks_(std::move(other.blocks_)),
-      free_(other.free_), freeCount_(other.freeCount_), nextBlock_(other.nextBlock_), root_(other.root_) {
+    : objects_(std::move(other.objects_)), arrays_(std::move(other.arrays_)),
+      blocks_(std::move(other.blocks_)), free_(other.free_), freeCount_(other.freeCount_),
+      nextBlock_(other.nextBlock_), root_(other.root_) {
     other.Clear();
 }
 
@@ -174,7 +175,7 @@ void Document::Clear() {
     blocks_.clear();
     free_ = nullptr;
     freeCount_ = 0;
-    nextBlock_ = 64;
+    nextBlock_ = 128;
 }
 
 } // namespace Engine::Nrbf

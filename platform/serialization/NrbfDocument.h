@@ -3,11 +3,11 @@
 // Sharing (one object referenced from several places) is kept; the reader never yields cycles.
 #include "serialization/NrbfValue.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
-#include <new>
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -36,11 +36,15 @@ public:
 
     template <class... Args> T& Emplace(Args&&... args) {
         if (free_ == 0) {
+            if (chunks_.empty()) {
+                items_.reserve(16);
+                chunks_.reserve(8);
+            }
             const std::size_t count = chunks_.empty() ? 8 : std::min<std::size_t>(items_.size(), 1024);
-            chunks_.push_back(static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t(alignof(T)))));
+            chunks_.push_back(
+                static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t(alignof(T)))));
             next_ = chunks_.back();
             free_ = count;
-            if (items_.capacity() == 0) items_.reserve(16);
         }
         T* item = new (next_) T(std::forward<Args>(args)...);
         items_.push_back(item);
@@ -54,9 +58,11 @@ public:
     const T& operator[](std::size_t i) const { return *items_[i]; }
 
     void Clear() {
-        for (auto it = items_.rbegin(); it != items_.rend(); ++it) (*it)->~T();
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+            (*it)->~T();
         items_.clear();
-        for (T* chunk : chunks_) ::operator delete(chunk, std::align_val_t(alignof(T)));
+        for (T* chunk : chunks_)
+            ::operator delete(chunk, std::align_val_t(alignof(T)));
         chunks_.clear();
         next_ = nullptr;
         free_ = 0;
@@ -191,7 +197,7 @@ private:
     std::vector<std::unique_ptr<Value[]>> blocks_;
     Value* free_ = nullptr;
     std::size_t freeCount_ = 0;
-    std::size_t nextBlock_ = 64;
+    std::size_t nextBlock_ = 128;
     const ClassObject* root_ = nullptr;
 };
 

@@ -1,11 +1,12 @@
 #include "serialization/NrbfReader.h"
 
+#include "serialization/FitCache.h"
 #include "serialization/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -41,27 +42,48 @@ struct ParseError {
 
 const char* RecordName(std::uint8_t type) {
     switch (type) {
-    case SerializedStreamHeader: return "SerializedStreamHeader";
-    case ClassWithId: return "ClassWithId";
-    case SystemClassWithMembers: return "SystemClassWithMembers";
-    case ClassWithMembers: return "ClassWithMembers";
-    case SystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-    case ClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-    case BinaryObjectString: return "BinaryObjectString";
-    case BinaryArray: return "BinaryArray";
-    case MemberPrimitiveTyped: return "MemberPrimitiveTyped";
-    case MemberReference: return "MemberReference";
-    case ObjectNull: return "ObjectNull";
-    case MessageEnd: return "MessageEnd";
-    case BinaryLibrary: return "BinaryLibrary";
-    case ObjectNullMultiple256: return "ObjectNullMultiple256";
-    case ObjectNullMultiple: return "ObjectNullMultiple";
-    case ArraySinglePrimitive: return "ArraySinglePrimitive";
-    case ArraySingleObject: return "ArraySingleObject";
-    case ArraySingleString: return "ArraySingleString";
-    case 0x15: return "BinaryMethodCall";
-    case 0x16: return "BinaryMethodReturn";
-    default: return "unknown";
+    case SerializedStreamHeader:
+        return "SerializedStreamHeader";
+    case ClassWithId:
+        return "ClassWithId";
+    case SystemClassWithMembers:
+        return "SystemClassWithMembers";
+    case ClassWithMembers:
+        return "ClassWithMembers";
+    case SystemClassWithMembersAndTypes:
+        return "SystemClassWithMembersAndTypes";
+    case ClassWithMembersAndTypes:
+        return "ClassWithMembersAndTypes";
+    case BinaryObjectString:
+        return "BinaryObjectString";
+    case BinaryArray:
+        return "BinaryArray";
+    case MemberPrimitiveTyped:
+        return "MemberPrimitiveTyped";
+    case MemberReference:
+        return "MemberReference";
+    case ObjectNull:
+        return "ObjectNull";
+    case MessageEnd:
+        return "MessageEnd";
+    case BinaryLibrary:
+        return "BinaryLibrary";
+    case ObjectNullMultiple256:
+        return "ObjectNullMultiple256";
+    case ObjectNullMultiple:
+        return "ObjectNullMultiple";
+    case ArraySinglePrimitive:
+        return "ArraySinglePrimitive";
+    case ArraySingleObject:
+        return "ArraySingleObject";
+    case ArraySingleString:
+        return "ArraySingleString";
+    case 0x15:
+        return "BinaryMethodCall";
+    case 0x16:
+        return "BinaryMethodReturn";
+    default:
+        return "unknown";
     }
 }
 
@@ -77,10 +99,16 @@ struct Entry {
     std::int32_t layout; // class records: index of their metadata (for ClassWithId), else -1
 };
 
-// Object ids to entries: open addressing, one allocation for a whole save.
+struct Slot {
+    std::int32_t id = 0;
+    bool used = false;
+    Entry entry{};
+};
+
+// Object ids to entries: open addressing in storage the caller keeps between reads.
 class EntryTable {
 public:
-    EntryTable() : slots_(64) {}
+    explicit EntryTable(std::vector<Slot>& slots) : slots_(slots) { slots_.assign(64, Slot{}); }
 
     const Entry* Find(std::int32_t id) const {
         for (std::size_t i = Hash(id);; i = (i + 1) & (slots_.size() - 1)) {
@@ -105,12 +133,6 @@ public:
     }
 
 private:
-    struct Slot {
-        std::int32_t id = 0;
-        bool used = false;
-        Entry entry{};
-    };
-
     std::size_t Hash(std::int32_t id) const {
         return (static_cast<std::uint32_t>(id) * 2654435761u) & (slots_.size() - 1);
     }
@@ -124,7 +146,7 @@ private:
         }
     }
 
-    std::vector<Slot> slots_;
+    std::vector<Slot>& slots_;
     std::size_t count_ = 0;
 };
 
@@ -135,13 +157,55 @@ struct Pending {
     std::size_t offset;
 };
 
+// State of the graph walk for one object or array.
+struct Node {
+    std::uint8_t state = 0; // 0 new, 1 on the path, 2 done
+    std::uint64_t size = 0;
+    std::size_t height = 0;
+};
+
+struct Frame {
+    Node* node;
+    std::span<const Value> values;
+    std::size_t next;
+};
+
+// Working storage of a read, kept per thread so that reading a save allocates little beyond the
+// document it returns. Emptied after each read; oversized buffers are let go.
+struct Scratch {
+    std::vector<Slot> slots;
+    std::vector<Pending> pending;
+    std::vector<LayoutPtr> layouts;
+    std::vector<Node> nodes;
+    std::vector<Frame> frames;
+    bool busy = false;
+
+    void Release() {
+        pending.clear();
+        layouts.clear();
+        frames.clear();
+        constexpr std::size_t keep = 4096;
+        if (slots.capacity() > keep) std::vector<Slot>().swap(slots);
+        if (pending.capacity() > keep) std::vector<Pending>().swap(pending);
+        if (layouts.capacity() > keep) std::vector<LayoutPtr>().swap(layouts);
+        if (nodes.capacity() > keep) std::vector<Node>().swap(nodes);
+        if (frames.capacity() > keep) std::vector<Frame>().swap(frames);
+        busy = false;
+    }
+};
+
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options)
-        : data_(bytes.data()), size_(bytes.size()), options_(options) {
-        pending_.reserve(32);
-        layouts_.reserve(8);
+    Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options, Scratch& scratch)
+        : data_(bytes.data()), size_(bytes.size()), options_(options), scratch_(scratch),
+          entries_(scratch.slots), layouts_(scratch.layouts), pending_(scratch.pending) {
+        scratch_.busy = true;
+        pending_.clear();
+        layouts_.clear();
     }
+    ~Parser() { scratch_.Release(); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     Document Parse() {
         ReadHeader();
@@ -149,41 +213,54 @@ public:
             const std::size_t at = pos_;
             const std::uint8_t type = U8();
             switch (type) {
-            case BinaryLibrary: ReadLibrary(); break;
+            case BinaryLibrary:
+                ReadLibrary();
+                break;
             case ClassWithId:
             case SystemClassWithMembersAndTypes:
-            case ClassWithMembersAndTypes: ReadClass(type, Loose(), 0); break;
-            case BinaryObjectString: ReadString(Loose()); break;
+            case ClassWithMembersAndTypes:
+                ReadClass(type, top_, 0);
+                break;
+            case BinaryObjectString:
+                ReadString(Loose());
+                break;
             case BinaryArray:
             case ArraySinglePrimitive:
             case ArraySingleObject:
-            case ArraySingleString: ReadArray(type); break;
+            case ArraySingleString:
+                ReadArray(type);
+                break;
             case MessageEnd:
                 Resolve();
                 return std::move(document_);
-            default: Unexpected(type, at, "at top level");
+            default:
+                Unexpected(type, at, "at top level");
             }
         }
     }
 
 private:
-    [[noreturn]] void Fail(std::string message, std::size_t at) const {
+    [[noreturn, gnu::noinline, gnu::cold]] void Fail(std::string message, std::size_t at) const {
         throw ParseError{std::move(message) + " at offset " + std::to_string(at), at};
     }
 
-    [[noreturn]] void Unexpected(std::uint8_t type, std::size_t at, const char* where) const {
+    [[noreturn, gnu::noinline, gnu::cold]] void Unexpected(std::uint8_t type, std::size_t at,
+                                                           const char* where) const {
         Fail(std::string("unexpected record type ") + Hex(type) + " (" + RecordName(type) + ") " + where, at);
     }
 
     std::size_t Left() const { return size_ - pos_; }
 
-    Value& Loose() { return *loose_.emplace_back(std::make_unique<Value>()); }
+    Value& Loose() { return loose_.Emplace(); }
 
     void Need(std::size_t n) const {
-        if (n > Left()) {
-            Fail("truncated stream: " + std::to_string(n) + " bytes needed, " + std::to_string(Left()) + " left",
-                 pos_);
-        }
+        if (n > Left()) [[unlikely]]
+            Truncated(n);
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] void Truncated(std::size_t n) const {
+        Fail("truncated stream: " + std::to_string(n) + " bytes needed, " + std::to_string(Left()) + " left",
+             pos_);
     }
 
     std::uint8_t U8() {
@@ -193,10 +270,25 @@ private:
 
     std::uint64_t Raw(std::size_t n) {
         Need(n);
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{data_[pos_ + i]} << (8 * i);
+        const std::uint8_t* p = data_ + pos_;
         pos_ += n;
-        return v;
+        switch (n) {
+        case 1:
+            return p[0];
+        case 2:
+            return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8;
+        case 4:
+            return Le32(p);
+        case 8:
+            return Le32(p) | std::uint64_t{Le32(p + 4)} << 32;
+        default:
+            return 0;
+        }
+    }
+
+    static std::uint32_t Le32(const std::uint8_t* p) {
+        return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+               std::uint32_t{p[3]} << 24;
     }
 
     std::int32_t I32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Raw(4))); }
@@ -214,6 +306,13 @@ private:
     }
 
     std::string_view Lps() {
+        const std::string_view text = RawLps();
+        if (!IsValidUtf8(text)) Fail("string is not valid UTF-8", pos_ - text.size());
+        return text;
+    }
+
+    // A length-prefixed string whose UTF-8 the caller checks (class metadata: ClassLayout does).
+    std::string_view RawLps() {
         const std::size_t at = pos_;
         std::uint32_t length = 0;
         for (int i = 0; i < 5; ++i) {
@@ -227,7 +326,6 @@ private:
             Fail("string length " + std::to_string(length) + " beyond the end of the stream", at);
         }
         const auto* begin = data_ + pos_;
-        if (!IsValidUtf8(begin, length)) Fail("string is not valid UTF-8", pos_);
         pos_ += length;
         return {reinterpret_cast<const char*>(begin), length};
     }
@@ -272,20 +370,28 @@ private:
     // The BinaryType and its additional info for one member or array item type.
     TypeSpec ReadTypeInfo(std::uint8_t binaryType, std::size_t at) {
         switch (binaryType) {
-        case 0: return TypeSpec::Primitive(ReadPrimitiveType());
-        case 1: return TypeSpec::String();
-        case 2: return TypeSpec::Object();
-        case 3: return TypeSpec::SystemClass(std::string(Lps()));
+        case 0:
+            return TypeSpec::Primitive(ReadPrimitiveType());
+        case 1:
+            return TypeSpec::String();
+        case 2:
+            return TypeSpec::Object();
+        case 3:
+            return TypeSpec::SystemClass(std::string(Lps()));
         case 4: {
             std::string name(Lps());
             const std::size_t libAt = pos_;
             const std::int32_t lib = I32();
             return TypeSpec::Class(std::move(name), Library(lib, libAt));
         }
-        case 5: return TypeSpec::ObjectArray();
-        case 6: return TypeSpec::StringArray();
-        case 7: return TypeSpec::PrimitiveArray(ReadPrimitiveType());
-        default: Fail("unknown binary type " + std::to_string(binaryType), at);
+        case 5:
+            return TypeSpec::ObjectArray();
+        case 6:
+            return TypeSpec::StringArray();
+        case 7:
+            return TypeSpec::PrimitiveArray(ReadPrimitiveType());
+        default:
+            Fail("unknown binary type " + std::to_string(binaryType), at);
         }
     }
 
@@ -314,14 +420,17 @@ private:
             layoutIndex = meta->layout;
         } else {
             layoutIndex = static_cast<std::int32_t>(layouts_.size());
-            layouts_.push_back(ReadLayout(type == ClassWithMembersAndTypes));
+            layouts_.push_back(CachedLayout(type == ClassWithMembersAndTypes));
         }
-        const LayoutPtr layout = layouts_[static_cast<std::size_t>(layoutIndex)]; // layouts_ may grow below
+        // layouts_ may grow while the members are read; the layout itself stays where it is.
+        const LayoutPtr& layout = layouts_[static_cast<std::size_t>(layoutIndex)];
         const ClassLayout& info = *layout;
         if (info.IsEnum()) {
-            Define(id, {Entry::Kind::Enum, &slot, layoutIndex}, at);
+            // References may copy the value later, so it needs a lasting home.
+            Value& home = &slot == &top_ ? Loose() : slot;
+            Define(id, {Entry::Kind::Enum, &home, layoutIndex}, at);
             const Value raw = ReadPrimitive(info.Members()[0].type.primitive);
-            slot = Value::Enum(layout, raw.AsInteger().value_or(static_cast<std::int64_t>(raw.Bits())));
+            home = Value::Enum(layout, raw.AsInteger().value_or(static_cast<std::int64_t>(raw.Bits())));
             return;
         }
         ClassObject& object = document_.NewObject(layout);
@@ -340,28 +449,103 @@ private:
         }
     }
 
+    LayoutPtr CachedLayout(bool withLibrary) {
+        LayoutCache* cache = options_.layoutCache;
+        if (cache == nullptr) return ReadLayout(withLibrary);
+        const std::size_t start = pos_;
+        const std::size_t end = SkipLayout(withLibrary);
+        if (end != 0) {
+            const std::span<const std::uint8_t> record(data_ + start, end - start);
+            if (LayoutPtr known = cache->Find(record, libraries_)) {
+                pos_ = end; // the same bytes decoded and checked before, under the same libraries
+                return known;
+            }
+        }
+        LayoutPtr layout = ReadLayout(withLibrary);
+        cache->Insert({data_ + start, pos_ - start}, libraries_, layout);
+        return layout;
+    }
+
+    // The end of the class metadata starting at pos_, without checking or decoding it; 0 when it
+    // does not even have that shape (ReadLayout then reports what is wrong).
+    std::size_t SkipLayout(bool withLibrary) const {
+        std::size_t at = pos_;
+        auto skipLps = [&]() {
+            std::uint32_t length = 0;
+            for (int i = 0; i < 5; ++i) {
+                if (at >= size_) return false;
+                const std::uint8_t b = data_[at++];
+                length |= std::uint32_t{b & 0x7fu} << (7 * i);
+                if ((b & 0x80) == 0) {
+                    if (length > size_ - at) return false;
+                    at += length;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (!skipLps() || size_ - at < 4) return 0;
+        const auto count = static_cast<std::int32_t>(Le32(data_ + at));
+        at += 4;
+        if (count < 0 || static_cast<std::size_t>(count) > (size_ - at) / 2) return 0;
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (!skipLps()) return 0;
+        }
+        const std::size_t types = at;
+        at += static_cast<std::size_t>(count);
+        if (at > size_) return 0;
+        for (std::int32_t i = 0; i < count; ++i) {
+            switch (data_[types + static_cast<std::size_t>(i)]) {
+            case 0:
+            case 7:
+                ++at;
+                break;
+            case 3:
+                if (!skipLps()) return 0;
+                break;
+            case 4:
+                if (!skipLps()) return 0;
+                at += 4;
+                break;
+            default:
+                break;
+            }
+            if (at > size_) return 0;
+        }
+        if (withLibrary) at += 4;
+        return at <= size_ ? at : 0;
+    }
+
     LayoutPtr ReadLayout(bool withLibrary) {
-        const std::string_view name = Lps();
+        const std::size_t start = pos_;
+        const std::string_view name = RawLps();
         // Each member takes at least a name length byte and a type byte.
         const std::size_t count = Count("member count", 2);
-        std::vector<MemberInfo> members(count);
+        std::vector<MemberInfo> members;
+        members.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = pos_;
-            members[i].name = Lps();
-            for (std::size_t j = 0; j < i; ++j) {
-                if (members[j].name == members[i].name) Fail("member " + members[i].name + " named twice", at);
+            const std::string_view member = RawLps();
+            for (const MemberInfo& before : members) {
+                if (before.name.size() == member.size() && before.name == member) {
+                    Fail("member " + before.name + " named twice", at);
+                }
             }
+            members.push_back({std::string(member), {}});
         }
         Need(count);
         const std::uint8_t* types = data_ + pos_;
         pos_ += count;
-        for (std::size_t i = 0; i < count; ++i) members[i].type = ReadTypeInfo(types[i], pos_);
+        for (std::size_t i = 0; i < count; ++i)
+            members[i].type = ReadTypeInfo(types[i], pos_);
         std::string library;
         if (withLibrary) {
             const std::size_t at = pos_;
             library = Library(I32(), at);
         }
-        return ClassLayout::Make(std::string(name), std::move(library), std::move(members));
+        LayoutPtr layout = ClassLayout::Make(std::string(name), std::move(library), std::move(members));
+        if (!layout->HasValidText()) Fail("class metadata with names that are not valid UTF-8", start);
+        return layout;
     }
 
     void ReadString(Value& slot) {
@@ -385,8 +569,12 @@ private:
             const std::size_t at = pos_;
             const std::uint8_t type = U8();
             switch (type) {
-            case BinaryLibrary: ReadLibrary(); continue;
-            case ObjectNull: slot = Value::Null(); return 1;
+            case BinaryLibrary:
+                ReadLibrary();
+                continue;
+            case ObjectNull:
+                slot = Value::Null();
+                return 1;
             case ObjectNullMultiple256:
             case ObjectNullMultiple: {
                 if (!inArray) Unexpected(type, at, "as a member value");
@@ -402,35 +590,55 @@ private:
                 pending_.push_back({&slot, &declared, id, at});
                 return 0;
             }
-            case BinaryObjectString: ReadString(slot); break;
+            case BinaryObjectString:
+                ReadString(slot);
+                break;
             case ClassWithId:
             case SystemClassWithMembersAndTypes:
-            case ClassWithMembersAndTypes: ReadClass(type, slot, depth); break;
+            case ClassWithMembersAndTypes:
+                ReadClass(type, slot, depth);
+                break;
             case MemberPrimitiveTyped: {
-                if (declared.kind != BinaryType::Object) Unexpected(type, at, ("where " + Describe(declared) + " is declared").c_str());
+                if (declared.kind != BinaryType::Object)
+                    Unexpected(type, at, ("where " + Describe(declared) + " is declared").c_str());
                 slot = ReadPrimitive(ReadPrimitiveType());
                 return 0;
             }
             case BinaryArray:
             case ArraySinglePrimitive:
             case ArraySingleObject:
-            case ArraySingleString: Unexpected(type, at, "in place of a value (arrays must be separate records)");
-            default: Unexpected(type, at, inArray ? "as an array item" : "as a member value");
+            case ArraySingleString:
+                Unexpected(type, at, "in place of a value (arrays must be separate records)");
+            default:
+                Unexpected(type, at, inArray ? "as an array item" : "as a member value");
             }
-            if (!slot.Fits(declared)) Mismatch(slot, declared, at);
+            if (!fits_.Fits(slot, declared)) Mismatch(slot, declared, at);
             return 0;
         }
     }
 
-    [[noreturn]] void Mismatch(const Value& value, const TypeSpec& declared, std::size_t at) const {
+    [[noreturn, gnu::noinline, gnu::cold]] void Mismatch(const Value& value, const TypeSpec& declared,
+                                                         std::size_t at) const {
         std::string what;
         switch (value.GetKind()) {
-        case Value::Kind::Null: what = "null"; break;
-        case Value::Kind::Primitive: what = "a primitive"; break;
-        case Value::Kind::String: what = "a string"; break;
-        case Value::Kind::Enum: what = "an enum " + value.EnumLayout()->Name(); break;
-        case Value::Kind::Object: what = "an object " + value.AsObject()->ClassName(); break;
-        case Value::Kind::Array: what = "an array of " + Describe(value.AsArray()->ItemType()); break;
+        case Value::Kind::Null:
+            what = "null";
+            break;
+        case Value::Kind::Primitive:
+            what = "a primitive";
+            break;
+        case Value::Kind::String:
+            what = "a string";
+            break;
+        case Value::Kind::Enum:
+            what = "an enum " + value.EnumLayout()->Name();
+            break;
+        case Value::Kind::Object:
+            what = "an object " + value.AsObject()->ClassName();
+            break;
+        case Value::Kind::Array:
+            what = "an array of " + Describe(value.AsArray()->ItemType());
+            break;
         }
         Fail(what + " where " + Describe(declared) + " is declared", at);
     }
@@ -456,7 +664,8 @@ private:
                 itemType = TypeSpec::String();
             }
         }
-        if (length > options_.maxArrayLength) Fail("array length " + std::to_string(length) + " too large", at);
+        if (length > options_.maxArrayLength)
+            Fail("array length " + std::to_string(length) + " too large", at);
         if (itemType.kind == BinaryType::Primitive && length > Left() / PrimitiveSize(itemType.primitive)) {
             Fail("array length " + std::to_string(length) + " exceeds the bytes left", at);
         }
@@ -467,7 +676,8 @@ private:
         Define(id, {Entry::Kind::Array, &array, -1}, at);
         const TypeSpec& item = array.ItemType();
         if (item.kind == BinaryType::Primitive) {
-            for (std::size_t i = 0; i < length; ++i) array.At(i) = ReadPrimitive(item.primitive);
+            for (std::size_t i = 0; i < length; ++i)
+                array.At(i) = ReadPrimitive(item.primitive);
             return;
         }
         for (std::size_t i = 0; i < length;) {
@@ -491,8 +701,12 @@ private:
             if (found == nullptr) Fail("reference to undefined id " + std::to_string(p.id), p.offset);
             const Entry& e = *found;
             switch (e.kind) {
-            case Entry::Kind::Object: *p.slot = Value::Ref(*static_cast<const ClassObject*>(e.target)); break;
-            case Entry::Kind::Array: *p.slot = Value::Ref(*static_cast<const Array*>(e.target)); break;
+            case Entry::Kind::Object:
+                *p.slot = Value::Ref(*static_cast<const ClassObject*>(e.target));
+                break;
+            case Entry::Kind::Array:
+                *p.slot = Value::Ref(*static_cast<const Array*>(e.target));
+                break;
             case Entry::Kind::Enum:
             case Entry::Kind::String: {
                 const auto* source = static_cast<const Value*>(e.target);
@@ -501,7 +715,7 @@ private:
                 break;
             }
             }
-            if (!p.slot->Fits(*p.type)) Mismatch(*p.slot, *p.type, p.offset);
+            if (!fits_.Fits(*p.slot, *p.type)) Mismatch(*p.slot, *p.type, p.offset);
         }
 
         const Entry* root = entries_.Find(rootId_);
@@ -511,7 +725,8 @@ private:
         }
         const auto* rootObject = static_cast<const ClassObject*>(root->target);
         if (!options_.expectedRootClass.empty() && rootObject->ClassName() != options_.expectedRootClass) {
-            Fail("root is a " + rootObject->ClassName() + ", expected a " + std::string(options_.expectedRootClass),
+            Fail("root is a " + rootObject->ClassName() + ", expected a " +
+                     std::string(options_.expectedRootClass),
                  1);
         }
         CheckGraph(*rootObject);
@@ -521,28 +736,25 @@ private:
     // Depth-first walk from the root without recursion: refuses cycles, too deep nesting, and graphs
     // that unfold (shared objects repeated) beyond the cap.
     void CheckGraph(const ClassObject& root) {
-        struct Node {
-            std::uint8_t state = 0; // 0 new, 1 on the path, 2 done
-            std::uint64_t size = 0;
-            std::size_t height = 0;
-        };
         // Objects first, then arrays.
-        std::vector<Node> nodes(document_.ObjectCount() + document_.ArrayCount());
+        std::vector<Node>& nodes = scratch_.nodes;
+        nodes.assign(document_.ObjectCount() + document_.ArrayCount(), Node{});
         Node* objects = nodes.data();
         Node* arrays = nodes.data() + document_.ObjectCount();
-        struct Frame {
-            Node* node;
-            std::span<const Value> values;
-            std::size_t next;
-        };
         const std::uint64_t cap = options_.maxExpandedValues;
         auto nodeOf = [&](const Value& v) -> std::pair<Node*, std::span<const Value>> {
-            if (const ClassObject* o = v.AsObject()) return {&objects[o->Index()], o->Values()};
-            if (const Array* a = v.AsArray()) return {&arrays[a->Index()], a->Items()};
+            if (v.GetKind() == Value::Kind::Object) {
+                const ClassObject* o = v.AsObject();
+                return {&objects[o->Index()], o->Values()};
+            }
+            if (v.GetKind() == Value::Kind::Array) {
+                const Array* a = v.AsArray();
+                return {&arrays[a->Index()], a->Items()};
+            }
             return {nullptr, {}};
         };
-        std::vector<Frame> stack;
-        stack.reserve(std::min<std::size_t>(options_.maxDepth + 2, 128));
+        std::vector<Frame>& stack = scratch_.frames;
+        stack.clear();
         objects[root.Index()].state = 1;
         stack.push_back({&objects[root.Index()], root.Values(), 0});
         while (!stack.empty()) {
@@ -585,11 +797,14 @@ private:
     const ReadOptions& options_;
     Document document_;
     std::int32_t rootId_ = 0;
+    Scratch& scratch_;
     EntryTable entries_;
     std::vector<std::pair<std::int32_t, std::string>> libraries_;
-    std::vector<LayoutPtr> layouts_;
-    std::vector<std::unique_ptr<Value>> loose_; // top-level strings and enums
-    std::vector<Pending> pending_;
+    std::vector<LayoutPtr>& layouts_;
+    detail::StableList<Value> loose_; // top-level strings and enums
+    Value top_;                       // where a top-level object's reference goes (nobody reads it)
+    std::vector<Pending>& pending_;
+    FitCache fits_;
     std::size_t totalItems_ = 0;
     std::size_t textBytes_ = 0;
 };
@@ -598,8 +813,10 @@ private:
 
 ReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     ReadResult result;
+    thread_local Scratch shared;
+    Scratch own;
     try {
-        Parser parser(bytes, options);
+        Parser parser(bytes, options, shared.busy ? own : shared);
         result.document = parser.Parse();
     } catch (const ParseError& e) {
         result.document.Clear();

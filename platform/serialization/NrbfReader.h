@@ -3,6 +3,7 @@
 // dangling or cyclic references, wrong record types, values that do not fit their declared types)
 // gives an error, never a crash; counts are checked against the bytes left and fixed caps before
 // anything is allocated.
+#include "serialization/LayoutCache.h"
 #include "serialization/NrbfDocument.h"
 
 #include <cstddef>
@@ -26,6 +27,8 @@ struct ReadOptions {
     std::size_t maxDepth = 64;
     // Text of all strings together, a string referenced n times counted n times.
     std::size_t maxTextBytes = std::size_t{64} << 20;
+    // Optional: reuse class metadata decoded by earlier reads (see LayoutCache).
+    LayoutCache* layoutCache = nullptr;
 };
 
 struct ReadResult {

@@ -1,49 +1,45 @@
 #include "serialization/NrbfTypes.h"
 
+#include "serialization/Utf8.h"
+
 #include <utility>
 
 namespace Engine::Nrbf {
 
 std::string_view ToString(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Boolean: return "Boolean";
-    case PrimitiveType::Byte: return "Byte";
-    case PrimitiveType::Char: return "Char";
-    case PrimitiveType::Decimal: return "Decimal";
-    case PrimitiveType::Double: return "Double";
-    case PrimitiveType::Int16: return "Int16";
-    case PrimitiveType::Int32: return "Int32";
-    case PrimitiveType::Int64: return "Int64";
-    case PrimitiveType::SByte: return "SByte";
-    case PrimitiveType::Single: return "Single";
-    case PrimitiveType::TimeSpan: return "TimeSpan";
-    case PrimitiveType::DateTime: return "DateTime";
-    case PrimitiveType::UInt16: return "UInt16";
-    case PrimitiveType::UInt32: return "UInt32";
-    case PrimitiveType::UInt64: return "UInt64";
+    case PrimitiveType::Boolean:
+        return "Boolean";
+    case PrimitiveType::Byte:
+        return "Byte";
+    case PrimitiveType::Char:
+        return "Char";
+    case PrimitiveType::Decimal:
+        return "Decimal";
+    case PrimitiveType::Double:
+        return "Double";
+    case PrimitiveType::Int16:
+        return "Int16";
+    case PrimitiveType::Int32:
+        return "Int32";
+    case PrimitiveType::Int64:
+        return "Int64";
+    case PrimitiveType::SByte:
+        return "SByte";
+    case PrimitiveType::Single:
+        return "Single";
+    case PrimitiveType::TimeSpan:
+        return "TimeSpan";
+    case PrimitiveType::DateTime:
+        return "DateTime";
+    case PrimitiveType::UInt16:
+        return "UInt16";
+    case PrimitiveType::UInt32:
+        return "UInt32";
+    case PrimitiveType::UInt64:
+        return "UInt64";
     }
     return "?";
-}
-
-std::size_t PrimitiveSize(PrimitiveType type) {
-    switch (type) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte: return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::Double:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    case PrimitiveType::Char:
-    case PrimitiveType::Decimal: return 0;
-    }
-    return 0;
 }
 
 bool IsSupportedPrimitive(std::uint8_t code) {
@@ -60,8 +56,10 @@ bool IsSupportedPrimitive(std::uint8_t code) {
     case 13:
     case 14:
     case 15:
-    case 16: return true;
-    default: return false; // Char and Decimal are variable-length texts; never used by our records
+    case 16:
+        return true;
+    default:
+        return false; // Char and Decimal are variable-length texts; never used by our records
     }
 }
 
@@ -78,7 +76,9 @@ TypeSpec TypeSpec::String() {
     return t;
 }
 
-TypeSpec TypeSpec::Object() { return TypeSpec{}; }
+TypeSpec TypeSpec::Object() {
+    return TypeSpec{};
+}
 
 TypeSpec TypeSpec::SystemClass(std::string className) {
     TypeSpec t;
@@ -116,14 +116,22 @@ TypeSpec TypeSpec::PrimitiveArray(PrimitiveType type) {
 
 std::string Describe(const TypeSpec& type) {
     switch (type.kind) {
-    case BinaryType::Primitive: return "Primitive " + std::string(ToString(type.primitive));
-    case BinaryType::String: return "String";
-    case BinaryType::Object: return "Object";
-    case BinaryType::SystemClass: return "SystemClass " + type.className;
-    case BinaryType::Class: return "Class " + type.className;
-    case BinaryType::ObjectArray: return "ObjectArray";
-    case BinaryType::StringArray: return "StringArray";
-    case BinaryType::PrimitiveArray: return "PrimitiveArray " + std::string(ToString(type.primitive));
+    case BinaryType::Primitive:
+        return "Primitive " + std::string(ToString(type.primitive));
+    case BinaryType::String:
+        return "String";
+    case BinaryType::Object:
+        return "Object";
+    case BinaryType::SystemClass:
+        return "SystemClass " + type.className;
+    case BinaryType::Class:
+        return "Class " + type.className;
+    case BinaryType::ObjectArray:
+        return "ObjectArray";
+    case BinaryType::StringArray:
+        return "StringArray";
+    case BinaryType::PrimitiveArray:
+        return "PrimitiveArray " + std::string(ToString(type.primitive));
     }
     return "?";
 }
@@ -138,8 +146,10 @@ bool IsIntegerType(PrimitiveType type) {
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
     case PrimitiveType::Int64:
-    case PrimitiveType::UInt64: return true;
-    default: return false;
+    case PrimitiveType::UInt64:
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -148,6 +158,11 @@ ClassLayout::ClassLayout(std::string name, std::string library, std::vector<Memb
     : name_(std::move(name)), library_(std::move(library)), members_(std::move(members)) {
     isEnum_ = members_.size() == 1 && members_[0].name == "value__" &&
               members_[0].type.kind == BinaryType::Primitive && IsIntegerType(members_[0].type.primitive);
+    validText_ = IsValidUtf8(name_) && IsValidUtf8(library_);
+    for (const MemberInfo& m : members_) {
+        validText_ =
+            validText_ && IsValidUtf8(m.name) && IsValidUtf8(m.type.className) && IsValidUtf8(m.type.library);
+    }
 }
 
 std::shared_ptr<const ClassLayout> ClassLayout::Make(std::string name, std::string library,

@@ -45,7 +45,31 @@ enum class BinaryType : std::uint8_t {
 // "Int32", "Single", ...
 std::string_view ToString(PrimitiveType type);
 // Bytes of a fixed-size primitive in the stream; 0 for Char and Decimal, which we do not support.
-std::size_t PrimitiveSize(PrimitiveType type);
+constexpr std::size_t PrimitiveSize(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte:
+        return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16:
+        return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single:
+        return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime:
+        return 8;
+    case PrimitiveType::Char:
+    case PrimitiveType::Decimal:
+        return 0;
+    }
+    return 0;
+}
 // Whether the value is one of the enumeration's codes that we can read and write.
 bool IsSupportedPrimitive(std::uint8_t code);
 
@@ -98,6 +122,9 @@ public:
     int IndexOf(std::string_view member) const;
     // One member "value__" of an integer type: how an enum value is written.
     bool IsEnum() const { return isEnum_; }
+    // Whether every name in it (class, library, members, member types) is valid UTF-8, which the
+    // stream requires.
+    bool HasValidText() const { return validText_; }
 
     bool operator==(const ClassLayout& other) const;
 
@@ -106,6 +133,7 @@ private:
     std::string library_;
     std::vector<MemberInfo> members_;
     bool isEnum_ = false;
+    bool validText_ = false;
 };
 
 using LayoutPtr = std::shared_ptr<const ClassLayout>;

@@ -8,23 +8,21 @@
 
 namespace Engine::Nrbf {
 
-Value Value::Primitive(PrimitiveType type, std::uint64_t bits) {
-    Value v;
-    v.kind_ = Kind::Primitive;
-    v.primitive_ = type;
-    const std::size_t size = PrimitiveSize(type);
-    v.bits_ = size >= 8 || size == 0 ? bits : bits & ((std::uint64_t{1} << (size * 8)) - 1);
-    if (type == PrimitiveType::Boolean) v.bits_ = v.bits_ != 0 ? 1 : 0;
-    return v;
+Value Value::Bool(bool v) {
+    return Primitive(PrimitiveType::Boolean, v ? 1 : 0);
 }
-
-Value Value::Bool(bool v) { return Primitive(PrimitiveType::Boolean, v ? 1 : 0); }
 Value Value::Int32(std::int32_t v) {
     return Primitive(PrimitiveType::Int32, static_cast<std::uint32_t>(v));
 }
-Value Value::Int64(std::int64_t v) { return Primitive(PrimitiveType::Int64, static_cast<std::uint64_t>(v)); }
-Value Value::Single(float v) { return Primitive(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)); }
-Value Value::Double(double v) { return Primitive(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v)); }
+Value Value::Int64(std::int64_t v) {
+    return Primitive(PrimitiveType::Int64, static_cast<std::uint64_t>(v));
+}
+Value Value::Single(float v) {
+    return Primitive(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v));
+}
+Value Value::Double(double v) {
+    return Primitive(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v));
+}
 
 Value Value::String(std::string text) {
     Value v;
@@ -85,15 +83,21 @@ std::optional<std::int64_t> Value::AsInteger() const {
     switch (primitive_) {
     case PrimitiveType::Byte:
     case PrimitiveType::UInt16:
-    case PrimitiveType::UInt32: return static_cast<std::int64_t>(bits_);
-    case PrimitiveType::SByte: return static_cast<std::int8_t>(static_cast<std::uint8_t>(bits_));
-    case PrimitiveType::Int16: return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits_));
-    case PrimitiveType::Int32: return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_));
-    case PrimitiveType::Int64: return static_cast<std::int64_t>(bits_);
+    case PrimitiveType::UInt32:
+        return static_cast<std::int64_t>(bits_);
+    case PrimitiveType::SByte:
+        return static_cast<std::int8_t>(static_cast<std::uint8_t>(bits_));
+    case PrimitiveType::Int16:
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits_));
+    case PrimitiveType::Int32:
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_));
+    case PrimitiveType::Int64:
+        return static_cast<std::int64_t>(bits_);
     case PrimitiveType::UInt64:
         if (bits_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
         return static_cast<std::int64_t>(bits_);
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -118,21 +122,19 @@ std::optional<std::int64_t> Value::AsEnum(std::string_view enumClass) const {
 }
 
 const ClassObject* Value::AsObject(std::string_view className) const {
-    if (kind_ != Kind::Object) return nullptr;
-    const auto* object = static_cast<const ClassObject*>(target_);
-    if (!className.empty() && object->ClassName() != className) return nullptr;
+    const ClassObject* object = AsObject();
+    if (object == nullptr || (!className.empty() && object->ClassName() != className)) return nullptr;
     return object;
-}
-
-const Nrbf::Array* Value::AsArray() const {
-    return kind_ == Kind::Array ? static_cast<const Nrbf::Array*>(target_) : nullptr;
 }
 
 bool Value::Fits(const TypeSpec& type) const {
     switch (type.kind) {
-    case BinaryType::Primitive: return kind_ == Kind::Primitive && primitive_ == type.primitive;
-    case BinaryType::String: return kind_ == Kind::Null || kind_ == Kind::String;
-    case BinaryType::Object: return true;
+    case BinaryType::Primitive:
+        return kind_ == Kind::Primitive && primitive_ == type.primitive;
+    case BinaryType::String:
+        return kind_ == Kind::Null || kind_ == Kind::String;
+    case BinaryType::Object:
+        return true;
     case BinaryType::SystemClass:
     case BinaryType::Class: {
         if (kind_ == Kind::Null) return true;
@@ -162,13 +164,18 @@ bool Value::Fits(const TypeSpec& type) const {
 bool Value::operator==(const Value& other) const {
     if (kind_ != other.kind_) return false;
     switch (kind_) {
-    case Kind::Null: return true;
-    case Kind::Primitive: return primitive_ == other.primitive_ && bits_ == other.bits_;
-    case Kind::String: return *AsString() == *other.AsString();
+    case Kind::Null:
+        return true;
+    case Kind::Primitive:
+        return primitive_ == other.primitive_ && bits_ == other.bits_;
+    case Kind::String:
+        return *AsString() == *other.AsString();
     case Kind::Enum:
-        return bits_ == other.bits_ && (shared_ == other.shared_ || LayoutOf(shared_) == LayoutOf(other.shared_));
+        return bits_ == other.bits_ &&
+               (shared_ == other.shared_ || LayoutOf(shared_) == LayoutOf(other.shared_));
     case Kind::Object:
-    case Kind::Array: return target_ == other.target_;
+    case Kind::Array:
+        return target_ == other.target_;
     }
     return false;
 }

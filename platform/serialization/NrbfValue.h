@@ -22,7 +22,15 @@ public:
 
     static Value Null() { return {}; }
     // A primitive from its raw little-endian bits (zero-extended); bit patterns are kept exactly.
-    static Value Primitive(PrimitiveType type, std::uint64_t bits);
+    static Value Primitive(PrimitiveType type, std::uint64_t bits) {
+        Value v;
+        v.kind_ = Kind::Primitive;
+        v.primitive_ = type;
+        const std::size_t size = PrimitiveSize(type);
+        v.bits_ = size >= 8 || size == 0 ? bits : bits & ((std::uint64_t{1} << (size * 8)) - 1);
+        if (type == PrimitiveType::Boolean) v.bits_ = v.bits_ != 0 ? 1 : 0;
+        return v;
+    }
     static Value Bool(bool v);
     static Value Int32(std::int32_t v);
     static Value Int64(std::int64_t v);
@@ -54,12 +62,20 @@ public:
     const std::string* AsString() const;
     // The number of an enum value; with enumClass, only of that class.
     std::optional<std::int64_t> AsEnum(std::string_view enumClass = {}) const;
-    // The enum's class (Kind::Enum only, else null).
+    // The enum's class (Kind::Enum only, else null); EnumClass only looks, without sharing ownership.
     LayoutPtr EnumLayout() const;
-    // nullptr unless the value refers to an object (of that class, when given).
-    const ClassObject* AsObject(std::string_view className = {}) const;
+    const ClassLayout* EnumClass() const {
+        return kind_ == Kind::Enum ? static_cast<const ClassLayout*>(shared_.get()) : nullptr;
+    }
+    // nullptr unless the value refers to an object (of that class).
+    const ClassObject* AsObject() const {
+        return kind_ == Kind::Object ? static_cast<const ClassObject*>(target_) : nullptr;
+    }
+    const ClassObject* AsObject(std::string_view className) const;
     // nullptr unless the value refers to an array.
-    const Nrbf::Array* AsArray() const;
+    const Nrbf::Array* AsArray() const {
+        return kind_ == Kind::Array ? static_cast<const Nrbf::Array*>(target_) : nullptr;
+    }
 
     // Whether this value may be stored where `type` is declared: the rules .NET's reader relies on
     // (a "FighterInfo[]" member holds null or an array of FighterInfo items, and so on).
@@ -72,8 +88,8 @@ private:
     Kind kind_ = Kind::Null;
     PrimitiveType primitive_ = PrimitiveType::Int32;
     union {
-        std::uint64_t bits_ = 0;  // primitive bits or enum value
-        const void* target_; // object or array
+        std::uint64_t bits_ = 0; // primitive bits or enum value
+        const void* target_;     // object or array
     };
     std::shared_ptr<const void> shared_; // the text of a string, the layout of an enum
 };

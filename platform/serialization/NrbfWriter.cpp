@@ -1,5 +1,6 @@
 #include "serialization/NrbfWriter.h"
 
+#include "serialization/FitCache.h"
 #include "serialization/Utf8.h"
 
 #include <algorithm>
@@ -20,7 +21,11 @@ class Emitter {
 public:
     Emitter(const Document& document, std::vector<std::uint8_t>& out)
         : document_(document), out_(out), objectIds_(document.ObjectCount(), 0),
-          arrayIds_(document.ArrayCount(), 0) {}
+          arrayIds_(document.ArrayCount(), 0) {
+        queue_.reserve(document.ObjectCount() + document.ArrayCount());
+        metadata_.reserve(16);
+        libraries_.reserve(4);
+    }
 
     void Run() {
         const ClassObject* root = document_.Root();
@@ -45,31 +50,59 @@ public:
             }
         }
         U8(0x0b);
+        out_.resize(used_);
     }
 
 private:
-    // Room for n more bytes; the caller fills them.
+    // Room for n more bytes; the caller fills them. out_ is kept larger than what is written and cut
+    // to size at the end.
     std::uint8_t* Grow(std::size_t n) {
-        const std::size_t at = out_.size();
-        if (out_.capacity() < at + n) out_.reserve(std::max<std::size_t>(2 * out_.capacity(), at + n + 1024));
-        out_.resize(at + n);
-        return out_.data() + at;
+        if (used_ + n > out_.size()) out_.resize(std::max<std::size_t>(2 * out_.size(), used_ + n + 2048));
+        std::uint8_t* p = out_.data() + used_;
+        used_ += n;
+        return p;
     }
 
-    void U8(std::uint8_t b) { out_.push_back(b); }
+    void U8(std::uint8_t b) { *Grow(1) = b; }
 
     void Raw(std::uint64_t bits, std::size_t n) {
         std::uint8_t* p = Grow(n);
-        for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        switch (n) {
+        case 1:
+            p[0] = static_cast<std::uint8_t>(bits);
+            break;
+        case 4:
+            Le32(p, static_cast<std::uint32_t>(bits));
+            break;
+        case 8:
+            Le32(p, static_cast<std::uint32_t>(bits));
+            Le32(p + 4, static_cast<std::uint32_t>(bits >> 32));
+            break;
+        default:
+            for (std::size_t i = 0; i < n; ++i)
+                p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        }
+    }
+
+    static void Le32(std::uint8_t* p, std::uint32_t v) {
+        p[0] = static_cast<std::uint8_t>(v);
+        p[1] = static_cast<std::uint8_t>(v >> 8);
+        p[2] = static_cast<std::uint8_t>(v >> 16);
+        p[3] = static_cast<std::uint8_t>(v >> 24);
     }
 
     void I32(std::int32_t v) { Raw(static_cast<std::uint32_t>(v), 4); }
 
     void Lps(std::string_view text) {
+        if (!IsValidUtf8(text)) throw WriteError{"string is not valid UTF-8"};
+        CheckedLps(text);
+    }
+
+    // Text known to be valid UTF-8 (class and member names, checked when the layout was made).
+    void CheckedLps(std::string_view text) {
         if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
             throw WriteError{"string too long"};
         }
-        if (!IsValidUtf8(text)) throw WriteError{"string is not valid UTF-8"};
         auto n = static_cast<std::uint32_t>(text.size());
         while (n >= 0x80) {
             U8(static_cast<std::uint8_t>(n | 0x80));
@@ -78,6 +111,8 @@ private:
         U8(static_cast<std::uint8_t>(n));
         if (!text.empty()) std::memcpy(Grow(text.size()), text.data(), text.size());
     }
+
+    bool Fits(const Value& value, const TypeSpec& type) { return fits_.Fits(value, type); }
 
     void CheckOwned(const ClassObject& object) const {
         if (!document_.Owns(object)) throw WriteError{"reference to an object of another document"};
@@ -131,25 +166,42 @@ private:
     void AdditionalInfo(const TypeSpec& type) {
         switch (type.kind) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: U8(static_cast<std::uint8_t>(type.primitive)); break;
-        case BinaryType::SystemClass: Lps(type.className); break;
+        case BinaryType::PrimitiveArray:
+            U8(static_cast<std::uint8_t>(type.primitive));
+            break;
+        case BinaryType::SystemClass:
+            Lps(type.className);
+            break;
         case BinaryType::Class:
             Lps(type.className);
             I32(LibraryId(type.library)); // written before the record by the caller
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
     void ClassHeader(const ClassLayout& layout, std::int32_t id) {
+        // .NET describes a class once and refers to that record after; usually the very same layout
+        // object, else an equal one.
+        const Metadata* known = nullptr;
         for (const auto& meta : metadata_) {
-            if (meta.layout == &layout || *meta.layout == layout) {
-                U8(0x01);
-                I32(id);
-                I32(meta.id);
-                return;
+            if (meta.layout == &layout) {
+                known = &meta;
+                break;
             }
         }
+        for (std::size_t i = 0; known == nullptr && i < metadata_.size(); ++i) {
+            if (*metadata_[i].layout == layout) known = &metadata_[i];
+        }
+        if (known != nullptr) {
+            U8(0x01);
+            I32(id);
+            I32(known->id);
+            return;
+        }
+        if (!layout.HasValidText())
+            throw WriteError{"class " + layout.Name() + " has names that are not UTF-8"};
         const bool system = layout.Library().empty();
         if (!system) EmitLibrary(layout.Library());
         for (const MemberInfo& m : layout.Members()) {
@@ -157,11 +209,14 @@ private:
         }
         U8(system ? 0x04 : 0x05);
         I32(id);
-        Lps(layout.Name());
+        CheckedLps(layout.Name());
         I32(static_cast<std::int32_t>(layout.MemberCount()));
-        for (const MemberInfo& m : layout.Members()) Lps(m.name);
-        for (const MemberInfo& m : layout.Members()) U8(static_cast<std::uint8_t>(m.type.kind));
-        for (const MemberInfo& m : layout.Members()) AdditionalInfo(m.type);
+        for (const MemberInfo& m : layout.Members())
+            CheckedLps(m.name);
+        for (const MemberInfo& m : layout.Members())
+            U8(static_cast<std::uint8_t>(m.type.kind));
+        for (const MemberInfo& m : layout.Members())
+            AdditionalInfo(m.type);
         if (!system) I32(LibraryId(layout.Library()));
         metadata_.push_back({&layout, id});
     }
@@ -175,7 +230,7 @@ private:
         for (std::size_t i = 0; i < layout.MemberCount(); ++i) {
             const MemberInfo& member = layout.Members()[i];
             const Value& value = object.At(i);
-            if (!value.Fits(member.type)) {
+            if (!Fits(value, member.type)) {
                 throw WriteError{layout.Name() + "." + member.name + " holds a value that does not fit " +
                                  Describe(member.type)};
             }
@@ -188,7 +243,7 @@ private:
     }
 
     void WriteEnum(const Value& value) {
-        const ClassLayout& layout = *value.EnumLayout();
+        const ClassLayout& layout = *value.EnumClass();
         if (!layout.IsEnum()) throw WriteError{"enum value of a class that is not an enum: " + layout.Name()};
         const std::int32_t id = -NextNumber(); // value types take negative ids and are written in place
         ClassHeader(layout, id);
@@ -198,7 +253,9 @@ private:
     // A non-primitive slot: member of a non-primitive type, or an item of an array of references.
     void WriteValue(const Value& value) {
         switch (value.GetKind()) {
-        case Value::Kind::Null: U8(0x0a); break;
+        case Value::Kind::Null:
+            U8(0x0a);
+            break;
         case Value::Kind::Primitive:
             U8(0x08);
             U8(static_cast<std::uint8_t>(value.GetPrimitiveType()));
@@ -212,7 +269,9 @@ private:
             Lps(*value.AsString());
             break;
         }
-        case Value::Kind::Enum: WriteEnum(value); break;
+        case Value::Kind::Enum:
+            WriteEnum(value);
+            break;
         case Value::Kind::Object: {
             const ClassObject& object = *value.AsObject();
             CheckOwned(object);
@@ -278,7 +337,8 @@ private:
         for (std::size_t i = 0; i < items.size();) {
             if (items[i].IsNull()) {
                 std::size_t run = 1;
-                while (i + run < items.size() && items[i + run].IsNull()) ++run;
+                while (i + run < items.size() && items[i + run].IsNull())
+                    ++run;
                 if (run == 1) {
                     U8(0x0a);
                 } else if (run < 256) {
@@ -291,7 +351,7 @@ private:
                 i += run;
                 continue;
             }
-            if (!items[i].Fits(item)) throw WriteError{"array item does not fit " + Describe(item)};
+            if (!Fits(items[i], item)) throw WriteError{"array item does not fit " + Describe(item)};
             WriteValue(items[i]);
             ++i;
         }
@@ -314,8 +374,10 @@ private:
     std::vector<std::pair<bool, std::size_t>> queue_;
     std::vector<Library> libraries_;
     std::vector<Metadata> metadata_;
+    FitCache fits_;
     std::int32_t counter_ = 1;
     const void* previous_ = nullptr;
+    std::size_t used_ = 0;
 };
 
 } // namespace

@@ -18,10 +18,9 @@ SaveClasses::SaveClasses(std::string_view libraryName) : library(libraryName) {
                               {"Viewed", boolean},
                               {"Hidden", boolean},
                               {"OutfitType", TypeSpec::Class(std::string(OutfitTypeName), library)}});
-    fighterInfo = ClassLayout::Make(fighterName, library,
-                                    {{"Unlocked", boolean},
-                                     {"Id", int32},
-                                     {"Skins", TypeSpec::Class(skinName + "[]", library)}});
+    fighterInfo = ClassLayout::Make(
+        fighterName, library,
+        {{"Unlocked", boolean}, {"Id", int32}, {"Skins", TypeSpec::Class(skinName + "[]", library)}});
     gameSaveData = ClassLayout::Make(std::string(GameSaveDataName), library,
                                      {{"MusicEnabled", boolean},
                                       {"SoundsEnabled", boolean},

@@ -59,8 +59,9 @@ std::string WrongType(const ClassObject& object, const char* member, const char*
     return object.ClassName() + "." + member + " is not " + expected;
 }
 
-template <class T> T Checked(const Lookup<T>& lookup, T zero, const ClassObject& object, const char* member,
-                             const char* expected) {
+template <class T>
+T Checked(const Lookup<T>& lookup, T zero, const ClassObject& object, const char* member,
+          const char* expected) {
     if (lookup.status == LookupStatus::WrongType) throw Failure{WrongType(object, member, expected)};
     return lookup.ValueOr(zero); // missing: what .NET leaves in the field
 }
@@ -69,12 +70,14 @@ std::string PrintField(const ClassObject& object, const FieldInfo& field) {
     switch (field.kind) {
     case Field::Bool:
         return Checked(object.GetBool(field.name), false, object, field.name, "a Boolean") ? "true" : "false";
-    case Field::Int: return std::to_string(Checked(object.GetInt32(field.name), 0, object, field.name, "an Int32"));
+    case Field::Int:
+        return std::to_string(Checked(object.GetInt32(field.name), 0, object, field.name, "an Int32"));
     case Field::Float:
-        return SaveJson::FormatFloat(Checked(object.GetSingle(field.name), 0.0f, object, field.name, "a Single"));
+        return SaveJson::FormatFloat(
+            Checked(object.GetSingle(field.name), 0.0f, object, field.name, "a Single"));
     case Field::Text: {
-        const std::string* text =
-            Checked<const std::string*>(object.GetString(field.name), nullptr, object, field.name, "a String");
+        const std::string* text = Checked<const std::string*>(object.GetString(field.name), nullptr, object,
+                                                              field.name, "a String");
         return text == nullptr ? "null" : SaveJson::Quote(*text);
     }
     }
@@ -107,8 +110,8 @@ void PrintFighter(std::string& out, const ClassObject& fighter) {
     out += "    {\n      \"Unlocked\": " + PrintField(fighter, {"Unlocked", Field::Bool}) + ",\n";
     out += "      \"Id\": " + PrintField(fighter, {"Id", Field::Int}) + ",\n";
     out += "      \"Skins\": ";
-    const Array* skins = Checked<const Array*>(fighter.GetArray("Skins", SaveClasses::SkinName), nullptr, fighter,
-                                               "Skins", "a FighterInfo+Skin[]");
+    const Array* skins = Checked<const Array*>(fighter.GetArray("Skins", SaveClasses::SkinName), nullptr,
+                                               fighter, "Skins", "a FighterInfo+Skin[]");
     if (skins == nullptr) {
         out += "null";
     } else if (skins->Size() == 0) {
@@ -139,8 +142,8 @@ void PrintData(std::string& out, const ClassObject& root) {
         out += "\": " + PrintField(root, field) + ",\n";
     }
     out += "  \"Fighters\": ";
-    const Array* fighters = Checked<const Array*>(root.GetArray("Fighters", SaveClasses::FighterInfoName), nullptr,
-                                                  root, "Fighters", "a FighterInfo[]");
+    const Array* fighters = Checked<const Array*>(root.GetArray("Fighters", SaveClasses::FighterInfoName),
+                                                  nullptr, root, "Fighters", "a FighterInfo[]");
     if (fighters == nullptr) {
         out += "null";
     } else if (fighters->Size() == 0) {
@@ -206,8 +209,10 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> extra, con
                std::size_t fieldCount, const std::string& where) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
-        for (std::size_t i = 0; i < fieldCount && !known; ++i) known = it.key() == fields[i].name;
-        for (const char* name : extra) known = known || it.key() == name;
+        for (std::size_t i = 0; i < fieldCount && !known; ++i)
+            known = it.key() == fields[i].name;
+        for (const char* name : extra)
+            known = known || it.key() == name;
         if (!known) throw Failure{where + ": unknown field \"" + it.key() + "\""};
     }
 }
@@ -256,8 +261,10 @@ Value ParseField(const Json& object, const FieldInfo& field, const std::string& 
     case Field::Bool:
         if (!v.is_boolean()) throw Failure{what + " is not a Boolean"};
         return Value::Bool(v.get<bool>());
-    case Field::Int: return Value::Int32(ParseInt(v, what));
-    case Field::Float: return Value::Single(ParseFloat(v, what));
+    case Field::Int:
+        return Value::Int32(ParseInt(v, what));
+    case Field::Float:
+        return Value::Single(ParseFloat(v, what));
     case Field::Text:
         if (v.is_null()) return Value::Null();
         if (!v.is_string()) throw Failure{what + " is not a string"};
@@ -267,7 +274,8 @@ Value ParseField(const Json& object, const FieldInfo& field, const std::string& 
 }
 
 void Store(ClassObject& object, const char* member, Value value) {
-    if (!object.Set(member, std::move(value))) throw Failure{"cannot store " + object.ClassName() + "." + member};
+    if (!object.Set(member, std::move(value)))
+        throw Failure{"cannot store " + object.ClassName() + "." + member};
 }
 
 Value ParseSkins(const Json& v, const SaveClasses& classes, Document& doc, const std::string& where) {
@@ -281,7 +289,8 @@ Value ParseSkins(const Json& v, const SaveClasses& classes, Document& doc, const
         if (!item.is_object()) throw Failure{at + " is not an object"};
         CheckKeys(item, {"OutfitType"}, kSkinFields, std::size(kSkinFields), at);
         ClassObject& skin = doc.NewObject(classes.skin);
-        for (const FieldInfo& field : kSkinFields) Store(skin, field.name, ParseField(item, field, at));
+        for (const FieldInfo& field : kSkinFields)
+            Store(skin, field.name, ParseField(item, field, at));
         Store(skin, "OutfitType",
               Value::Enum(classes.outfitType, ParseInt(Member(item, "OutfitType", at), at + ".OutfitType")));
         skins.Set(i, Value::Ref(skin));
@@ -301,7 +310,8 @@ Value ParseFighters(const Json& v, const SaveClasses& classes, Document& doc) {
         static constexpr FieldInfo kFighterFields[] = {{"Unlocked", Field::Bool}, {"Id", Field::Int}};
         CheckKeys(item, {"Skins"}, kFighterFields, std::size(kFighterFields), at);
         ClassObject& fighter = doc.NewObject(classes.fighterInfo);
-        for (const FieldInfo& field : kFighterFields) Store(fighter, field.name, ParseField(item, field, at));
+        for (const FieldInfo& field : kFighterFields)
+            Store(fighter, field.name, ParseField(item, field, at));
         Store(fighter, "Skins", ParseSkins(Member(item, "Skins", at), classes, doc, at + ".Skins"));
         fighters.Set(i, Value::Ref(fighter));
     }
@@ -342,7 +352,8 @@ bool SaveJson::Parse(std::string_view json, const SaveClasses& classes, Document
         if (type == SaveClasses::GameSaveDataName) {
             CheckKeys(root, {"$type", "Fighters"}, kDataFields, std::size(kDataFields), "GameSaveData");
             ClassObject& data = doc.NewObject(classes.gameSaveData);
-            for (const FieldInfo& field : kDataFields) Store(data, field.name, ParseField(root, field, "GameSaveData"));
+            for (const FieldInfo& field : kDataFields)
+                Store(data, field.name, ParseField(root, field, "GameSaveData"));
             Store(data, "Fighters", ParseFighters(Member(root, "Fighters", "GameSaveData"), classes, doc));
             doc.SetRoot(data);
         } else if (type == SaveClasses::GameSaveTimeDataName) {
@@ -383,11 +394,21 @@ std::string SaveJson::Quote(std::string_view text) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (u < 0x20) {
                 out += "\\u00";

@@ -1,5 +1,7 @@
 #include "serialization/Utf8.h"
 
+#include <cstring>
+
 namespace Engine::Nrbf {
 
 bool IsValidUtf8(const std::uint8_t* data, std::size_t size) {
@@ -8,6 +10,14 @@ bool IsValidUtf8(const std::uint8_t* data, std::size_t size) {
         return at < size && data[at] >= lo && data[at] <= hi;
     };
     while (i < size) {
+        // Plain ASCII eight bytes at a time.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if ((word & 0x8080808080808080ULL) != 0) break;
+            i += 8;
+        }
+        if (i == size) break;
         const std::uint8_t c = data[i];
         if (c < 0x80) {
             ++i;

@@ -29,7 +29,8 @@ std::string BoardArt::Resolve(std::string_view spriteName) {
     const bool hasExtension = std::filesystem::path(name).has_extension();
     for (const std::string& candidate : {name, name + ".svg", name + ".png", "board/" + name,
                                          "board/" + name + ".svg", "board/" + name + ".png"}) {
-        if ((hasExtension || candidate.ends_with(".svg") || candidate.ends_with(".png")) && ArtExists(candidate)) {
+        if ((hasExtension || candidate.ends_with(".svg") || candidate.ends_with(".png")) &&
+            ArtExists(candidate)) {
             found = candidate;
             break;
         }
@@ -46,7 +47,7 @@ Engine::SpritePtr BoardArt::Load(std::string_view spriteName, const Engine::Spri
     // Shaped copies are shared, so a board of blocking tiles makes one sprite, not one per tile.
     using Key = std::tuple<std::string, float, float, float, float, float, float, float>;
     static std::map<Key, Engine::SpritePtr> shaped;
-    const Key key{path,          like->pivot.x,  like->pivot.y,  like->pixelsPerUnit,
+    const Key key{path,           like->pivot.x,  like->pivot.y,  like->pixelsPerUnit,
                   like->border.x, like->border.y, like->border.z, like->border.w};
     if (auto it = shaped.find(key); it != shaped.end()) return it->second;
     Engine::SpritePtr sprite = Engine::Sprite::Create(path, like->pivot, like->pixelsPerUnit, like->border);

@@ -18,7 +18,7 @@ public:
     static bool Requested();
 
     Engine::Ref<CellField> Field;
-    int FramesPerCell = 4;  // how fast the finger moves
+    int FramesPerCell = 8; // how fast the finger moves
     int FramesBetweenMoves = 20;
     int SearchBudget = 20000; // path extensions per search
 
@@ -36,7 +36,7 @@ public:
 private:
     std::vector<Engine::Ref<Cell>> path_;
     size_t next_ = 0;
-    int wait_ = 0;
+    int wait_ = 30; // let the board come to life before the first move
     int moves_ = 0;
     int shuffles_ = 0;
 };

@@ -20,19 +20,20 @@ DropStep BoardRules::DeeperSide(int leftDepthRow, int rightDepthRow) {
     return RandomSide();
 }
 
+int BoardRules::Draw(const int* candidates, size_t count, size_t templates) {
+    if (count == 0) return Engine::Random::Range(0, static_cast<int>(templates));
+    return candidates[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(count)))];
+}
+
 int BoardRules::PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<int>& limitIds,
                                   const std::vector<int>& maxAmounts, const std::vector<int>& counts) {
-    // A handful of kinds: a small copy per card keeps generation linear in the cells.
-    std::vector<int> candidates = templateIds;
-    const size_t entries = std::min(limitIds.size(), maxAmounts.size());
-    for (size_t i = 0; i < entries; ++i) {
-        const int count = i < counts.size() ? counts[i] : 0;
-        if (count < maxAmounts[i]) continue;
-        auto it = std::find(candidates.begin(), candidates.end(), limitIds[i]);
-        if (it != candidates.end()) candidates.erase(it);
-    }
-    if (candidates.empty()) return Engine::Random::Range(0, static_cast<int>(templateIds.size()));
-    return candidates[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    struct Entry {
+        int id, maxAmount;
+    };
+    std::vector<Entry> limits;
+    for (size_t i = 0; i < std::min(limitIds.size(), maxAmounts.size()); ++i)
+        limits.push_back({limitIds[i], maxAmounts[i]});
+    return PickTemplateIndex(templateIds, limits, counts);
 }
 
 namespace {
@@ -40,7 +41,8 @@ namespace {
 // Free positions 0 .. n-1 with rank queries in O(log n).
 class FreeSlots {
 public:
-    explicit FreeSlots(int n) : n_(n), tree_(static_cast<size_t>(n) + 1, 0), free_(static_cast<size_t>(n), 1) {
+    explicit FreeSlots(int n)
+        : n_(n), tree_(static_cast<size_t>(n) + 1, 0), free_(static_cast<size_t>(n), 1) {
         for (int i = 1; i <= n; ++i) {
             tree_[static_cast<size_t>(i)] += 1;
             const int parent = i + (i & -i);
@@ -53,7 +55,8 @@ public:
     // Free positions before i.
     int Rank(int i) const {
         int sum = 0;
-        for (int k = i; k > 0; k -= k & -k) sum += tree_[static_cast<size_t>(k)];
+        for (int k = i; k > 0; k -= k & -k)
+            sum += tree_[static_cast<size_t>(k)];
         return sum;
     }
     // The free position with `k` free positions before it.
@@ -70,7 +73,8 @@ public:
     }
     void Take(int i) {
         free_[static_cast<size_t>(i)] = 0;
-        for (int k = i + 1; k <= n_; k += k & -k) tree_[static_cast<size_t>(k)] -= 1;
+        for (int k = i + 1; k <= n_; k += k & -k)
+            tree_[static_cast<size_t>(k)] -= 1;
     }
 
 private:

@@ -5,6 +5,8 @@
 // from the engine's one generator, in the order the rules describe.
 #include "board/FieldDirection.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -16,7 +18,7 @@ enum class DropStep { None, Down, LeftDown, RightDown };
 // What a card looks at before it steps down. A missing neighbour reads as not available,
 // not vacant, not blocking and without a card.
 struct DropSurroundings {
-    bool hasDown = false;          // false on the bottom row
+    bool hasDown = false; // false on the bottom row
     bool downVacant = false;
     bool downBlocking = false;
     bool leftDownAvailable = false; // exists and vacant
@@ -60,9 +62,30 @@ public:
     static DropStep RandomSide();
 
     // The template index of the next generated card. `templateIds` are the Ids of the card
-    // templates in database order; limit entry i stops kind i (`counts[i]`, the cards of that
-    // kind on the board) at `maxAmounts[i]` by removing the value `limitIds[i]` from the
-    // candidates. With no candidate left any template may be chosen. One random draw.
+    // templates in database order; limit entry i (with `id` and `maxAmount`) stops kind i
+    // (`counts[i]`, the cards of that kind on the board) by removing the value `id` from the
+    // candidates. With no candidate left any template may be chosen. One random draw; no
+    // allocation for up to MaxKindsOnStack templates.
+    static constexpr size_t MaxKindsOnStack = 32;
+    template <class Entry>
+    static int PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<Entry>& limits,
+                                 const std::vector<int>& counts) {
+        if (templateIds.size() > MaxKindsOnStack) return PickTemplateIndexLarge(templateIds, limits, counts);
+        std::array<int, MaxKindsOnStack> candidates;
+        size_t n = templateIds.size();
+        std::copy(templateIds.begin(), templateIds.end(), candidates.begin());
+        for (size_t i = 0; i < limits.size() && n > 0; ++i) {
+            const int count = i < counts.size() ? counts[i] : 0;
+            if (count < limits[i].maxAmount) continue;
+            auto end = candidates.begin() + static_cast<std::ptrdiff_t>(n);
+            auto it = std::find(candidates.begin(), end, limits[i].id);
+            if (it == end) continue;
+            std::move(it + 1, end, it);
+            --n;
+        }
+        return Draw(candidates.data(), n, templateIds.size());
+    }
+    // The same with the limits as two lists.
     static int PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<int>& limitIds,
                                  const std::vector<int>& maxAmounts, const std::vector<int>& counts);
 
@@ -93,6 +116,22 @@ public:
     // left does it stay. O(n log n): the taken cells live in a Fenwick tree, so the k-th free cell
     // is found without walking the list.
     static std::vector<int> ShuffleAssignment(int count);
+
+private:
+    // A candidate drawn uniformly, or any template index when there is no candidate.
+    static int Draw(const int* candidates, size_t count, size_t templates);
+    template <class Entry>
+    static int PickTemplateIndexLarge(const std::vector<int>& templateIds, const std::vector<Entry>& limits,
+                                      const std::vector<int>& counts) {
+        std::vector<int> candidates = templateIds;
+        for (size_t i = 0; i < limits.size(); ++i) {
+            const int count = i < counts.size() ? counts[i] : 0;
+            if (count < limits[i].maxAmount) continue;
+            auto it = std::find(candidates.begin(), candidates.end(), limits[i].id);
+            if (it != candidates.end()) candidates.erase(it);
+        }
+        return Draw(candidates.data(), candidates.size(), templateIds.size());
+    }
 };
 
 } // namespace Belmaro

@@ -47,7 +47,9 @@ bool Cell::ReceiveMessage(Engine::MessageId id, const Engine::MessageArg& arg) {
     return NonUIObject::ReceiveMessage(id, arg);
 }
 
-bool Cell::Live() const { return Field && Placement.Y < Field->Height - 1; }
+bool Cell::Live() const {
+    return Field && Placement.Y < Field->Height - 1;
+}
 
 void Cell::SetStacking(bool value) {
     if (stacking_ == value) return;
@@ -58,7 +60,8 @@ void Cell::SetStacking(bool value) {
 void Cell::Initialize(CellField* field, CellPlacement placement) {
     Field.Reset(field);
     Placement = placement;
-    if (DebugPlacementText) DebugPlacementText->text = std::to_string(placement.X) + "," + std::to_string(placement.Y);
+    if (DebugPlacementText)
+        DebugPlacementText->text = std::to_string(placement.X) + "," + std::to_string(placement.Y);
 }
 
 void Cell::AssignItem(CellItem* item) {
@@ -75,13 +78,16 @@ void Cell::SetItem(CellItem* item) {
     if (item && item_) {
         Engine::Debug::LogWarning("Cannot add item <b>" + item->gameObject()->name() + "</b>", this);
         Engine::Debug::LogWarning("    to the cell <b>" + gameObject()->name() + "</b>", this);
-        Engine::Debug::LogWarning("    The cell already contains item <b>" + item_->gameObject()->name() + "</b>", this);
+        Engine::Debug::LogWarning(
+            "    The cell already contains item <b>" + item_->gameObject()->name() + "</b>", this);
         return;
     }
     AssignItem(item);
 }
 
-Cell* Cell::GetNeighbourCell(FieldDirection direction) const { return GetNeighbourCell(static_cast<int>(direction)); }
+Cell* Cell::GetNeighbourCell(FieldDirection direction) const {
+    return GetNeighbourCell(static_cast<int>(direction));
+}
 
 Cell* Cell::GetNeighbourCell(int direction) const {
     if (direction < 0 || direction >= FieldDirectionCount) {
@@ -116,7 +122,8 @@ Cell* Cell::GetFurthestAccessibleVacant(FieldDirection direction) const {
 int Cell::DepthBelow(const Cell* diagonal) const {
     if (!diagonal) return -1;
     int row = -1;
-    if (const CellField* f = Field.get(); f && f->VacantRunBottom(diagonal->Placement.X, diagonal->Placement.Y - 1, row))
+    if (const CellField* f = Field.get();
+        f && f->VacantRunBottom(diagonal->Placement.X, diagonal->Placement.Y - 1, row))
         return row;
     const Cell* deepest = diagonal->GetFurthestAccessibleVacant(FieldDirection::Down);
     return deepest ? deepest->Placement.Y : -1;
@@ -147,9 +154,10 @@ void Cell::Drop() {
         d.leftDepthRow = DepthBelow(leftDown);
         d.rightDepthRow = DepthBelow(rightDown);
     });
-    Cell* target = step == DropStep::Down ? down : step == DropStep::LeftDown ? leftDown
-                                               : step == DropStep::RightDown ? rightDown
-                                                                             : nullptr;
+    Cell* target = step == DropStep::Down        ? down
+                   : step == DropStep::LeftDown  ? leftDown
+                   : step == DropStep::RightDown ? rightDown
+                                                 : nullptr;
     if (!target) return;
 
     BoardSounds::cellDown(1.0f);
@@ -176,9 +184,12 @@ void Cell::Drop() {
         move = Tweening::DOPath(t, points, duration, options);
     }
     Engine::Ref<Cell> self(this), landing(target);
-    move.SetEase(Tweening::Ease::Linear).OnComplete([self, landing] {
+    Engine::Ref<CellItem> stepping(item);
+    item->stepFrom_ = self;
+    move.SetEase(Tweening::Ease::Linear).OnComplete([self, landing, stepping] {
         Cell* cell = self.get();
         if (!cell) return;
+        if (stepping && stepping->stepFrom_ == self) stepping->stepFrom_.Reset();
         cell->SetStacking(false);
         if (CellField* f = cell->Field.get()) f->NotifyItemStepped();
         if (!landing || !landing->Item()) return;
@@ -190,6 +201,16 @@ void Cell::Drop() {
 
 void Cell::Collapse(float flyDelay, std::function<void()> onComplete) {
     if (CellItem* item = item_.get()) {
+        // A card collected in the middle of a step never lands: its step is over now, or the
+        // refill would wait for it forever.
+        if (Cell* from = item->stepFrom_.get()) {
+            item->stepFrom_.Reset();
+            from->SetStacking(false);
+            Engine::Ref<CellField> field = Field;
+            com::DelayedAction(0.0f, [field] {
+                if (field) field->NotifyItemStepped();
+            });
+        }
         Invoke(kPuffEffect.name(), flyDelay + 0.25f);
         Engine::Ref<Cell> self(this);
         item->FlyToPlayer(flyDelay, [self, onComplete = std::move(onComplete)] {
@@ -210,7 +231,8 @@ void Cell::PuffEffect() {
 }
 
 void Cell::DamageSurroundingCells() {
-    for (FieldDirection d : {FieldDirection::Down, FieldDirection::Up, FieldDirection::Right, FieldDirection::Left})
+    for (FieldDirection d :
+         {FieldDirection::Down, FieldDirection::Up, FieldDirection::Right, FieldDirection::Left})
         if (Cell* n = GetNeighbourCell(d)) n->DamageCell(1);
 }
 
@@ -259,7 +281,9 @@ void Cell::SetActive(bool doSet) {
     if (Collider) Collider->SetEnabled(doSet);
 }
 
-Engine::Vector3 Cell::GetItemPosition() const { return transform()->position(); }
+Engine::Vector3 Cell::GetItemPosition() const {
+    return transform()->position();
+}
 
 void Cell::SnapItem(CellItem* item) {
     CellItem* which = item ? item : item_.get();

@@ -94,8 +94,8 @@ void CellField::Generate(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Engine::Vector3 local{CellSize.x * (x + 0.5f), CellSize.y * (y + 0.5f), 0};
-            Cell* cell = CellTemplate.Instantiate(CellsGroup.get(), local,
-                                                  "Cell_" + std::to_string(x) + "_" + std::to_string(y), true);
+            Cell* cell = CellTemplate.Instantiate(
+                CellsGroup.get(), local, "Cell_" + std::to_string(x) + "_" + std::to_string(y), true);
             if (cell) cell->Initialize(this, {x, y});
             Cells.emplace_back(cell);
         }
@@ -115,7 +115,8 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
                                  bool fillEmptyCells, const EnvironmentData* env) {
     itemTemplates = templates;
     templateIds_.clear();
-    for (const ItemTemplate& t : itemTemplates) templateIds_.push_back(t.Id);
+    for (const ItemTemplate& t : itemTemplates)
+        templateIds_.push_back(t.Id);
 
     Generate(levelData.cols, levelData.rows + 1);
     ResizeField(levelData.cols, levelData.rows);
@@ -133,8 +134,9 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
             if (tile.variation >= 0 && tile.variation < static_cast<int>(itemTemplates.size())) {
                 CreateItem(itemTemplates[static_cast<size_t>(tile.variation)], cell);
             } else {
-                Engine::Debug::LogWarning("The designed card of kind " + std::to_string(tile.variation) + " at tile " +
-                                              std::to_string(i) + " has no card template; the cell is filled at random",
+                Engine::Debug::LogWarning("The designed card of kind " + std::to_string(tile.variation) +
+                                              " at tile " + std::to_string(i) +
+                                              " has no card template; the cell is filled at random",
                                           this);
             }
             continue;
@@ -155,7 +157,8 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
 void CellField::AdjustToEnvironment(const EnvironmentData& env) {
     activeEnvironment_ = env;
     if (BackgroundRenderer)
-        if (auto s = BoardArt::Load(env.FieldBackgroundSprite, BackgroundRenderer->sprite)) BackgroundRenderer->sprite = s;
+        if (auto s = BoardArt::Load(env.FieldBackgroundSprite, BackgroundRenderer->sprite))
+            BackgroundRenderer->sprite = s;
     for (auto& c : Cells) {
         Cell* cell = c.get();
         if (!cell || !cell->Blocking) continue;
@@ -181,7 +184,8 @@ Engine::SpritePtr CellField::BreakableSprite(int index) const {
     return BoardArt::Load(activeEnvironment_->FieldBreakableSprites[static_cast<size_t>(index)]);
 }
 
-CellItem* CellField::CreateItem(const ItemTemplate& itemTemplate, Engine::Vector3 position, const std::string& name) {
+CellItem* CellField::CreateItem(const ItemTemplate& itemTemplate, Engine::Vector3 position,
+                                const std::string& name) {
     CellItem* item = itemTemplate.Instantiate(ItemsGroup.get(), position, name);
     if (!item) return nullptr;
     item->SetOwnerField(this);
@@ -191,8 +195,13 @@ CellItem* CellField::CreateItem(const ItemTemplate& itemTemplate, Engine::Vector
 
 CellItem* CellField::CreateItem(const ItemTemplate& itemTemplate, Cell* cell, const std::string& name) {
     if (!cell) return nullptr;
-    CellItem* item = CreateItem(itemTemplate, cell->GetItemPosition(), name);
-    if (item) cell->SetItem(item);
+    // Cells and cards share one frame, so the cell's local place is the card's.
+    CellItem* item =
+        itemTemplate.Instantiate(ItemsGroup.get(), cell->transform()->localPosition(), name, true);
+    if (!item) return nullptr;
+    item->SetOwnerField(this);
+    item->SetGrayedOut(Interactive, 0);
+    cell->SetItem(item);
     return item;
 }
 
@@ -225,7 +234,8 @@ const std::vector<ItemTemplate>& CellField::ItemTemplates() {
     if (itemTemplates.empty()) {
         itemTemplates = ItemTemplate::DatabaseCards();
         templateIds_.clear();
-        for (const ItemTemplate& t : itemTemplates) templateIds_.push_back(t.Id);
+        for (const ItemTemplate& t : itemTemplates)
+            templateIds_.push_back(t.Id);
     }
     return itemTemplates;
 }
@@ -241,7 +251,8 @@ void CellField::SetItemLimits(const Level& level) {
     lastLevel_ = level;
     ItemsAmountLimits.clear();
     const int kinds = static_cast<int>(GameDatabase::Global().CellItems.size());
-    for (int i = 0; i < kinds; ++i) ItemsAmountLimits.push_back({i, static_cast<CellItems>(i), 10});
+    for (int i = 0; i < kinds; ++i)
+        ItemsAmountLimits.push_back({i, static_cast<CellItems>(i), 10});
     for (Food& entry : ItemsAmountLimits)
         for (const ComboItems& objective : level.ComboItems)
             if (objective.Item == entry.food) entry.maxAmount = objective.Count + 4;
@@ -263,14 +274,7 @@ const ItemTemplate* CellField::GetRandomItemTemplate() {
     if (templates.empty()) return nullptr;
     // Counts are kept as cards enter and leave cells, so a card costs the number of kinds,
     // not the number of cells; the draw is the same as recounting the board would give.
-    std::vector<int> limitIds, maxAmounts;
-    limitIds.reserve(ItemsAmountLimits.size());
-    maxAmounts.reserve(ItemsAmountLimits.size());
-    for (const Food& f : ItemsAmountLimits) {
-        limitIds.push_back(f.id);
-        maxAmounts.push_back(f.maxAmount);
-    }
-    const int index = BoardRules::PickTemplateIndex(templateIds_, limitIds, maxAmounts, kindCounts_);
+    const int index = BoardRules::PickTemplateIndex(templateIds_, ItemsAmountLimits, kindCounts_);
     if (index < 0 || index >= static_cast<int>(templates.size())) return &templates.front();
     return &templates[static_cast<size_t>(index)];
 }
@@ -297,7 +301,9 @@ void CellField::FillTopRow() {
     }
 }
 
-void CellField::CountStacking(int delta) { stackingCells_ = std::max(0, stackingCells_ + delta); }
+void CellField::CountStacking(int delta) {
+    stackingCells_ = std::max(0, stackingCells_ + delta);
+}
 
 void CellField::ExtendDepthTable(int rowsBelow) {
     // Rows below `rowsBelow` no longer change in this pass: record each vacant run's lowest row.
@@ -339,8 +345,10 @@ void CellField::DropItems() {
             const Cell* below = GetCell(x, y - 1);
             (below && below->Vacant() ? straight : others).push_back(cell);
         }
-        for (Cell* c : straight) c->Drop();
-        for (Cell* c : others) c->Drop();
+        for (Cell* c : straight)
+            c->Drop();
+        for (Cell* c : others)
+            c->Drop();
     }
     passRunning_ = false;
     if (stackingCells_ == 0) {
@@ -385,11 +393,19 @@ void CellField::AccentItems(int itemID) {
 // ---- Chains ------------------------------------------------------------------------------------
 
 bool CellField::ChainsPresent() const {
-    return BoardRules::ChainsPresent(Width, Height - 1, [this](int x, int y) {
-        const Cell* cell = GetCell(x, y);
-        const CellItem* item = cell ? cell->Item() : nullptr;
-        return item ? item->Id : BoardRules::NoCard;
-    });
+    // Each live cell is read once into a compact grid; the search then looks at neighbours there.
+    const int live = std::max(0, Height - 1);
+    chainKinds_.assign(static_cast<size_t>(Width * live), BoardRules::NoCard);
+    for (int y = 0; y < live; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const size_t i = static_cast<size_t>(x + y * Width);
+            const Cell* cell = i < Cells.size() ? Cells[i].get() : nullptr;
+            const CellItem* item = cell ? cell->Item() : nullptr;
+            if (item) chainKinds_[i] = item->Id;
+        }
+    }
+    return BoardRules::ChainsPresent(
+        Width, live, [this](int x, int y) { return chainKinds_[static_cast<size_t>(x + y * Width)]; });
 }
 
 void CellField::ShuffleItems(std::function<void()> onComplete) {
@@ -402,7 +418,8 @@ void CellField::ShuffleItems(std::function<void()> onComplete) {
     Shuffling = true;
     std::vector<CellItem*> items;
     items.reserve(cells.size());
-    for (Cell* c : cells) items.push_back(c->Item());
+    for (Cell* c : cells)
+        items.push_back(c->Item());
     const std::vector<int> targets = BoardRules::ShuffleAssignment(static_cast<int>(items.size()));
 
     Engine::Ref<CellField> self(this);
@@ -448,8 +465,12 @@ void CellField::CellMouseOver(Cell* cell) {
     if (IsReceptive() && CollectionActive && Chain) Chain->OverCell(cell);
 }
 
-void CellField::ContactMouseDown() { CellMouseDown(nullptr); }
-void CellField::ContactMouseUp() { CellMouseUp(nullptr); }
+void CellField::ContactMouseDown() {
+    CellMouseDown(nullptr);
+}
+void CellField::ContactMouseUp() {
+    CellMouseUp(nullptr);
+}
 
 void CellField::NotifyCellMouseDown(Cell* cell) {
     if (CollectionActive) return;
@@ -494,7 +515,8 @@ void CellField::CollectionEnd() {
     const bool hadPowerup = chain->ContainsFinisherPowerup();
     Character::FinisherStrength = 0;
     for (Cell* c : cells)
-        if (auto* finisher = dynamic_cast<CellPowerupFinisher*>(c->Item())) Character::FinisherStrength = finisher->Strength;
+        if (auto* finisher = dynamic_cast<CellPowerupFinisher*>(c->Item()))
+            Character::FinisherStrength = finisher->Strength;
 
     const int n = static_cast<int>(cells.size());
     if (n >= MinimumChainLength) {
@@ -507,8 +529,10 @@ void CellField::CollectionEnd() {
             if (i == n - 1) {
                 done = [self, chainRef] {
                     if (Character::FinisherStrength > 0)
-                        if (Character* fighter = Character::PlayerCharacter.get()) fighter->PlayFinisherBurst();
-                    if (CellField* field = self.get()) field->OnItemsVisualCollectionOver.Invoke(chainRef.get());
+                        if (Character* fighter = Character::PlayerCharacter.get())
+                            fighter->PlayFinisherBurst();
+                    if (CellField* field = self.get())
+                        field->OnItemsVisualCollectionOver.Invoke(chainRef.get());
                 };
             }
             cells[static_cast<size_t>(i)]->Collapse(0.1f * static_cast<float>(i), std::move(done));

@@ -77,7 +77,8 @@ public:
     void GenerateFromData(const ScriptableTiles& levelData, const std::vector<ItemTemplate>& itemTemplates,
                           bool fillEmptyCells, const EnvironmentData* env);
     void AdjustToEnvironment(const EnvironmentData& env);
-    CellItem* CreateItem(const ItemTemplate& itemTemplate, Engine::Vector3 position, const std::string& name = {});
+    CellItem* CreateItem(const ItemTemplate& itemTemplate, Engine::Vector3 position,
+                         const std::string& name = {});
     CellItem* CreateItem(const ItemTemplate& itemTemplate, Cell* cell, const std::string& name = {});
 
     // Queries.
@@ -125,7 +126,9 @@ public:
     // The card templates the board generates from (the game database's unless given).
     const std::vector<ItemTemplate>& ItemTemplates();
     // The environment the board was dressed for, if any.
-    const EnvironmentData* ActiveEnvironment() const { return activeEnvironment_ ? &*activeEnvironment_ : nullptr; }
+    const EnvironmentData* ActiveEnvironment() const {
+        return activeEnvironment_ ? &*activeEnvironment_ : nullptr;
+    }
     // Crack art for a breakable tile with `index` + 1 health left; null past the last entry.
     Engine::SpritePtr BreakableSprite(int index) const;
     // Cards of kind `id` lying on the board (spawn row included), kept up to date as cards move.
@@ -160,6 +163,7 @@ private:
     std::optional<Level> lastLevel_;
     // The refill pass's table of vacant runs: rows below depthRows_ are final for the pass.
     std::vector<int> runBottom_;
+    mutable std::vector<int> chainKinds_; // the chain search's scratch grid
     int depthRows_ = 0;
     bool passRunning_ = false;
 };

@@ -37,8 +37,8 @@ Tweening::TweenHandle TweenColor(Engine::SpriteRenderer* r, Engine::Color to, fl
 
 // Material tweens hold the material itself, so they never outlive what they write.
 Tweening::TweenHandle TweenEffectAmount(const Engine::MaterialPtr& m, float to, float duration) {
-    auto h = Tweening::To([m] { return m->GetFloat("_EffectAmount"); }, [m](float v) { m->SetFloat("_EffectAmount", v); },
-                          to, duration);
+    auto h = Tweening::To([m] { return m->GetFloat("_EffectAmount"); },
+                          [m](float v) { m->SetFloat("_EffectAmount", v); }, to, duration);
     h.SetTarget(static_cast<const void*>(m.get()));
     return h;
 }
@@ -76,9 +76,13 @@ void CellItem::Construct() {
     if (CellSelectedGlow) CellSelectedGlow->startColor = GlowColor;
 }
 
-void CellItem::Destruct() { StopLayerTweens(true, true, true); }
+void CellItem::Destruct() {
+    StopLayerTweens(true, true, true);
+}
 
-void CellItem::SetOwnerField(CellField* field) { ownerField_.Reset(field); }
+void CellItem::SetOwnerField(CellField* field) {
+    ownerField_.Reset(field);
+}
 
 void CellItem::StopLayerTweens(bool glow, bool iconAndShadow, bool material) {
     if (glow && Glow) {
@@ -104,7 +108,9 @@ void CellItem::Highlight(bool doHighlight) {
         if (doHighlight) {
             if (Glow) {
                 TweenColor(Glow.get(), Engine::Color::white(), 0.7f).SetEase(Ease::OutBack);
-                Tweening::DOScale(Glow->transform(), 1.03f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+                Tweening::DOScale(Glow->transform(), 1.03f, 0.5f)
+                    .SetEase(Ease::Linear)
+                    .SetLoops(-1, LoopType::Yoyo);
             }
             if (Icon) {
                 Engine::Transform* icon = Icon->transform();

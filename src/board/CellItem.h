@@ -15,6 +15,7 @@
 
 namespace Belmaro {
 
+class Cell;
 class CellField;
 
 class CellItem : public Keel::Managed {
@@ -59,6 +60,10 @@ protected:
     void StopLayerTweens(bool glow, bool iconAndShadow, bool material);
 
 private:
+    friend class Cell;
+    // The cell this card is stepping down from, while the step's move runs.
+    Engine::Ref<Cell> stepFrom_;
+
     void ApplyGrey(bool value, float delay, float effectAmount, Engine::Color color, float scale);
     bool BoardInteractive() const;
     int ChainFinisherPower() const;

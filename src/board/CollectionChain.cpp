@@ -25,10 +25,13 @@ void CollectionChain::DeclareFields(Keel::ConstructionGroup& g) {
     g.EndClass();
 }
 
-void CollectionChain::SetField(CellField* field) { field_.Reset(field); }
+void CollectionChain::SetField(CellField* field) {
+    field_.Reset(field);
+}
 
 bool CollectionChain::Contains(const Cell* cell) const {
-    return std::any_of(Cells.begin(), Cells.end(), [cell](const Engine::Ref<Cell>& c) { return c.get() == cell; });
+    return std::any_of(Cells.begin(), Cells.end(),
+                       [cell](const Engine::Ref<Cell>& c) { return c.get() == cell; });
 }
 
 void CollectionChain::Reset() {
@@ -88,7 +91,8 @@ void CollectionChain::AddCell(Cell* cell) {
     const Ready levels[] = {
         {config.LowFinisherChainCount, LowFinisherReadyEffect.get(), &BoardSounds::finisherChainLow, 0.35f},
         {config.MedFinisherChainCount, MedFinisherReadyEffect.get(), &BoardSounds::finisherChainMed, 0.5f},
-        {config.HighFinisherChainCount, HighFinisherReadyEffect.get(), &BoardSounds::finisherChainHigh, 0.75f},
+        {config.HighFinisherChainCount, HighFinisherReadyEffect.get(), &BoardSounds::finisherChainHigh,
+         0.75f},
     };
     for (const Ready& r : levels) {
         if (length != r.length) continue;
@@ -102,7 +106,8 @@ void CollectionChain::AddCell(Cell* cell) {
 }
 
 void CollectionChain::RemoveCell(Cell* cell) {
-    auto it = std::find_if(Cells.begin(), Cells.end(), [cell](const Engine::Ref<Cell>& c) { return c.get() == cell; });
+    auto it = std::find_if(Cells.begin(), Cells.end(),
+                           [cell](const Engine::Ref<Cell>& c) { return c.get() == cell; });
     if (it == Cells.end()) return;
     Cells.erase(it);
     if (cell->Item()) cell->Item()->Highlight(false);

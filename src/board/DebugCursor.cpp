@@ -14,7 +14,9 @@ void DebugCursor::DeclareFields(Keel::ConstructionGroup& g) {
     g.EndClass();
 }
 
-void DebugCursor::Construct() { Global.Reset(this); }
+void DebugCursor::Construct() {
+    Global.Reset(this);
+}
 
 void DebugCursor::Destruct() {
     if (Global.get() == this) Global.Reset();

@@ -6,9 +6,13 @@
 
 namespace Belmaro {
 
-void FieldCamera::Construct() { Camera.Reset(GetComponent<Engine::Camera>()); }
+void FieldCamera::Construct() {
+    Camera.Reset(GetComponent<Engine::Camera>());
+}
 
-void FieldCamera::Frame(float width) { Frame(width, OffsetBottom, OffsetSide); }
+void FieldCamera::Frame(float width) {
+    Frame(width, OffsetBottom, OffsetSide);
+}
 
 void FieldCamera::Frame(float width, float bottom, float side) {
     Engine::Camera* cam = Camera.get();

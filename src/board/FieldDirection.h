@@ -5,7 +5,16 @@
 
 namespace Belmaro {
 
-enum class FieldDirection { Right = 0, RightUp = 1, Up = 2, LeftUp = 3, Left = 4, LeftDown = 5, Down = 6, RightDown = 7 };
+enum class FieldDirection {
+    Right = 0,
+    RightUp = 1,
+    Up = 2,
+    LeftUp = 3,
+    Left = 4,
+    LeftDown = 5,
+    Down = 6,
+    RightDown = 7
+};
 
 inline constexpr int FieldDirectionCount = 8;
 // Grid offsets indexed by the direction value.

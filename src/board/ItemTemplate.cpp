@@ -18,7 +18,8 @@ std::vector<ItemTemplate>& Registry() {
 void ReportMissing(const std::string& name) {
     static std::set<std::string> reported;
     if (reported.insert(name).second)
-        Engine::Debug::LogError("The card template <b>" + name + "</b> named by the game database is not registered");
+        Engine::Debug::LogError("The card template <b>" + name +
+                                "</b> named by the game database is not registered");
 }
 
 } // namespace

@@ -27,7 +27,9 @@ struct ItemTemplate : BoardTemplate<CellItem> {
 
 // Registers a card template at start-up: `static ItemTemplateRegistrar r({...});`
 struct ItemTemplateRegistrar {
-    explicit ItemTemplateRegistrar(ItemTemplate itemTemplate) { ItemTemplate::Register(std::move(itemTemplate)); }
+    explicit ItemTemplateRegistrar(ItemTemplate itemTemplate) {
+        ItemTemplate::Register(std::move(itemTemplate));
+    }
 };
 
 } // namespace Belmaro

@@ -23,11 +23,10 @@ void WidgetCombo::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Layout");
     g.Value("WidgetItems");
     g.EndClass();
+    Widget::DeclareFields(g);
 }
 
-void WidgetCombo::Construct() { ConstructWidget(); }
-
-void WidgetCombo::Destruct() {
+void WidgetCombo::DestructWidget() {
     if (Inst.get() == this) Inst.Reset();
 }
 
@@ -84,7 +83,8 @@ void WidgetCombo::Build(const Level& level) {
         const size_t kind = static_cast<size_t>(objective.Item);
         if (kind < db.Objects.size()) {
             if (tile.Icon) tile.Icon->sprite = BoardArt::Load(db.Objects[kind].ObjectIcon, tile.Icon->sprite);
-            if (tile.Shadow) tile.Shadow->sprite = BoardArt::Load(db.Objects[kind].ObjectShadow, tile.Shadow->sprite);
+            if (tile.Shadow)
+                tile.Shadow->sprite = BoardArt::Load(db.Objects[kind].ObjectShadow, tile.Shadow->sprite);
         }
         Engine::Transform* t = tile.WidgeContent.get();
         t->SetLocalScale(Engine::Vector3::one());

@@ -5,7 +5,7 @@
 #include "board/WidgetComboItems.h"
 #include "engine/Event.h"
 #include "engine/Sprite.h"
-#include "framework/Managed.h"
+#include "framework/ui/Widget.h"
 #include "game/Level.h"
 
 #include <optional>
@@ -15,7 +15,7 @@ namespace Belmaro {
 
 class CellField;
 
-class WidgetCombo : public Keel::Managed {
+class WidgetCombo : public Keel::UI::Widget {
 public:
     static Engine::Ref<WidgetCombo> Inst; // none while the feature is off
     std::vector<Engine::SpritePtr> EnvironmentSprites;
@@ -38,12 +38,11 @@ public:
     bool CollectCombo(int id);
     void CreateEnvironmentVisual(int environmentID);
 
-    void Construct() override;
-    void Destruct() override;
     void DeclareFields(Keel::ConstructionGroup& group) override;
 
 protected:
-    virtual void ConstructWidget();
+    void ConstructWidget() override;
+    void DestructWidget() override;
 
 private:
     static bool isFinisher;

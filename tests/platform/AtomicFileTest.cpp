@@ -14,15 +14,19 @@ using Engine::AtomicFile;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // Generation n of the file: a header with n and the size, then a pattern derived from n, so any
 // torn or mixed content is recognisable. Sizes vary so that a rewrite changes the length too.
 std::vector<std::uint8_t> Generation(std::uint32_t n) {
     const std::size_t size = 16 + (n * 7919u) % 60000u;
     std::vector<std::uint8_t> out(size);
-    for (std::size_t i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(n >> (8 * i));
-    for (std::size_t i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(n >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+        out[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
     std::uint32_t x = n * 2654435761u + 1;
     for (std::size_t i = 8; i < size; ++i) {
         x = x * 1103515245u + 12345u;
@@ -35,7 +39,8 @@ std::vector<std::uint8_t> Generation(std::uint32_t n) {
 long GenerationOf(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 8) return -1;
     std::uint32_t n = 0;
-    for (std::size_t i = 0; i < 4; ++i) n |= std::uint32_t{bytes[i]} << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i)
+        n |= std::uint32_t{bytes[i]} << (8 * i);
     return Generation(n) == bytes ? static_cast<long>(n) : -1;
 }
 
@@ -110,13 +115,15 @@ TEST(AtomicFile, SurvivesTheWriterBeingKilledAtAnyMoment) {
         const int wait = static_cast<int>(random() % 3);
         int completed = 0;
         char tick = 0;
-        while (completed < wait && read(done[0], &tick, 1) == 1) ++completed;
+        while (completed < wait && read(done[0], &tick, 1) == 1)
+            ++completed;
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed with " << WEXITSTATUS(status);
-        while (read(done[0], &tick, 1) == 1) ++completed;
+        while (read(done[0], &tick, 1) == 1)
+            ++completed;
         close(done[0]);
 
         std::vector<std::uint8_t> bytes;

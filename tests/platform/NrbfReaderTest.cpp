@@ -44,7 +44,8 @@ void ExpectSameFloat(float actual, float expected) {
 
 // Compares a member against the expected JSON value; a member the stream lacks must be expected as
 // what .NET leaves in it (0 / false / null).
-void ExpectMember(const ClassObject& object, const std::string& name, const Json& want, const std::string& text) {
+void ExpectMember(const ClassObject& object, const std::string& name, const Json& want,
+                  const std::string& text) {
     SCOPED_TRACE(object.ClassName() + "." + name);
     const Value* value = object.Find(name);
     if (value == nullptr) {
@@ -52,7 +53,9 @@ void ExpectMember(const ClassObject& object, const std::string& name, const Json
         return;
     }
     switch (value->GetKind()) {
-    case Value::Kind::Null: EXPECT_TRUE(want.is_null()) << want; break;
+    case Value::Kind::Null:
+        EXPECT_TRUE(want.is_null()) << want;
+        break;
     case Value::Kind::Primitive:
         if (auto b = value->AsBool()) {
             EXPECT_EQ(Json(*b), want);
@@ -64,9 +67,15 @@ void ExpectMember(const ClassObject& object, const std::string& name, const Json
             ADD_FAILURE() << "unexpected primitive " << ToString(value->GetPrimitiveType());
         }
         break;
-    case Value::Kind::String: EXPECT_EQ(Json(*value->AsString()), want); break;
-    case Value::Kind::Enum: EXPECT_EQ(Json(*value->AsEnum("OutfitType")), want); break;
-    case Value::Kind::Object: ADD_FAILURE() << "unexpected object member"; break;
+    case Value::Kind::String:
+        EXPECT_EQ(Json(*value->AsString()), want);
+        break;
+    case Value::Kind::Enum:
+        EXPECT_EQ(Json(*value->AsEnum("OutfitType")), want);
+        break;
+    case Value::Kind::Object:
+        ADD_FAILURE() << "unexpected object member";
+        break;
     case Value::Kind::Array: {
         const Array& array = *value->AsArray();
         ASSERT_TRUE(want.is_array()) << want;
@@ -81,7 +90,8 @@ void ExpectMember(const ClassObject& object, const std::string& name, const Json
             const ClassObject* child = item.AsObject();
             ASSERT_NE(child, nullptr);
             EXPECT_TRUE(array.HasItemClass(child->ClassName()));
-            for (const auto& [key, v] : want[i].items()) ExpectMember(*child, key, v, text);
+            for (const auto& [key, v] : want[i].items())
+                ExpectMember(*child, key, v, text);
         }
         break;
     }
@@ -276,7 +286,8 @@ TEST(NrbfReader, RefusesARootOfTheOtherRecord) {
         const bool time = file.extension() == ".time";
         ReadResult r = ReadFile(file, time ? "GameSaveData" : "GameSaveTimeData");
         EXPECT_FALSE(r.Ok());
-        EXPECT_NE(r.error.find(time ? "expected a GameSaveData" : "expected a GameSaveTimeData"), std::string::npos)
+        EXPECT_NE(r.error.find(time ? "expected a GameSaveData" : "expected a GameSaveTimeData"),
+                  std::string::npos)
             << r.error;
     }
 }
@@ -308,9 +319,10 @@ namespace {
 // Small hand-made graphs for the generic rules.
 struct Fixture {
     std::string lib = "Test.Lib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-    LayoutPtr node = ClassLayout::Make("Node", lib, {{"Id", TypeSpec::Primitive(PrimitiveType::Int32)},
-                                                    {"Next", TypeSpec::Class("Node", lib)},
-                                                    {"Children", TypeSpec::Class("Node[]", lib)}});
+    LayoutPtr node = ClassLayout::Make("Node", lib,
+                                       {{"Id", TypeSpec::Primitive(PrimitiveType::Int32)},
+                                        {"Next", TypeSpec::Class("Node", lib)},
+                                        {"Children", TypeSpec::Class("Node[]", lib)}});
     TypeSpec nodeItem = TypeSpec::Class("Node", lib);
 
     std::vector<std::uint8_t> Bytes(const Document& doc) const {

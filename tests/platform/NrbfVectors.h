@@ -19,7 +19,9 @@ inline std::filesystem::path Folder() {
     return std::filesystem::path(SB_SOURCE_DIR) / ".." / "shared" / "nrbf" / "vectors";
 }
 
-inline bool Present() { return std::filesystem::exists(Folder() / "full.dat"); }
+inline bool Present() {
+    return std::filesystem::exists(Folder() / "full.dat");
+}
 
 inline std::vector<std::uint8_t> Bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,9 +62,9 @@ inline std::filesystem::path JsonOf(const std::filesystem::path& file) {
 
 } // namespace NrbfVectors
 
-#define NRBF_REQUIRE_VECTORS()                                                                              \
-    do {                                                                                                    \
-        if (!NrbfVectors::Present())                                                                        \
-            GTEST_SKIP() << "NRBF vectors not found at " << NrbfVectors::Folder()                           \
-                         << " (set NRBF_VECTORS to their folder)";                                          \
+#define NRBF_REQUIRE_VECTORS()                                                                               \
+    do {                                                                                                     \
+        if (!NrbfVectors::Present())                                                                         \
+            GTEST_SKIP() << "NRBF vectors not found at " << NrbfVectors::Folder()                            \
+                         << " (set NRBF_VECTORS to their folder)";                                           \
     } while (0)

@@ -1,5 +1,5 @@
-#include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
+#include "serialization/NrbfReader.h"
 #include "serialization/SaveClasses.h"
 #include "serialization/SaveJson.h"
 
@@ -38,21 +38,26 @@ public:
     void Same(const Value& a, const Value& b) {
         ASSERT_EQ(a.GetKind(), b.GetKind());
         switch (a.GetKind()) {
-        case Value::Kind::Object: Same(*a.AsObject(), *b.AsObject()); break;
+        case Value::Kind::Object:
+            Same(*a.AsObject(), *b.AsObject());
+            break;
         case Value::Kind::Array: {
             const Array& x = *a.AsArray();
             const Array& y = *b.AsArray();
             if (!Pair(&x, &y)) return;
             ASSERT_EQ(x.ItemType(), y.ItemType());
             ASSERT_EQ(x.Size(), y.Size());
-            for (std::size_t i = 0; i < x.Size(); ++i) Same(x.At(i), y.At(i));
+            for (std::size_t i = 0; i < x.Size(); ++i)
+                Same(x.At(i), y.At(i));
             break;
         }
         case Value::Kind::Enum:
             EXPECT_EQ(*a.EnumLayout(), *b.EnumLayout());
             EXPECT_EQ(a.AsEnum(), b.AsEnum());
             break;
-        default: EXPECT_TRUE(a == b); break;
+        default:
+            EXPECT_TRUE(a == b);
+            break;
         }
     }
     void Same(const ClassObject& x, const ClassObject& y) {
@@ -96,7 +101,8 @@ TEST(NrbfWriter, WritesWhatBinaryFormatterWritesFromTheValues) {
         const SaveClasses classes(LibraryOf(file));
         Document doc;
         std::string error;
-        ASSERT_TRUE(SaveJson::Parse(NrbfVectors::Text(NrbfVectors::JsonOf(file)), classes, doc, error)) << error;
+        ASSERT_TRUE(SaveJson::Parse(NrbfVectors::Text(NrbfVectors::JsonOf(file)), classes, doc, error))
+            << error;
         EXPECT_EQ(Write(doc), NrbfVectors::Bytes(file));
         ++compared;
     }
@@ -121,9 +127,9 @@ TEST(NrbfWriter, RewritesEveryBinaryFormatterStreamByteForByte) {
 TEST(NrbfWriter, WritesCraftedStreamsInBinaryFormattersForm) {
     NRBF_REQUIRE_VECTORS();
     const std::map<std::string, std::string> canonical = {
-        {"positive_enum_ids.dat", "full.dat"}, {"inline_array_items.dat", "full.dat"},
-        {"no_metadata_reuse.dat", "full.dat"}, {"forward_string.dat", "full.dat"},
-        {"header_id_zero.dat", "full.dat"},    {"trailing_bytes.dat", "full.dat"},
+        {"positive_enum_ids.dat", "full.dat"},    {"inline_array_items.dat", "full.dat"},
+        {"no_metadata_reuse.dat", "full.dat"},    {"forward_string.dat", "full.dat"},
+        {"header_id_zero.dat", "full.dat"},       {"trailing_bytes.dat", "full.dat"},
         {"split_nulls.dat", "null_elements.dat"},
     };
     for (const auto& [crafted, dotnet] : canonical) {
@@ -140,14 +146,16 @@ TEST(NrbfWriter, RoundTripsEveryKindOfValue) {
     LayoutPtr color = ClassLayout::MakeEnum("Color", lib);
     LayoutPtr small = ClassLayout::MakeEnum("Small", lib, PrimitiveType::Byte);
     LayoutPtr leaf = ClassLayout::Make("Outer+Leaf", other, {{"Name", TypeSpec::String()}});
-    LayoutPtr box = ClassLayout::Make("System.Version", "", {{"_Major", TypeSpec::Primitive(PrimitiveType::Int32)}});
+    LayoutPtr box =
+        ClassLayout::Make("System.Version", "", {{"_Major", TypeSpec::Primitive(PrimitiveType::Int32)}});
     std::vector<MemberInfo> members;
-    const PrimitiveType primitives[] = {PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::SByte,
-                                        PrimitiveType::Int16,   PrimitiveType::UInt16,   PrimitiveType::Int32,
-                                        PrimitiveType::UInt32,  PrimitiveType::Int64,    PrimitiveType::UInt64,
-                                        PrimitiveType::Single,  PrimitiveType::Double,   PrimitiveType::TimeSpan,
-                                        PrimitiveType::DateTime};
-    for (PrimitiveType p : primitives) members.push_back({"p" + std::string(ToString(p)), TypeSpec::Primitive(p)});
+    const PrimitiveType primitives[] = {
+        PrimitiveType::Boolean, PrimitiveType::Byte,   PrimitiveType::SByte,  PrimitiveType::Int16,
+        PrimitiveType::UInt16,  PrimitiveType::Int32,  PrimitiveType::UInt32, PrimitiveType::Int64,
+        PrimitiveType::UInt64,  PrimitiveType::Single, PrimitiveType::Double, PrimitiveType::TimeSpan,
+        PrimitiveType::DateTime};
+    for (PrimitiveType p : primitives)
+        members.push_back({"p" + std::string(ToString(p)), TypeSpec::Primitive(p)});
     members.push_back({"text", TypeSpec::String()});
     members.push_back({"empty", TypeSpec::String()});
     members.push_back({"none", TypeSpec::String()});
@@ -232,7 +240,8 @@ TEST(NrbfWriter, LengthPrefixesCountUtf8Bytes) {
         {std::string(20000, 'a'), {0xa0, 0x9c, 0x01}},
         {[] {
              std::string s;
-             for (int i = 0; i < 100; ++i) s += "é";
+             for (int i = 0; i < 100; ++i)
+                 s += "é";
              return s;
          }(),
          {0xc8, 0x01}},
@@ -250,7 +259,8 @@ TEST(NrbfWriter, LengthPrefixesCountUtf8Bytes) {
         ASSERT_NE(at, bytes.end());
         const std::vector<std::uint8_t> prefix(at + 5, at + 5 + static_cast<std::ptrdiff_t>(c.prefix.size()));
         EXPECT_EQ(prefix, c.prefix);
-        EXPECT_EQ(bytes.size(), 17u + 5 + classes.library.size() + 1 + 42 + 5 + c.prefix.size() + c.text.size() + 1);
+        EXPECT_EQ(bytes.size(),
+                  17u + 5 + classes.library.size() + 1 + 42 + 5 + c.prefix.size() + c.text.size() + 1);
         ReadResult r = NrbfReader::Read(bytes);
         ASSERT_TRUE(r.Ok()) << r.error;
         EXPECT_EQ(*r.document.Root()->GetString("LastActive").value, c.text);

@@ -1,6 +1,6 @@
+#include "serialization/SaveJson.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
-#include "serialization/SaveJson.h"
 
 #include "platform/NrbfVectors.h"
 
@@ -68,7 +68,8 @@ TEST(SaveJson, FormatsFloatsLikeDotNetG9) {
         {-std::numeric_limits<float>::infinity(), "\"-Infinity\""},
         {std::bit_cast<float>(0x7fc00001u), "\"NaN\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(SaveJson::FormatFloat(c.value), c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveJson::FormatFloat(c.value), c.text);
 }
 
 TEST(SaveJson, EscapesOnlyQuotesBackslashesAndControls) {
@@ -165,7 +166,8 @@ TEST(SaveJson, PrintRefusesWrongClassesAndTypes) {
 
     // A GameSaveData whose Coins is a string.
     Document doc;
-    ClassObject& root = doc.NewObject(ClassLayout::Make("GameSaveData", lib, {{"Coins", TypeSpec::String()}}));
+    ClassObject& root =
+        doc.NewObject(ClassLayout::Make("GameSaveData", lib, {{"Coins", TypeSpec::String()}}));
     ASSERT_TRUE(root.Set("Coins", Value::String("12")));
     doc.SetRoot(root);
     EXPECT_FALSE(SaveJson::Print(doc, json, error));

@@ -1,0 +1,47 @@
+#include "arena/CameraPresets.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+
+namespace ArenaContent {
+
+using Belmaro::CameraStateInfo;
+using Tweening::Ease;
+
+std::vector<CameraStateInfo> CameraPresets() {
+    // name, rig position, rig rotation, field of view, seconds, ease, ignores the boss offset
+    return {
+        {"Fight", {0, 0.37f, -9.36f}, {5, 0, 0}, 50, 0.6f, Ease::InOutSine, false},
+        {"Player finisher knockout", {2.5f, 0.29f, -7.67f}, {3, -10, -2}, 44, 0.35f, Ease::OutCubic, false},
+        {"Intro and result", {-1.32f, 1.07f, -10.3f}, {7, 4, 0}, 52, 1.0f, Ease::InOutSine, true},
+        {"Fight lost", {-2.36f, 1.06f, -7.53f}, {9, 8, -2}, 46, 1.2f, Ease::InOutSine, false},
+        {"Player finisher hit", {1.58f, 0.39f, -7.25f}, {4, -5, 0}, 47, 0.25f, Ease::OutQuad, false},
+        {"Enemy finisher knockout", {-2.5f, 0.29f, -7.67f}, {3, 10, 2}, 44, 0.35f, Ease::OutCubic, false},
+        {"Enemy finisher hit", {-1.58f, 0.39f, -7.25f}, {4, 5, 0}, 47, 0.25f, Ease::OutQuad, false},
+        {"Player knockout", {1.77f, 0.38f, -7.34f}, {4, -6, 1.5f}, 47, 0.45f, Ease::OutSine, false},
+        {"Enemy knockout", {-1.77f, 0.38f, -7.34f}, {4, 6, -1.5f}, 47, 0.45f, Ease::OutSine, false},
+    };
+}
+
+Belmaro::CameraStates* BuildCameraRig() {
+    Engine::GameObject* rig = Engine::GameObject::Create("MainCameraRig");
+    rig->SetActive(false);
+    auto* states = rig->AddComponent<Belmaro::CameraStates>();
+    states->PresetCameraStates = CameraPresets();
+    const CameraStateInfo& base = states->PresetCameraStates.front();
+    rig->transform()->SetPosition(base.CameraStateLocation);
+    rig->transform()->SetEulerAngles(base.CameraStateRotation);
+
+    Engine::GameObject* cameraObject = Engine::GameObject::Create("MainCamera", rig->transform());
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->fieldOfView = base.CameraFovState;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 300.0f;
+    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Engine::Color::Hex("#7EC8F0");
+    states->CameraStateCamera.Reset(camera);
+    return states;
+}
+
+} // namespace ArenaContent

@@ -1,0 +1,139 @@
+// The desert street: a dusty main street of a small town, mesas on the horizon.
+#include "arena/EnvironmentBuilder.h"
+#include "arena/EnvironmentKit.h"
+#include "engine/Transform.h"
+
+namespace ArenaContent {
+
+namespace {
+
+using Engine::Vector3;
+
+constexpr float Kerb = 3.0f;      // the road ends and the raised pavement starts here
+constexpr float Pavement = 0.12f; // the pavement's height
+constexpr float Facades = 5.6f;   // the shop fronts stand here
+
+struct Building {
+    const char* art;
+    float x;
+};
+
+void Street(Engine::Transform* chunk, int index) {
+    Tile(Upright(chunk, "Mesas", "desert/far_" + std::to_string(index) + ".svg", {0, -3.0f, 32}, Order::Far));
+    Tile(Upright(chunk, "Dunes", "desert/mid_" + std::to_string(index) + ".svg", {0, -4.0f, 15}, Order::Mid));
+    for (int k = 0; k < 5; ++k) {
+        const float x = -10.0f + 5.0f * static_cast<float>(k);
+        FlatStrips(chunk, "Road", "desert/road_" + std::to_string((index + k) % 4), x, 0, Kerb,
+                   Order::Ground);
+        Flat(chunk, "Pavement", "desert/sidewalk.svg", {x, Pavement, Kerb + 1.3f}, Order::Ground);
+        Tile(Upright(chunk, "Kerb", "desert/curb.svg", {x, 0, Kerb}, Order::GroundDetail));
+    }
+}
+
+void Facade(Engine::Transform* parent, const Building& b) {
+    Upright(parent, b.art, std::string("desert/") + b.art + ".svg", {b.x, Pavement, Facades}, Order::Wall);
+}
+
+void Chunk(Engine::Transform* chunk, int index) {
+    Street(chunk, index);
+    switch (index % 4) {
+    case 0:
+        for (const Building& b :
+             {Building{"cafe", -9.3f}, Building{"fence", -5.0f}, Building{"general_store", -0.4f},
+              Building{"alley_wall", 4.9f}, Building{"adobe_house", 9.4f}})
+            Facade(chunk, b);
+        Props(chunk, "desert",
+              {{"trash_can", {-5.2f, Pavement, 4.3f}},
+               {"crate", {-4.2f, Pavement, 4.7f}},
+               {"cone", {-2.3f, Pavement, 3.5f}},
+               {"barrel", {1.2f, Pavement, 4.8f}},
+               {"newspaper_box", {2.4f, Pavement, 4.5f}},
+               {"tires", {6.0f, Pavement, 4.6f}}});
+        break;
+    case 1: {
+        for (const Building& b :
+             {Building{"alley_wall", -10.6f}, Building{"diner", 5.2f}, Building{"fence", 10.3f}})
+            Facade(chunk, b);
+        // What the town's welcome sign stands in for on a level's first stage.
+        Engine::Transform* plain = Group(chunk, "StartPlain", {-3.6f, Pavement, Facades})->transform();
+        Upright(plain, "motel", "desert/motel.svg", {0, 0, 0}, Order::Wall);
+        Props(chunk, "desert",
+              {{"cactus_pot", {-5.9f, Pavement, 4.6f}},
+               {"barrel", {-4.6f, Pavement, 4.9f}},
+               {"crate", {0.4f, Pavement, 4.4f}},
+               {"trash_can", {1.6f, Pavement, 4.7f}},
+               {"cone", {3.2f, Pavement, 3.6f}}});
+        break;
+    }
+    case 2:
+        for (const Building& b :
+             {Building{"general_store", -9.0f}, Building{"cafe", -1.6f}, Building{"alley_wall", 2.9f},
+              Building{"saloon", 7.6f}, Building{"fence", 11.6f}})
+            Facade(chunk, b);
+        Props(chunk, "desert",
+              {{"tires", {-5.0f, Pavement, 4.5f}},
+               {"trash_can", {-3.9f, Pavement, 4.8f}},
+               {"cactus_pot", {0.9f, Pavement, 4.7f}},
+               {"crate", {2.5f, Pavement, 4.6f}},
+               {"crate", {2.9f, Pavement + 0.8f, 4.65f}},
+               {"cone", {-1.0f, Pavement, 3.5f}}});
+        break;
+    default: {
+        for (const Building& b :
+             {Building{"saloon", -9.6f}, Building{"fence", -5.3f}, Building{"diner", -0.6f}})
+            Facade(chunk, b);
+        // What the sheriff's office stands in for on a level's last stage.
+        Engine::Transform* plain = Group(chunk, "EndPlain", {7.4f, Pavement, Facades})->transform();
+        Upright(plain, "general_store", "desert/general_store.svg", {0, 0, 0}, Order::Wall);
+        Props(chunk, "desert",
+              {{"newspaper_box", {-4.4f, Pavement, 4.6f}},
+               {"barrel", {-3.3f, Pavement, 4.9f}},
+               {"cone", {1.0f, Pavement, 3.5f}},
+               {"trash_can", {2.4f, Pavement, 4.7f}},
+               {"tires", {3.6f, Pavement, 4.5f}}});
+        break;
+    }
+    }
+}
+
+void Backdrop(Engine::Transform* backdrop, EnvironmentPieces& pieces) {
+    // The sky's horizon (47 % up the picture) sits at the camera's height, far away.
+    Engine::SpriteRenderer* sky = Upright(backdrop, "Sky", "desert/sky.svg", {0, -39.7f, 80}, Order::Sky);
+    sky->transform()->SetLocalScale({10, 10, 1});
+    Engine::SpriteRenderer* horizon =
+        Upright(backdrop, "Horizon", "desert/horizon.svg", {0, -3.0f, 72}, Order::Horizon);
+    horizon->transform()->SetLocalScale({10, 10, 1});
+
+    Engine::GameObject* layer = Group(backdrop, "Clouds");
+    auto* clouds = layer->AddComponent<Belmaro::Clouds>();
+    clouds->rangeX = {-48, 48};
+    clouds->speed = 80;
+    clouds->AreBlockable = true;
+    const float heights[] = {22, 17, 26, 19};
+    for (int k = 0; k < 4; ++k) {
+        Engine::SpriteRenderer* cloud =
+            Upright(layer->transform(), "Cloud", "desert/cloud_" + std::to_string(k % 3) + ".svg",
+                    {0, heights[k], 76 - 2.0f * static_cast<float>(k)}, Order::Clouds, {0.5f, 0.5f});
+        cloud->transform()->SetLocalScale(Vector3{3, 3, 1} * (1.0f - 0.12f * static_cast<float>(k % 2)));
+        clouds->clouds.emplace_back(cloud->gameObject());
+    }
+    pieces.clouds.push_back(clouds);
+}
+
+void StartPiece(Engine::Transform* piece) {
+    Upright(piece, "Welcome Sign", "desert/start_sign.svg", {0, 0, 0}, Order::Wall);
+}
+
+void EndPiece(Engine::Transform* piece) {
+    Upright(piece, "Sheriff's Office", "desert/end_sheriff.svg", {0, 0, 0}, Order::Wall);
+    Upright(piece, "Road Block", "desert/roadblock.svg", {-3.8f, 0, -1.5f}, Order::WallDetail);
+}
+
+} // namespace
+
+const EnvironmentStyle& DesertStyle() {
+    static const EnvironmentStyle style{"desert", Backdrop, Chunk, StartPiece, EndPiece};
+    return style;
+}
+
+} // namespace ArenaContent

@@ -1,0 +1,348 @@
+#include "arena/HudTemplates.h"
+
+#include "engine/CanvasGroup.h"
+#include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Outline.h"
+#include "engine/RectMask2D.h"
+#include "engine/Shadow.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+#include "fight/FloatingText.h"
+
+#include <map>
+#include <utility>
+
+namespace ArenaContent {
+
+using namespace Belmaro;
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+using Engine::TextAnchor;
+using Engine::Vector2;
+
+namespace {
+
+const Color Ink = Color::Hex("#2B1431");
+constexpr float BarTopY = -205; // centre of the bars below the top edge
+constexpr float BarHeight = 64;
+constexpr float BarInset = 8; // the rim the fills slide under
+
+RectTransform* RectOf(GameObject* go) {
+    return static_cast<RectTransform*>(go->transform());
+}
+
+RectTransform* Ui(Engine::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
+                  Vector2 anchor = {0.5f, 0.5f}, Vector2 pivot = {0.5f, 0.5f}) {
+    RectTransform* r = RectOf(GameObject::CreateWith<RectTransform>(name, parent));
+    r->SetAnchors(anchor, anchor);
+    r->SetPivot(pivot);
+    r->SetAnchoredPosition(position);
+    r->SetSizeDelta(size);
+    return r;
+}
+
+RectTransform* Stretch(Engine::Transform* parent, const std::string& name, float inset = 0) {
+    RectTransform* r = RectOf(GameObject::CreateWith<RectTransform>(name, parent));
+    r->SetAnchors({0, 0}, {1, 1});
+    r->SetOffsetMin({inset, inset});
+    r->SetOffsetMax({-inset, -inset});
+    return r;
+}
+
+// A root that stays inactive until its caller places it.
+RectTransform* Root(const std::string& name, Vector2 size) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name);
+    go->SetActive(false);
+    RectTransform* r = RectOf(go);
+    r->SetSizeDelta(size);
+    return r;
+}
+
+// Sprites sliced left and right only: bars and panels stretch sideways at their own height.
+Engine::SpritePtr Sliced(const std::string& art, float sideBorder) {
+    static std::map<std::pair<std::string, float>, Engine::SpritePtr> cache;
+    auto& s = cache[{art, sideBorder}];
+    if (!s) s = Engine::Sprite::Create(art, {0.5f, 0.5f}, 100.0f, {sideBorder, 0, sideBorder, 0});
+    return s;
+}
+
+Engine::Image* Picture(RectTransform* r, const std::string& art, float sideBorder = 0) {
+    auto* image = r->gameObject()->AddComponent<Engine::Image>();
+    if (sideBorder > 0) {
+        image->sprite = Sliced(art, sideBorder);
+        image->type = Engine::Image::Type::Sliced;
+    } else {
+        image->sprite = Engine::Sprite::Load(art);
+        image->preserveAspect = true;
+    }
+    image->raycastTarget = false;
+    return image;
+}
+
+struct TextLook {
+    int size = 36;
+    Color color = Color::white();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    float outline = 3; // 0: none
+    float shadow = 5;  // drop below, 0: none
+    Color edge = Ink;
+};
+
+Engine::Text* Label(RectTransform* r, const std::string& text, const TextLook& look) {
+    GameObject* go = r->gameObject();
+    auto* shadow = look.shadow > 0 ? go->AddComponent<Engine::Shadow>() : nullptr;
+    if (shadow) {
+        shadow->effectColor = look.edge.WithAlpha(0.85f);
+        shadow->effectDistance = {0, -look.shadow};
+    }
+    auto* outline = look.outline > 0 ? go->AddComponent<Engine::Outline>() : nullptr;
+    if (outline) {
+        outline->effectColor = look.edge;
+        outline->effectDistance = {look.outline, -look.outline};
+    }
+    auto* label = go->AddComponent<Engine::Text>();
+    label->text = text;
+    label->font = Engine::Font::Get("Game");
+    label->fontSize = look.size;
+    label->color = look.color;
+    label->alignment = look.alignment;
+    label->horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
+    label->verticalOverflow = Engine::VerticalWrapMode::Overflow;
+    label->raycastTarget = false;
+    return label;
+}
+
+// One of the bar's two fills: a picture that slides under the rim, with its bar component.
+ProgressBar2* Fill(RectTransform* mask, const std::string& name, const std::string& art, float emptyX) {
+    const Vector2 size = mask->sizeDelta();
+    RectTransform* r = Ui(mask, name, {0, 0}, size);
+    auto* bar = r->gameObject()->AddComponent<ProgressBar2>();
+    bar->MovableBar.Reset(Picture(r, art, 24));
+    bar->FullBarLocation = 0;
+    bar->EmptyBarLocation = emptyX;
+    bar->progress = 1;
+    bar->ProgressBarTweenSpeed = 0.3f;
+    return bar;
+}
+
+struct BarArt {
+    std::string fill, frame, badge;
+    float width;
+};
+
+// Lays out a bar under `root`: name, back, the trail and health fills under the rim, the
+// number, the badge at the outer end and the heal number.
+void LayOutBar(HealthBar* bar, RectTransform* root, const BarArt& art, bool onLeft) {
+    const float side = onLeft ? -1.0f : 1.0f;
+    const float w = art.width;
+    RectTransform* name = Ui(root, "Name", {side * (w / 2 - 62), BarHeight / 2 - 4}, {w - 40, 50},
+                             {0.5f, 0.5f}, {onLeft ? 0.0f : 1.0f, 0});
+    bar->ProgressBarName.Reset(
+        Label(name, "FIGHTER",
+              {38, Color::white(), onLeft ? TextAnchor::LowerLeft : TextAnchor::LowerRight, 3, 5}));
+
+    Picture(Stretch(root, "Back"), "ui/bar_back.svg", 24);
+    RectTransform* mask = Ui(root, "Mask", {0, 0}, {w - 2 * BarInset, BarHeight - 2 * BarInset});
+    mask->gameObject()->AddComponent<Engine::RectMask2D>();
+    const float travel = (w - 2 * BarInset) * side;
+    bar->DamageProgressBar.Reset(Fill(mask, "Trail", "ui/bar_trail.svg", travel));
+    ProgressBar2* health = Fill(mask, "Health", art.fill, travel);
+    bar->HealthProgressBar.Reset(health);
+    Picture(Stretch(root, "Frame"), art.frame, 24);
+
+    RectTransform* number = Ui(root, "Number", {-side * 26, 1}, {w - 120, 50});
+    health->ProgressBarText.Reset(
+        Label(number, "100", {32, Color::white(), TextAnchor::MiddleCenter, 2.5f, 3}));
+    health->ProgressBarMultiplier = 100;
+
+    Picture(Ui(root, "Badge", {side * (w / 2 - 8), 2}, {104, 104}), art.badge);
+
+    RectTransform* heal = Ui(root, "Heal", {0, -20.4f}, {240, 60});
+    Engine::Text* healText = Label(heal, "", {46, Color(0, 1, 0, 0), TextAnchor::MiddleCenter, 3, 4});
+    bar->HealText.Reset(healText);
+}
+
+RectTransform* AffixTab(RectTransform* parent, const std::string& name, const std::string& art,
+                        const std::string& caption, Vector2 at) {
+    RectTransform* tab = Ui(parent, name, at, {150, 44});
+    Picture(tab, art);
+    // The first child shows the food.
+    Picture(Ui(tab, "Food", {-48, 1}, {30, 30}), "board/cards/pizza.svg");
+    Label(Ui(tab, "Caption", {8, 1}, {76, 36}), caption,
+          {22, Color::white(), TextAnchor::MiddleCenter, 2, 2});
+    return tab;
+}
+
+GameObject* BuildScrollingDamageObject() {
+    return BuildScrollingDamage()->gameObject();
+}
+GameObject* BuildScrollingFailObject() {
+    return BuildScrollingFail()->gameObject();
+}
+GameObject* BuildScrollingCoinObject() {
+    return BuildScrollingCoin()->gameObject();
+}
+
+FloatingTextRegistrar damageTemplate(ScrollingDamageTemplateName, BuildScrollingDamageObject);
+FloatingTextRegistrar failTemplate(ScrollingFailTemplateName, BuildScrollingFailObject);
+FloatingTextRegistrar coinTemplate(ScrollingCoinTemplateName, BuildScrollingCoinObject);
+
+} // namespace
+
+Engine::Canvas* BuildHudCanvas(const std::string& name, int sortingOrder) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name);
+    auto* canvas = go->AddComponent<Engine::Canvas>();
+    canvas->SetReferenceResolution({1080, 1920});
+    canvas->SetMatchWidthOrHeight(0);
+    canvas->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+RectTransform* BuildLayer(Engine::Transform* parent, const std::string& name) {
+    return Stretch(parent, name);
+}
+
+HealthBar* BuildHealthBar(BarSide side) {
+    const bool player = side == BarSide::Player;
+    RectTransform* root = Root(player ? "PlayerHealthBar" : "EnemyHealthBar", {400, BarHeight});
+    root->SetAnchors({0.5f, 1}, {0.5f, 1});
+    root->SetAnchoredPosition(
+        {player ? HealthBarController::PlayerHiddenX : HealthBarController::EnemyHiddenX, BarTopY});
+    auto* bar = root->gameObject()->AddComponent<HealthBar>();
+    LayOutBar(bar, root,
+              {player ? "ui/bar_fill_player.svg" : "ui/bar_fill_enemy.svg", "ui/bar_frame.svg",
+               player ? "ui/badge_player.svg" : "ui/badge_enemy.svg", 400},
+              player);
+    return bar;
+}
+
+BossHealthBar* BuildBossHealthBar() {
+    RectTransform* root = Root("BossHealthBar", {440, BarHeight});
+    root->SetAnchors({0.5f, 1}, {0.5f, 1});
+    root->SetAnchoredPosition({HealthBarController::EnemyHiddenX, BarTopY});
+    auto* bar = root->gameObject()->AddComponent<BossHealthBar>();
+    // The tabs come first so that they wait behind the bar; the extra-damage tab sits on top.
+    bar->ResistRect.Reset(
+        AffixTab(root, "ResistRect", "ui/affix_resist.svg", "RESIST", BossHealthBar::ResistRectHidden));
+    bar->DamageRect.Reset(
+        AffixTab(root, "DamageRect", "ui/affix_weak.svg", "WEAK", BossHealthBar::DamageRectHidden));
+    LayOutBar(bar, root, {"ui/bar_fill_boss.svg", "ui/bar_frame_boss.svg", "ui/badge_boss.svg", 440}, false);
+    return bar;
+}
+
+HealthBarController* BuildHealthBars() {
+    GameObject* go = GameObject::CreateWith<RectTransform>("HealthBars");
+    go->SetActive(false);
+    RectTransform* layer = RectOf(go);
+    layer->SetAnchors({0, 0}, {1, 1});
+    layer->SetOffsetMin({0, 0});
+    layer->SetOffsetMax({0, 0});
+    auto* controller = go->AddComponent<HealthBarController>();
+    for (Engine::Component* bar : std::initializer_list<Engine::Component*>{
+             BuildHealthBar(BarSide::Player), BuildHealthBar(BarSide::Enemy), BuildBossHealthBar()}) {
+        bar->transform()->SetParent(layer, false);
+        bar->gameObject()->SetActive(true);
+    }
+    controller->PlayerHealthBarRect.Reset(RectOf(layer->GetChild(0)->gameObject()));
+    controller->EnemyHealthBarRect.Reset(RectOf(layer->GetChild(1)->gameObject()));
+    controller->EnemyBossHealthBarRect.Reset(RectOf(layer->GetChild(2)->gameObject()));
+    return controller;
+}
+
+ScrollingDamage* BuildScrollingDamage() {
+    RectTransform* root = Root("ScrollingDamage", {320, 130});
+    auto* damage = root->gameObject()->AddComponent<ScrollingDamage>();
+    damage->MyRect.Reset(root);
+    RectTransform* text = Ui(root, "Text", {0, 0}, {320, 130});
+    damage->DamageText.Reset(Label(text, "0", {88, NormalDamageColor, TextAnchor::MiddleCenter, 5, 8}));
+    damage->NormalDamageColor = NormalDamageColor;
+    damage->CriticalDamageColor = CriticalDamageColor;
+    damage->BonusDamageColor = BonusDamageColor;
+    damage->ImmuneDamageColor = ImmuneDamageColor;
+    return damage;
+}
+
+ScrollingFail* BuildScrollingFail() {
+    RectTransform* root = Root("ScrollingFail", {560, 104});
+    auto* fail = root->gameObject()->AddComponent<ScrollingFail>();
+    fail->MyRect.Reset(root);
+    fail->MyCanvasGroup.Reset(root->gameObject()->AddComponent<Engine::CanvasGroup>());
+    Picture(Stretch(root, "Panel"), "ui/fail_panel.svg", 48);
+    Picture(Ui(root, "Coin", {-218, 4}, {78, 78}), "ui/coin.svg");
+    Label(Ui(root, "Text", {34, 5}, {440, 80}), "NOT ENOUGH COINS",
+          {40, Color::white(), TextAnchor::MiddleCenter, 3, 4});
+    return fail;
+}
+
+ShoutText* BuildShoutText() {
+    RectTransform* root = Root("FxShoutText", {900, 340});
+    root->SetLocalScale(Engine::Vector3::zero());
+    auto* shout = root->gameObject()->AddComponent<ShoutText>();
+    Picture(Ui(root, "Burst", {0, 0}, {800, 375}), "ui/shout_burst.svg");
+    RectTransform* text = Ui(root, "Label", {0, 6}, {900, 200});
+    shout->MyText.Reset(
+        Label(text, "CRITICAL",
+              {100, Color::Hex("#F58500"), TextAnchor::MiddleCenter, 6, 11, Color::Hex("#9F5A01")}));
+    shout->MyShadow.Reset(text->gameObject()->GetComponent<Engine::Shadow>());
+    // The outline is a Shadow too: find it by its own type.
+    shout->MyOutline.Reset(text->gameObject()->GetComponent<Engine::Outline>());
+    return shout;
+}
+
+CoinWidget* BuildCoinWidget() {
+    RectTransform* root = Root("CoinWidget", {250, 84});
+    auto* widget = root->gameObject()->AddComponent<CoinWidget>();
+    Picture(Stretch(root, "Panel"), "ui/coin_counter.svg", 40);
+    Picture(Ui(root, "Icon", {-112, 2}, {96, 96}), "ui/coin.svg");
+    RectTransform* text = Ui(root, "Text", {24, 2}, {180, 70});
+    widget->TextCoin.Reset(Label(text, "0", {46, Color::white(), TextAnchor::MiddleCenter, 3, 4}));
+    return widget;
+}
+
+RectTransform* CoinWidgetIcon(CoinWidget* widget) {
+    if (!widget) return nullptr;
+    Engine::Transform* icon = widget->transform()->Find("Icon");
+    return icon ? RectOf(icon->gameObject()) : nullptr;
+}
+
+RectTransform* BuildFlyingCoin() {
+    RectTransform* coin = Root("FlyingCoin", {70, 70});
+    Picture(coin, "ui/coin.svg");
+    return coin;
+}
+
+CurrencyVFX* BuildCurrencyVFX(int poolSize) {
+    GameObject* go = GameObject::CreateWith<RectTransform>("CurrencyVFX");
+    go->SetActive(false);
+    RectTransform* layer = RectOf(go);
+    layer->SetAnchors({0, 0}, {1, 1});
+    layer->SetOffsetMin({0, 0});
+    layer->SetOffsetMax({0, 0});
+    auto* vfx = go->AddComponent<CurrencyVFX>();
+    vfx->MovableRect.Reset(Ui(layer, "MovableOrigin", {0, 0}, {10, 10}));
+    vfx->DialogOfflineCoins_Origin.Reset(Ui(layer, "DialogOrigin", {0, 80}, {10, 10}));
+    for (int i = 0; i < poolSize; ++i) {
+        RectTransform* coin = BuildFlyingCoin();
+        coin->SetParent(layer, false);
+        coin->gameObject()->SetName("FlyingCoin " + std::to_string(i));
+        vfx->CoinRects.emplace_back(coin);
+    }
+    vfx->CoinRectsOccupied.assign(vfx->CoinRects.size(), false);
+    return vfx;
+}
+
+ScrollingCoin* BuildScrollingCoin() {
+    // Big enough to read once it has shrunk to half its size on the way up.
+    RectTransform* root = Root("ScrollingCoin", {300, 130});
+    auto* coin = root->gameObject()->AddComponent<ScrollingCoin>();
+    coin->MyRect.Reset(root);
+    Picture(Ui(root, "Coin", {-66, 0}, {124, 124}), "ui/coin.svg");
+    RectTransform* text = Ui(root, "Text", {6, 4}, {200, 120}, {0.5f, 0.5f}, {0, 0.5f});
+    coin->MyText.Reset(Label(text, "0", {86, Color::Hex("#FFF3B0"), TextAnchor::MiddleLeft, 5, 8}));
+    return coin;
+}
+
+} // namespace ArenaContent

@@ -1,0 +1,38 @@
+#pragma once
+// The board's templates: the cell, the five food cards and the finisher power-up (registered
+// under the game database's template names), their effects, and a complete board with its
+// camera. Each builder returns a fresh inactive hierarchy; the caller places and activates it.
+#include "board/BoardTemplate.h"
+#include "board/Cell.h"
+#include "board/CellField.h"
+#include "board/CellItem.h"
+#include "board/FieldCamera.h"
+#include "board/WidgetCombo.h"
+#include "engine/ParticleSystem.h"
+
+namespace BoardContent {
+
+// Template names of the game database.
+inline constexpr const char* CardTemplateNames[] = {"CardPizza", "CardChips", "CardDonut", "CardHotDog",
+                                                    "CardEnergy"};
+inline constexpr const char* FinisherTemplateName = "CardPowerupFinisher";
+
+Belmaro::Cell* BuildCell();
+Belmaro::BoardTemplate<Belmaro::Cell> CellTemplate();
+// A food card of kind 0..4.
+Belmaro::CellItem* BuildCard(int kind);
+Belmaro::CellItem* BuildFinisher();
+Engine::ParticleSystem* BuildCollapsePuff();
+
+// A board (not yet generated) with its groups, mask, background, touch area and chain.
+Belmaro::CellField* BuildBoard();
+// An orthographic camera framing boards, with its FieldCamera.
+Belmaro::FieldCamera* BuildFieldCamera();
+
+// The objectives widget with `tiles` tiles, laid out to sit above a board; its board is `field`.
+Belmaro::WidgetCombo* BuildWidgetCombo(int tiles, Belmaro::CellField* field);
+
+// The looks of card kind 0..4: main colour (glow and particles).
+Engine::Color KindColor(int kind);
+
+} // namespace BoardContent

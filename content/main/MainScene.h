@@ -1,0 +1,37 @@
+#pragma once
+// The main scene: the arena camera rig and the arena, the fighters' spots and the fighter
+// template, the two players, the board under the arena with its camera and objectives, the HUD
+// canvas (health bars, shout, coin counter, flying coins, the effect layers) and the screen cover.
+// Every reference of the scene's manager is assigned here, before anything comes to life.
+#include "engine/GameObject.h"
+#include "flow/MainManager.h"
+
+#include <functional>
+
+namespace MainContent {
+
+// The arena and the fighters draw on this layer, seen by the arena camera only; the board and
+// everything it makes stay on the default layer, seen by the board camera only.
+inline constexpr int ArenaLayer = 8;
+
+// Where the fighters stand: the arena's views frame these two spots.
+inline constexpr Engine::Vector3 PlayerSpot{-1.5f, 0, 0};
+inline constexpr Engine::Vector3 EnemySpot{1.5f, 0, 0};
+
+// Turn pauses of the two players (seconds).
+inline constexpr float HumanPauseAfterMove = 0.35f;
+inline constexpr float HumanPauseAfterFightWon = 1.6f;
+inline constexpr float EnemyPauseAfterMove = 0.45f;
+inline constexpr float EnemyPauseAfterFightWon = 2.0f;
+
+void SetLayerRecursively(Engine::GameObject* go, int layer);
+
+// Adds the scene's manager to its object; the builder assigns the manager's references.
+using ManagerFactory = std::function<Belmaro::MainManager*(Engine::GameObject* root)>;
+
+// Builds the main scene into the active scene: the manager, every part it refers to, and the
+// ignition that starts it (naming it as the scene's manager). With `autoplay`, the board's bot
+// draws the chains.
+Belmaro::MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay);
+
+} // namespace MainContent

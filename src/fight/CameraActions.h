@@ -1,0 +1,27 @@
+#pragma once
+// Shakes its object on demand and glides it back to where it rests (space shakes it too, for
+// development).
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace Belmaro {
+
+class CameraActions : public Engine::Component {
+public:
+    float duration = 1;
+    float strenght = 1;
+    int vibrato = 10;
+    float randomless = 90;
+
+    void Shake();
+
+    Engine::Vector3 RestPosition() const { return restPosition_; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    Engine::Vector3 restPosition_;
+};
+
+} // namespace Belmaro

@@ -1,0 +1,52 @@
+#pragma once
+// Floating texts and coins are copies of templates the game database names
+// (ScrollingDamageTemplate, ScrollingFailTemplate, ScrollingCoinTemplate); the content registers
+// a builder under each name at start-up. They appear on the main scene's effect layers, placed
+// where the main camera sees a point of the arena.
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/RectTransform.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Belmaro {
+
+class CoinWidget;
+class CurrencyVFX;
+
+class FloatingText {
+public:
+    // Returns a fresh inactive hierarchy with a RectTransform at its root.
+    using Builder = std::function<Engine::GameObject*()>;
+
+    // A later registration under the same name replaces the earlier one.
+    static void RegisterTemplate(std::string name, Builder build);
+    static bool HasTemplate(std::string_view name);
+    // An active copy of the template under `parent`, named `name`; null for an unknown template
+    // (reported once per name).
+    static Engine::GameObject* Instantiate(std::string_view templateName, Engine::Transform* parent,
+                                           std::string name);
+
+    // What the main scene's manager holds for them; null without a manager or while it has none.
+    static Engine::RectTransform* EffectLayer();      // UIFxGroup
+    static Engine::RectTransform* UpperEffectLayer(); // UIFxGroupUpperLayer
+    static Engine::Camera* MainCamera();
+    static Belmaro::CoinWidget* Counter();      // CoinWidget
+    static Belmaro::CurrencyVFX* FlyingCoins(); // CurrencyVFX
+
+    // The screen point of a world position as `camera` sees it, on the canvas plane (z = 0); the
+    // point itself without a camera.
+    static Engine::Vector3 ScreenPoint(const Engine::Camera* camera, Engine::Vector3 worldPosition);
+};
+
+// Registers a template at start-up: `static FloatingTextRegistrar r("ScrollingDamage", Build);`
+struct FloatingTextRegistrar {
+    FloatingTextRegistrar(std::string name, FloatingText::Builder build) {
+        FloatingText::RegisterTemplate(std::move(name), std::move(build));
+    }
+};
+
+} // namespace Belmaro

@@ -1,0 +1,35 @@
+#pragma once
+// The damage number that pops out of a fighter at every hit, flies to its side and shrinks
+// away; coloured by the kind of hit.
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+
+namespace Belmaro {
+
+class ScrollingDamage : public Engine::Component {
+public:
+    Engine::Ref<Engine::Text> DamageText;
+    Engine::Ref<Engine::RectTransform> MyRect;
+    Engine::Color NormalDamageColor = Engine::Color::white();
+    Engine::Color CriticalDamageColor = Engine::Color::white();
+    Engine::Color BonusDamageColor = Engine::Color::white();
+    Engine::Color ImmuneDamageColor = Engine::Color::white();
+
+    // A copy of the database's ScrollingDamageTemplate on the main scene's upper effect layer,
+    // where the main camera sees `worldPosition`, flying right or left. Nothing happens without
+    // a main scene manager.
+    static void ShowDamage(Engine::Vector3 worldPosition, int damageAmmount, bool rightDirection,
+                           bool criticalDamage, bool bonusDamag, bool immuneDamage);
+
+    // Critical wins over bonus, bonus over immune; normal otherwise.
+    Engine::Color DamageColor(bool criticalDamage, bool bonusDamag, bool immuneDamage) const;
+    // Shows this copy at `screenPoint` and destroys it 1.2 s later.
+    void Display(Engine::Vector3 screenPoint, int damageAmmount, bool rightDirection, bool criticalDamage,
+                 bool bonusDamag, bool immuneDamage);
+
+    static constexpr float Lifetime = 1.2f;
+};
+
+} // namespace Belmaro

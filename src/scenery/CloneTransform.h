@@ -1,0 +1,16 @@
+#pragma once
+// Follows another object's world position (a start or end piece riding along with its chunk).
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace Belmaro {
+
+class CloneTransform : public Engine::Component {
+public:
+    Engine::Ref<Engine::Transform> Target;
+
+    // After the frame's tweens, so the follower never lags a frame behind a moving chunk.
+    void LateUpdate() override;
+};
+
+} // namespace Belmaro

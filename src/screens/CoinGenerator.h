@@ -1,0 +1,22 @@
+#pragma once
+// The coin fountain of the offline coin generator: plays its object's coin particles on demand
+// (an animation event "GenerateCoin", or any scene call).
+#include "engine/Component.h"
+#include "engine/ParticleSystem.h"
+
+namespace Belmaro {
+
+class CoinGenerator : public Engine::Component {
+public:
+    void GenerateCoin();
+
+    Engine::ParticleSystem* CoinEffect() const { return coinEffect_.get(); }
+
+    void Awake() override;
+    bool ReceiveMessage(Engine::MessageId id, const Engine::MessageArg& arg) override;
+
+private:
+    Engine::Ref<Engine::ParticleSystem> coinEffect_;
+};
+
+} // namespace Belmaro

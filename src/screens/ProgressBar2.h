@@ -1,0 +1,47 @@
+#pragma once
+// A bar whose picture slides between an empty and a full position, with an optional number
+// that counts along (the value shown for a full bar is the multiplier).
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "tween/TweenHandle.h"
+
+#include <string>
+
+namespace Belmaro {
+
+class ProgressBar2 : public Engine::Component {
+public:
+    Engine::Ref<Engine::Image> MovableBar;
+    float FullBarLocation = 0;  // anchored x of the bar when full
+    float EmptyBarLocation = 0; // anchored x of the bar when empty
+    Engine::Ref<Engine::Text> ProgressBarText;
+    std::string ProgressBarSuffix;
+    float ProgressBarMultiplier = 1;
+    float ProgressBarTweenSpeed = 0.3f; // seconds of the bar's slide
+    float ProgressBarTweenDelay = 0;
+    // Raised with the new value whenever Progress changes.
+    Engine::Event<float> OnProgressChange;
+    float progress = 0; // 0 .. 1, as last set
+
+    float Progress() const { return progress; }
+    // Clamped to 0 .. 1; a different value raises OnProgressChange and moves the bar.
+    void SetProgress(float value);
+
+    virtual void ChangeMultiplier(float value);
+    virtual void ChangeBarProgress(float value);
+    // Empty at once: no slide, no count.
+    void FullReset();
+
+    // The number the text shows while it counts.
+    float ScrollableNumber() const { return PrivateScrollableNumber; }
+
+private:
+    void WriteNumber(float value);
+
+    float PrivateScrollableNumber = 0;
+    Tweening::TweenHandle ScrollingNumberTween;
+};
+
+} // namespace Belmaro

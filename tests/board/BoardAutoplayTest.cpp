@@ -1,0 +1,103 @@
+// The development bot: the longest chain it finds under the chain's rules, and a whole board
+// scene played by it.
+#include "BoardFixture.h"
+
+#include "board/BoardAutoplay.h"
+#include "engine/Application.h"
+#include "platform/TempFolder.h"
+
+using namespace BoardTesting;
+
+namespace {
+
+class BoardAutoplayTest : public BoardTest {
+protected:
+    static std::string Path(const std::vector<Belmaro::Cell*>& cells) {
+        std::string s;
+        for (Belmaro::Cell* c : cells)
+            s += (s.empty() ? "" : " ") + std::to_string(c->Placement.X) + "," +
+                 std::to_string(c->Placement.Y);
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(BoardAutoplayTest, LongestChainFollowsTheChainRules) {
+    // Six pizzas wind through the top two rows; four donuts lie in a straight line below.
+    Layout({"PPPP", "CPCP", "DDDD"});
+    const auto chain = BoardAutoplay::LongestChain(*field);
+    EXPECT_EQ(chain.size(), 6u);
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        EXPECT_TRUE(chain[i]->IsNeighbour(chain[i + 1]));
+        EXPECT_EQ(chain[i]->Item()->Id, 0);
+    }
+    Frames(1);
+    // One power-up may join, a second may not; the spawn row never does.
+    Layout({"FPF", "CPC"});
+    AddCard(1, 2, 0);
+    const auto withPowerup = BoardAutoplay::LongestChain(*field);
+    EXPECT_EQ(withPowerup.size(), 3u);
+    EXPECT_EQ(std::count_if(withPowerup.begin(), withPowerup.end(),
+                            [](Belmaro::Cell* c) { return c->Item()->Id == -1; }),
+              1);
+    for (Belmaro::Cell* c : withPowerup)
+        EXPECT_TRUE(c->Live()) << Path(withPowerup);
+    Frames(1);
+    Layout({"...", "#.O"}, false, false);
+    EXPECT_TRUE(BoardAutoplay::LongestChain(*field).empty());
+}
+
+TEST_F(BoardAutoplayTest, DrawsItsChainsThroughTheBoardAndShufflesWhenStuck) {
+    Layout({"PPPC", "DHEC", "EDHC"});
+    field->OnItemsStepped.Subscribe([this] { field->FillTopRow(); });
+    field->FillTopRow();
+    Engine::GameObject* holder = Engine::GameObject::Create("Bot");
+    holder->SetActive(false);
+    auto* bot = holder->AddComponent<BoardAutoplay>();
+    bot->Field.Reset(field);
+    holder->SetActive(true);
+    std::vector<int> lengths;
+    field->OnCollectionCollapse.Subscribe(
+        [&](CollectionChain* c) { lengths.push_back(c->CurrentChainLength()); });
+    Frames(90);
+    ASSERT_FALSE(lengths.empty());
+    EXPECT_EQ(lengths.front(), 3); // the chips column and the pizza row tie: the first found wins
+    Frames(900);
+    EXPECT_GE(bot->MovesPlayed(), 3);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(field->CountOfKind(k), Recount()[k]);
+    const std::vector<std::string> errors = capture->Errors();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(BoardAutoplayTest, TheBoardScenePlaysItself) {
+    TempFolder saves;
+    Engine::Application::SetPersistentDataPath(saves.path());
+    GameDatabase::Release(); // the designers' database, as the scene runs it
+    BoardAutoplay::Enabled = true;
+    Engine::World::Reset();
+    Engine::Scenes::LoadScene("board");
+    Engine::Loop::StepFrames(1500);
+    BoardAutoplay::Enabled = false;
+    auto* scene = Engine::World::Get().FindObjectOfType<CellField>();
+    ASSERT_NE(scene, nullptr);
+    // Between moves the board comes to rest full.
+    for (int i = 0; i < 600 && (scene->Stacking || scene->Shuffling || scene->CollectionActive ||
+                                scene->IsInvoking("DropItems") || !scene->CollectDroppingCells().empty());
+         ++i)
+        Engine::Loop::StepFrames(1);
+    const std::vector<std::string> infos = capture->Infos();
+    EXPECT_GT(
+        std::count_if(infos.begin(), infos.end(),
+                      [](const std::string& m) { return m.rfind("[game] [field] Collapsing ", 0) == 0; }),
+        5);
+    const std::vector<std::string> errors = capture->Errors();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(scene->Width, 7);
+    for (auto& c : scene->Cells) {
+        if (!c->Live() || c->Blocking) continue;
+        EXPECT_NE(c->Item(), nullptr) << c->Placement.X << "," << c->Placement.Y;
+    }
+    Engine::World::Reset();
+}
