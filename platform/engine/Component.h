@@ -73,6 +73,7 @@ private:
     bool enableCalled_ = false; // OnEnable ran without a matching OnDisable
     bool destroyCalled_ = false;
     uint64_t order_ = 0;        // creation order, the order of every per-frame call
+    size_t worldIndex_ = 0;     // slot in the world's component list
 };
 
 } // namespace Engine

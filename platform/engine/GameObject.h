@@ -84,6 +84,7 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroying_ = false;
+    size_t worldIndex_ = 0; // slot in the world's object list
     bool activeInHierarchy_ = false;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

@@ -16,6 +16,21 @@ std::vector<ParticleSystem*>& Systems() {
     static std::vector<ParticleSystem*> s;
     return s;
 }
+// Automatic seeds come from a stream of their own, so playing an effect never shifts the
+// game's random draws; it starts from the global seed, so seeded runs still repeat.
+uint32_t NextAutoSeed() {
+    static uint64_t state = 0;
+    static uint64_t seededFrom = ~0ull;
+    if (seededFrom != Random::Seed()) {
+        seededFrom = Random::Seed();
+        state = seededFrom ^ 0x5DEECE66Dull;
+    }
+    state += 0x9E3779B97F4A7C15ull;
+    uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(z ^ (z >> 31));
+}
 void EnsureHook() {
     static bool hooked = false;
     if (!hooked) {
@@ -53,7 +68,7 @@ void ParticleSystem::Play(bool withChildren) {
             time_ = 0;
             nextBurst_ = 0;
             emitAccumulator_ = 0;
-            uint32_t seed = useAutoRandomSeed ? Random::NextUInt() : randomSeed;
+            uint32_t seed = useAutoRandomSeed ? NextAutoSeed() : randomSeed;
             rng_ = seed ? seed : 0x9E3779B9u;
         }
         playing_ = emitting_ = true;
@@ -86,7 +101,7 @@ void ParticleSystem::Clear(bool withChildren) {
 void ParticleSystem::Emit(int count) {
     if (!playing_) {
         playing_ = true;
-        uint32_t seed = useAutoRandomSeed ? Random::NextUInt() : randomSeed;
+        uint32_t seed = useAutoRandomSeed ? NextAutoSeed() : randomSeed;
         rng_ = seed ? seed : 0x9E3779B9u;
     }
     for (int i = 0; i < count; ++i) EmitOne();

@@ -66,6 +66,7 @@ void World::Reset() {
     w.objects_.clear();
     w.components_.clear();
     w.nullComponents_ = 0;
+    w.nullObjects_ = 0;
     w.activeScene_ = nullptr;
 }
 
@@ -78,9 +79,30 @@ bool World::Findable(const Component* c, bool includeInactive) const {
     return includeInactive || g->activeInHierarchy_;
 }
 
-void World::RegisterObject(GameObject* go) { objects_.push_back(go); }
+void World::RegisterObject(GameObject* go) {
+    go->worldIndex_ = objects_.size();
+    objects_.push_back(go);
+}
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    c->worldIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void World::Compact() {
+    // Drops the empty slots and renumbers what is left; never while a pass walks the lists.
+    if (iterating_) return;
+    if (nullComponents_ > 64 && nullComponents_ * 4 > components_.size()) {
+        std::erase(components_, nullptr);
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+        nullComponents_ = 0;
+    }
+    if (nullObjects_ > 64 && nullObjects_ * 4 > objects_.size()) {
+        std::erase(objects_, nullptr);
+        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+        nullObjects_ = 0;
+    }
+}
 
 void World::AwakeComponent(Component* c) {
     if (c->awakeCalled_ || c->destroyCalled_) return;
@@ -176,9 +198,8 @@ void World::DestroyComponentNow(Component* c) {
     for (auto& fn : onObjectDestroyed) fn(c);
     GameObject* go = c->gameObject_;
     auto it = std::find_if(go->components_.begin(), go->components_.end(), [c](auto& p) { return p.get() == c; });
-    auto pos = std::find(components_.begin(), components_.end(), c);
-    if (pos != components_.end()) {
-        *pos = nullptr;
+    if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
+        components_[c->worldIndex_] = nullptr;
         ++nullComponents_;
     }
     if (it != go->components_.end()) go->components_.erase(it); // deletes it
@@ -226,17 +247,18 @@ void World::DestroyGameObjectNow(GameObject* root) {
     }
     for (GameObject* g : subtree) {
         for (auto& c : g->components_) {
-            auto pos = std::find(components_.begin(), components_.end(), c.get());
-            if (pos != components_.end()) {
-                *pos = nullptr;
+            Component* raw = c.get();
+            if (raw->worldIndex_ < components_.size() && components_[raw->worldIndex_] == raw) {
+                components_[raw->worldIndex_] = nullptr;
                 ++nullComponents_;
             }
         }
-        auto pos = std::find(objects_.begin(), objects_.end(), g);
-        if (pos != objects_.end()) *pos = nullptr;
+        if (g->worldIndex_ < objects_.size() && objects_[g->worldIndex_] == g) {
+            objects_[g->worldIndex_] = nullptr;
+            ++nullObjects_;
+        }
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
-    std::erase(objects_, nullptr);
 }
 
 void World::RunStarts() {
@@ -356,10 +378,7 @@ void World::RunDestroys() {
         for (auto& r : batch)
             if (Object* o = r.get()) DestroyNow(o);
     }
-    if (nullComponents_ > 64 && nullComponents_ * 4 > components_.size()) {
-        std::erase(components_, nullptr);
-        nullComponents_ = 0;
-    }
+    Compact();
     for (auto& s : scenes_)
         if (s->unloading_ && s->roots_.empty()) s->loaded_ = false;
     std::erase_if(scenes_, [this](auto& s) {

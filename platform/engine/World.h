@@ -48,6 +48,7 @@ public:
                 if (auto* t = dynamic_cast<T*>(c); t && Findable(c, includeInactive)) return t;
         return nullptr;
     }
+    // Every object; destroyed ones leave empty (null) slots until the list is compacted.
     const std::vector<GameObject*>& AllGameObjects() const { return objects_; }
     size_t ComponentCount() const;
 
@@ -94,6 +95,8 @@ private:
     std::vector<GameObject*> objects_;             // every object, owned (deleted in DestroyGameObjectNow)
     std::vector<Component*> components_;          // creation order; null where one was destroyed
     size_t nullComponents_ = 0;
+    size_t nullObjects_ = 0;
+    void Compact();
     uint64_t nextOrder_ = 1;
     std::vector<std::pair<Ref<Object>, double>> pendingDestroy_; // time (scaled) at which to destroy
     std::vector<Object*> destroyThisFrame_;

@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -96,6 +97,21 @@ TEST_F(ParticleTest, AFixedSeedRepeatsTheSameEffect) {
     a->Emit(5);
     ASSERT_EQ(a->particles().size(), first.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(a->particles()[i].randomSeed, first[i].randomSeed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParticleTest, PlayingAnEffectLeavesTheGameRandomDrawsAlone) {
+    Engine::Random::InitState(99);
+    int expected = Engine::Random::Range(0, 1000000);
+    Engine::Random::InitState(99);
+    auto* ps = Make();
+    ps->useAutoRandomSeed = true;
+    ps->Emit(10);
+    ps->Play();
+    EXPECT_EQ(Engine::Random::Range(0, 1000000), expected);
 }
 
 } // namespace
