@@ -8,7 +8,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build/fuzz"
 SECONDS_EACH="${FUZZ_SECONDS:-20}"
-JOBS="${FUZZ_JOBS:-4}"
+JOBS="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 if ! command -v clang++ >/dev/null; then
     echo "fuzz.sh: clang++ is needed (Debian packages clang, libclang-rt-14-dev)" >&2
