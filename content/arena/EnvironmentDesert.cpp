@@ -21,6 +21,7 @@ struct Building {
 void Street(Engine::Transform* chunk, int index) {
     Tile(Upright(chunk, "Mesas", "desert/far_" + std::to_string(index) + ".svg", {0, -3.0f, 32}, Order::Far));
     Tile(Upright(chunk, "Dunes", "desert/mid_" + std::to_string(index) + ".svg", {0, -4.0f, 15}, Order::Mid));
+    NearFloor(chunk, Engine::Color::Hex("#857870"));
     for (int k = 0; k < 5; ++k) {
         const float x = -10.0f + 5.0f * static_cast<float>(k);
         FlatStrips(chunk, "Road", "desert/road_" + std::to_string((index + k) % 4), x, 0, Kerb,
@@ -52,10 +53,10 @@ void Chunk(Engine::Transform* chunk, int index) {
         break;
     case 1: {
         for (const Building& b :
-             {Building{"alley_wall", -10.6f}, Building{"diner", 5.2f}, Building{"fence", 10.3f}})
+             {Building{"alley_wall", -10.6f}, Building{"diner", 5.9f}, Building{"fence", 10.9f}})
             Facade(chunk, b);
         // What the town's welcome sign stands in for on a level's first stage.
-        Engine::Transform* plain = Group(chunk, "StartPlain", {-3.6f, Pavement, Facades})->transform();
+        Engine::Transform* plain = Group(chunk, "StartPlain", {-2.0f, Pavement, Facades})->transform();
         Upright(plain, "motel", "desert/motel.svg", {0, 0, 0}, Order::Wall);
         Props(chunk, "desert",
               {{"cactus_pot", {-5.9f, Pavement, 4.6f}},
@@ -80,10 +81,10 @@ void Chunk(Engine::Transform* chunk, int index) {
         break;
     default: {
         for (const Building& b :
-             {Building{"saloon", -9.6f}, Building{"fence", -5.3f}, Building{"diner", -0.6f}})
+             {Building{"saloon", -10.0f}, Building{"fence", -5.3f}, Building{"diner", 7.8f}})
             Facade(chunk, b);
         // What the sheriff's office stands in for on a level's last stage.
-        Engine::Transform* plain = Group(chunk, "EndPlain", {7.4f, Pavement, Facades})->transform();
+        Engine::Transform* plain = Group(chunk, "EndPlain", {0.2f, Pavement, Facades})->transform();
         Upright(plain, "general_store", "desert/general_store.svg", {0, 0, 0}, Order::Wall);
         Props(chunk, "desert",
               {{"newspaper_box", {-4.4f, Pavement, 4.6f}},
@@ -126,7 +127,7 @@ void StartPiece(Engine::Transform* piece) {
 
 void EndPiece(Engine::Transform* piece) {
     Upright(piece, "Sheriff's Office", "desert/end_sheriff.svg", {0, 0, 0}, Order::Wall);
-    Upright(piece, "Road Block", "desert/roadblock.svg", {-3.8f, 0, -1.5f}, Order::WallDetail);
+    Upright(piece, "Road Block", "desert/roadblock.svg", {-5.2f, 0, -1.5f}, Order::WallDetail);
 }
 
 } // namespace

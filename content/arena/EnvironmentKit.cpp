@@ -52,7 +52,12 @@ Engine::SpriteRenderer* Flat(Engine::Transform* parent, std::string name, std::s
     // Tipped back about x: the picture's up becomes +z, away from the camera.
     go->transform()->SetLocalEulerAngles({90.0f, 0, 0});
     Engine::SpriteRenderer* r = AddRenderer(go, ArenaSprite(file, {0.5f, 0.5f}), order);
-    Tile(r); // floors are always laid edge to edge
+    // Floors are laid edge to edge both ways; an overlap hides the seams, and seen at a grazing
+    // angle a seam across the depth needs more of it.
+    if (r->sprite) {
+        const Engine::Rect b = r->sprite->bounds();
+        go->transform()->SetLocalScale({(b.width + 0.02f) / b.width, (b.height + 0.16f) / b.height, 1});
+    }
     return r;
 }
 
@@ -114,6 +119,13 @@ Engine::SpriteRenderer* Panel(Engine::Transform* parent, std::string name, Engin
     go->transform()->SetLocalScale({size.x, size.y, 1}); // the white sprite is one unit square
     Engine::SpriteRenderer* r = AddRenderer(go, Engine::Sprite::White(), order);
     r->color = color;
+    return r;
+}
+
+Engine::SpriteRenderer* NearFloor(Engine::Transform* chunk, Engine::Color color, float y) {
+    Engine::SpriteRenderer* r =
+        Panel(chunk, "Near Floor", color, {0, y, -7.5f}, {25.02f, 3.16f}, Order::Ground - 1);
+    r->transform()->SetLocalEulerAngles({90.0f, 0, 0});
     return r;
 }
 

@@ -39,7 +39,7 @@ Engine::SpritePtr ArenaSprite(std::string_view file, Engine::Vector2 pivot = {0.
 Engine::SpriteRenderer* Upright(Engine::Transform* parent, std::string name, std::string_view file,
                                 Engine::Vector3 position, int order, Engine::Vector2 pivot = {0.5f, 0.0f});
 // A picture lying flat (a floor, or a ceiling seen from below, mirrored), centred on `position`;
-// the picture's top edge is its far side. Laid as a tile (see Tile).
+// the picture's top edge is its far side. Laid as a tile both ways (see Tile).
 Engine::SpriteRenderer* Flat(Engine::Transform* parent, std::string name, std::string_view file,
                              Engine::Vector3 position, int order);
 // A flat picture cut in strips across its depth (<stem>_r0.svg the farthest, then _r1 ...), laid
@@ -70,6 +70,9 @@ void Tile(Engine::SpriteRenderer* piece);
 // A plain-coloured rectangle, upright, centred on `position`.
 Engine::SpriteRenderer* Panel(Engine::Transform* parent, std::string name, Engine::Color color,
                               Engine::Vector3 position, Engine::Vector2 size, int order);
+// The floor right in front of the camera, which the board covers in the fight: a plain colour
+// (drawing it costs no picture), from z = -9 to where a floor's strips begin at z = -6.
+Engine::SpriteRenderer* NearFloor(Engine::Transform* chunk, Engine::Color color, float y = 0);
 
 Engine::GameObject* Group(Engine::Transform* parent, std::string name, Engine::Vector3 localPosition = {});
 

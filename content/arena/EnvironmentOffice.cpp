@@ -35,6 +35,7 @@ void Furniture(Engine::Transform* chunk, std::initializer_list<std::pair<const c
 void Chunk(Engine::Transform* chunk, int index) {
     Tile(Upright(chunk, "Towers", "office/towers_" + std::to_string(index) + ".svg", {0, -22.0f, 32},
                  Order::Far));
+    NearFloor(chunk, Engine::Color::Hex("#55647F"));
     for (int k = 0; k < 5; ++k) {
         const float x = -10.0f + 5.0f * static_cast<float>(k);
         FlatStrips(chunk, "Carpet", "office/carpet_" + std::to_string((index + k) % 4), x, 0, Windows,
@@ -55,10 +56,11 @@ void Chunk(Engine::Transform* chunk, int index) {
         break;
     }
     case 3: {
-        Bays(wall, index, 0, 2, 0);
+        Bays(wall, index, 0, 0, 0);
+        Bays(wall, index, 3, 4, 0);
         // What the chief executive's office stands in for on a level's last stage.
-        Engine::Transform* plain = Group(chunk, "EndPlain", {7.5f, 0, Windows})->transform();
-        Bays(plain, index, 3, 4, 7.5f);
+        Engine::Transform* plain = Group(chunk, "EndPlain", {-2.5f, 0, Windows})->transform();
+        Bays(plain, index, 1, 2, -2.5f);
         break;
     }
     default:
@@ -106,15 +108,16 @@ void Chunk(Engine::Transform* chunk, int index) {
                {"bin", {3.2f, 0, 4.4f}}});
         break;
     default:
-        Furniture(
-            chunk,
-            {{"desk_b", {-6.0f, 0, 5.0f}}, {"cabinet", {-3.6f, 0, 5.4f}}, {"cabinet", {-2.5f, 0, 5.4f}}});
+        // Kept clear of the chief executive's doors behind the fight.
+        Furniture(chunk,
+                  {{"desk_b", {-8.8f, 0, 5.0f}}, {"cabinet", {3.6f, 0, 5.4f}}, {"cabinet", {4.7f, 0, 5.4f}}});
         Props(chunk, "office",
-              {{"lamp", {-7.4f, 0, 5.0f}},
-               {"chair", {-5.6f, 0, 4.2f}},
-               {"water_cooler", {-1.2f, 0, 5.0f}},
-               {"plant", {1.7f, 0, 4.8f}},
-               {"wet_floor", {3.0f, 0, 3.8f}}});
+              {{"lamp", {-6.9f, 0, 5.0f}},
+               {"plant", {-4.6f, 0, 4.8f}},
+               {"wet_floor", {-3.3f, 0, 3.8f}},
+               {"plant", {1.3f, 0, 4.8f}},
+               {"water_cooler", {2.5f, 0, 5.0f}},
+               {"chair", {6.2f, 0, 4.2f}}});
         break;
     }
 }

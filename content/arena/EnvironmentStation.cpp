@@ -27,6 +27,7 @@ void Wall(Engine::Transform* parent, const char* kind, float x) {
 }
 
 void Chunk(Engine::Transform* chunk, int index) {
+    NearFloor(chunk, Engine::Color::Hex("#BFB7A8"));
     for (int k = 0; k < 5; ++k) {
         const float x = -10.0f + 5.0f * static_cast<float>(k);
         FlatStrips(chunk, "Platform", "station/floor_" + std::to_string((index + k) % 4), x, 0, Edge,

@@ -168,7 +168,8 @@ void Environment::Pan(std::function<void()> onComplete, std::function<void()> on
     // A pan called while one is under way finishes that one first, so the chunks stay on their
     // grid.
     if (env)
-        for (const GroundItems& chunk : std::vector<GroundItems>(env->groundsItems)) // finishing reorders them
+        for (const GroundItems& chunk :
+             std::vector<GroundItems>(env->groundsItems)) // finishing reorders them
             if (chunk.ground) Tweening::DOKill(chunk.ground->transform(), true);
     if (EnemyRoot) Tweening::DOKill(EnemyRoot.get(), true);
 

@@ -1,5 +1,6 @@
-// The environments as the fight camera films them: no hole anywhere in the picture, before,
-// during and after pans, on every kind of stage.
+// The environments as the fight camera films them, before, during and after pans, on every kind
+// of stage: the backdrop fills the picture, and without it the street still leaves no gap in the
+// band above the board where the fighters stand.
 #include "ArenaFixture.h"
 
 #include "arena/CameraPresets.h"
@@ -12,6 +13,7 @@
 #include "engine/SvgCache.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace ArenaTesting {
 
@@ -34,20 +36,34 @@ struct ArenaRenderTest : ArenaTest {
         ArenaTest::TearDown();
     }
 
-    // Magenta pixels of the frame.
-    int Holes(const std::string& label) {
+    // Magenta pixels of the frame between the heights `from` and `to` (parts of the screen from
+    // the bottom).
+    int Holes(const std::string& label, float from = 0, float to = 1) {
         Engine::Framebuffer frame;
         Engine::RenderPipeline::Render(frame);
         if (const char* dump = std::getenv("SB_RENDER_DUMP"))
             Engine::Screenshot::WritePng(frame, std::string(dump) + "/arena-" + label + ".png");
         int holes = 0;
-        for (int y = 0; y < frame.height(); ++y)
+        const int top = static_cast<int>((1 - to) * static_cast<float>(frame.height()));
+        const int bottom = static_cast<int>((1 - from) * static_cast<float>(frame.height()));
+        for (int y = top; y < bottom; ++y)
             for (int x = 0; x < frame.width(); ++x) {
                 const uint32_t p = frame.Pixel(x, y);
                 const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
                 if (r > 240 && g < 20 && b > 240) ++holes;
             }
         return holes;
+    }
+
+    // The holes of the whole picture, and those of the street band with the backdrops hidden.
+    std::pair<int, int> Look(const std::string& label) {
+        const int whole = Holes(label);
+        for (EnvironmentItems& env : arena->environments)
+            env.environment->transform()->Find("Backdrop")->gameObject()->SetActive(false);
+        const int street = Holes(label + "-street", 0.42f, 0.6f);
+        for (EnvironmentItems& env : arena->environments)
+            env.environment->transform()->Find("Backdrop")->gameObject()->SetActive(true);
+        return {whole, street};
     }
 
     Engine::Camera* camera = nullptr;
@@ -58,15 +74,17 @@ TEST_F(ArenaRenderTest, EveryEnvironmentFillsTheFightViewThroughItsPans) {
         for (EnvironmentType type : {EnvironmentType::Start, EnvironmentType::End}) {
             arena->SetEnvironment(e, type);
             Engine::Loop::StepFrames(1);
-            const std::string name = Env(e).EnvironmentName + "-" +
-                                     std::string(EnvironmentTypeNames[static_cast<size_t>(type)]);
-            EXPECT_EQ(Holes(name + "-0"), 0) << name << " before the first pan";
+            const std::string name =
+                Env(e).EnvironmentName + "-" + std::string(EnvironmentTypeNames[static_cast<size_t>(type)]);
+            EXPECT_EQ(Look(name + "-0"), std::make_pair(0, 0)) << name << " before the first pan";
             for (int pan = 1; pan <= 3; ++pan) {
                 arena->Pan(nullptr, nullptr);
                 Seconds(arena->PanningDuration * 0.37f);
-                EXPECT_EQ(Holes(name + "-" + std::to_string(pan) + "-moving"), 0) << name << " during pan " << pan;
+                EXPECT_EQ(Look(name + "-" + std::to_string(pan) + "-moving"), std::make_pair(0, 0))
+                    << name << " during pan " << pan;
                 Seconds(arena->PanningDuration);
-                EXPECT_EQ(Holes(name + "-" + std::to_string(pan)), 0) << name << " after pan " << pan;
+                EXPECT_EQ(Look(name + "-" + std::to_string(pan)), std::make_pair(0, 0))
+                    << name << " after pan " << pan;
             }
         }
     }

@@ -73,6 +73,49 @@ TEST_F(EnvironmentBuilderTest, TheArenaHoldsTheDatabasesEnvironmentsWithTheirLoo
     }
 }
 
+// The floor of every chunk leaves no gap from under the camera to behind the fighters and across
+// the chunk's whole length, so chunks laid end to end make one unbroken street.
+TEST_F(EnvironmentBuilderTest, EveryChunksFloorIsUnbroken) {
+    Environment* built = ArenaContent::BuildArena(nullptr);
+    for (const EnvironmentItems& env : built->environments) {
+        for (size_t c = 0; c < env.groundsItems.size(); ++c) {
+            SCOPED_TRACE(env.EnvironmentName + " chunk " + std::to_string(c));
+            Engine::Transform* chunk = env.groundsItems[c].ground->transform();
+            struct Area {
+                float x0, x1, z0, z1;
+            };
+            std::vector<Area> floor;
+            float far = -100;
+            for (Engine::SpriteRenderer* r :
+                 chunk->gameObject()->GetComponentsInChildren<Engine::SpriteRenderer>(true)) {
+                Engine::Transform* t = r->transform();
+                const Vector3 up = t->TransformDirection(Vector3::up());
+                const float y = chunk->InverseTransformPoint(t->position()).y;
+                if (up.z < 0.99f || y < -0.01f || y > 0.2f) continue; // flat pieces at the floor's height
+                const Engine::Rect b = r->LocalBounds();
+                const Vector3 a = chunk->InverseTransformPoint(t->TransformPoint({b.xMin(), b.yMin(), 0}));
+                const Vector3 d = chunk->InverseTransformPoint(t->TransformPoint({b.xMax(), b.yMax(), 0}));
+                const Area area{std::min(a.x, d.x), std::max(a.x, d.x), std::min(a.z, d.z),
+                                std::max(a.z, d.z)};
+                if (area.z0 > 3.5f)
+                    continue; // beyond a gap the fighters never cross (the station's far platform)
+                floor.push_back(area);
+                far = std::max(far, area.z1);
+            }
+            EXPECT_GE(far, 2.3f) << "the floor stops in front of the fighters";
+            int gaps = 0;
+            for (float x = -12.48f; x <= 12.48f; x += 0.1f)
+                for (float z = -8.95f; z <= far - 0.02f; z += 0.1f) {
+                    bool covered = false;
+                    for (const Area& f : floor)
+                        covered |= x >= f.x0 && x <= f.x1 && z >= f.z0 && z <= f.z1;
+                    gaps += covered ? 0 : 1;
+                }
+            EXPECT_EQ(gaps, 0);
+        }
+    }
+}
+
 TEST_F(EnvironmentBuilderTest, NamesNoBuilderKnowsAreReportedAndLeftOut) {
     EnvironmentData data = GameDatabase::Global().Environments.at(0);
     data.Chunks = {"env/desert/chunk_1", "env/moon/chunk_0", "env/desert/chunk_x", "desert/chunk_2"};
