@@ -505,9 +505,10 @@ GameObject* BuildFighter(Transform* parent, const std::string& name) {
     character->CharacterCustomisation = Ref<CharacterCustomisation>(looks);
     for (PuppetMesh* m : meshes.byName)
         character->SkinnedCharacterMeshes.emplace_back(m);
-    for (auto& f : faces)
-        if (!f->CompareTag("IgnoreCustomisation"))
-            character->CharacterMeshes.emplace_back(f->GetComponent<PuppetMesh>());
+    for (const auto* list : {&faces, &ragdoll->FaceMeshes})
+        for (const auto& f : *list)
+            if (!f->CompareTag("IgnoreCustomisation"))
+                character->CharacterMeshes.emplace_back(f->GetComponent<PuppetMesh>());
     character->DefaultMaterial = mats.Sparkle;
     character->DefaultMaterialNonSparkle = mats.Finish;
     character->LockedMaterial = mats.Locked;

@@ -15,8 +15,8 @@ constexpr float EdgeHeight = 0.14f;
 Engine::SpriteRenderer* Panel(Engine::Transform* parent, const std::string& name, int order) {
     Engine::GameObject* go = Engine::GameObject::Create(name, parent);
     auto* r = go->AddComponent<Engine::SpriteRenderer>();
-    static const Engine::SpritePtr white =
-        Engine::Sprite::FromTexture(Engine::Texture::Solid(4, 4, 0xFFFFFFFFu), "BoardFloor", {0.5f, 1.0f}, 4.0f);
+    static const Engine::SpritePtr white = Engine::Sprite::FromTexture(
+        Engine::Texture::Solid(4, 4, 0xFFFFFFFFu), "BoardFloor", {0.5f, 1.0f}, 4.0f);
     r->sprite = white;
     r->sortingOrder = order;
     return r;
@@ -36,8 +36,9 @@ void BoardFloor::Fit() {
     const float centre = field ? static_cast<float>(field->Width) * field->CellSize.x / 2.0f : 0.0f;
     transform()->SetPosition({centre, top, 1.0f});
     const int env = Arena ? Arena->activeEnvironment : 0;
-    const Engine::Color base =
-        env >= 0 && env < static_cast<int>(Colors.size()) ? Colors[static_cast<size_t>(env)] : Engine::Color::grey();
+    const Engine::Color base = env >= 0 && env < static_cast<int>(Colors.size())
+                                   ? Colors[static_cast<size_t>(env)]
+                                   : Engine::Color::grey();
     if (Floor) {
         Floor->transform()->SetLocalScale({FloorWidth, FloorDepth + top, 1});
         Floor->color = base;
@@ -56,7 +57,8 @@ BoardFloor* BuildBoardFloor(Belmaro::CellField* field, Belmaro::Environment* are
     floor->Arena.Reset(arena);
     floor->Floor.Reset(Panel(go->transform(), "Floor", -40));
     floor->Edge.Reset(Panel(go->transform(), "Edge", -39));
-    floor->Colors = {Engine::Color::Hex("#E2B77C"), Engine::Color::Hex("#8C96A8"), Engine::Color::Hex("#7C8C88")};
+    floor->Colors = {Engine::Color::Hex("#E2B77C"), Engine::Color::Hex("#8C96A8"),
+                     Engine::Color::Hex("#7C8C88")};
     return floor;
 }
 

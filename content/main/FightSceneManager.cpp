@@ -51,7 +51,8 @@ void FightSceneManager::SetUpLevel() {
         if (FieldCamera) FieldCamera->Frame(static_cast<float>(field->Width));
         // The objectives sit along the board's top edge.
         if (WidgetCombo)
-            WidgetCombo->transform()->SetPosition({0.5f, static_cast<float>(field->Height - 1) + 0.95f, -0.5f});
+            WidgetCombo->transform()->SetPosition(
+                {0.5f, static_cast<float>(field->Height - 1) + 0.95f, -0.5f});
     }
 
     if (PlayerHuman) DeleteCharacter(PlayerHuman->Character.get());
@@ -186,7 +187,8 @@ void FightSceneManager::AfterCover(float hold) {
 void FightSceneManager::FirstUpdate() {
     MainManager::FirstUpdate();
     // The sparkling outfits' shine sweeps across them.
-    Engine::Shader::SetGlobalFloat("ShineTime", Engine::Mathf::Repeat(Engine::Time::time * 0.6f, 1.6f) - 0.3f);
+    Engine::Shader::SetGlobalFloat("ShineTime",
+                                   Engine::Mathf::Repeat(Engine::Time::time * 0.6f, 1.6f) - 0.3f);
 }
 
 } // namespace MainContent

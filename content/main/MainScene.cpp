@@ -42,7 +42,8 @@ Engine::Transform* Spot(Engine::Transform* parent, const std::string& name, Vect
     return go->transform();
 }
 
-template <class P> P* MakePlayer(const std::string& name, float pauseAfterMove, float pauseAfterFightWon, Color log) {
+template <class P>
+P* MakePlayer(const std::string& name, float pauseAfterMove, float pauseAfterFightWon, Color log) {
     GameObject* go = GameObject::Create(name);
     auto* player = go->AddComponent<P>();
     player->PauseAfterMove = pauseAfterMove;
@@ -82,7 +83,8 @@ Transition* BuildTransition() {
 void SetLayerRecursively(GameObject* go, int layer) {
     if (!go) return;
     go->layer = layer;
-    for (Engine::Transform* child : go->transform()->children()) SetLayerRecursively(child->gameObject(), layer);
+    for (Engine::Transform* child : go->transform()->children())
+        SetLayerRecursively(child->gameObject(), layer);
 }
 
 MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
@@ -99,7 +101,8 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     GameObject* fighters = GameObject::Create("Fighters");
     manager->PlayerLocationDefault.Reset(Spot(fighters->transform(), "PlayerLocationDefault", PlayerSpot));
     manager->EnemyLocationDefault.Reset(Spot(fighters->transform(), "EnemyLocationDefault", EnemySpot));
-    for (GameObject* go : {rig->gameObject(), arena->gameObject(), fighters}) SetLayerRecursively(go, ArenaLayer);
+    for (GameObject* go : {rig->gameObject(), arena->gameObject(), fighters})
+        SetLayerRecursively(go, ArenaLayer);
     manager->MainCamera.Reset(camera);
     manager->MainCameraXForm.Reset(rig);
     manager->Environment.Reset(arena);
@@ -109,10 +112,10 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
         return fighter;
     };
 
-    manager->PlayerHuman.Reset(
-        MakePlayer<PlayerHuman>("PlayerHuman", HumanPauseAfterMove, HumanPauseAfterFightWon, Color::Hex("#8FD3FF")));
-    manager->PlayerAI.Reset(
-        MakePlayer<PlayerAI>("PlayerAI", EnemyPauseAfterMove, EnemyPauseAfterFightWon, Color::Hex("#FF9A8F")));
+    manager->PlayerHuman.Reset(MakePlayer<PlayerHuman>("PlayerHuman", HumanPauseAfterMove,
+                                                       HumanPauseAfterFightWon, Color::Hex("#8FD3FF")));
+    manager->PlayerAI.Reset(MakePlayer<PlayerAI>("PlayerAI", EnemyPauseAfterMove, EnemyPauseAfterFightWon,
+                                                 Color::Hex("#FF9A8F")));
 
     // The board under the arena, drawn over it by its own camera.
     CellField* field = BoardContent::BuildBoard();
@@ -138,7 +141,8 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     RectTransform* lower = ArenaContent::BuildLayer(ui, "UIFxGroup");
     HealthBarController* bars = ArenaContent::BuildHealthBars();
     auto* enemyBar = bars->EnemyHealthBarRect->GetComponent<HealthBar>();
-    if (auto* boss = bars->EnemyBossHealthBarRect->GetComponent<BossHealthBar>()) boss->CloneBar.Reset(enemyBar);
+    if (auto* boss = bars->EnemyBossHealthBarRect->GetComponent<BossHealthBar>())
+        boss->CloneBar.Reset(enemyBar);
     Place(bars, ui);
     manager->HealthBarController.Reset(bars);
     manager->HealthBar1.Reset(bars->PlayerHealthBarRect->GetComponent<HealthBar>());

@@ -159,7 +159,8 @@ public:
         if (Input::GetKeyDown(KeyCode::Space)) Spawn();
         // A beaten fighter lies there a moment, then a fresh pair steps in.
         if (beatenAt_ < 0 && Beaten()) beatenAt_ = Engine::Time::time;
-        if (beatenAt_ >= 0 && Engine::Time::time - beatenAt_ > 3.5f && demo_.empty()) Spawn();
+        if (beatenAt_ >= 0 && Engine::Time::time - beatenAt_ > 3.5f && (demo_.empty() || demo_ == "tour"))
+            Spawn();
         // The sparkling outfit's shine sweeps across it.
         Engine::Shader::SetGlobalFloat("ShineTime",
                                        Engine::Mathf::Repeat(Engine::Time::time * 0.6f, 1.6f) - 0.3f);

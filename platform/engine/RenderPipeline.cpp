@@ -230,12 +230,16 @@ void RenderPipeline::Render(Framebuffer& frame) {
     if (frame.width() != Screen::width() || frame.height() != Screen::height())
         frame.Resize(Screen::width(), Screen::height());
     SoftwareRasterizer raster(frame);
+    // The whole frame is queued and drawn band by band: the frame stays in the cache, and what
+    // opaque pictures cover (the clear, backdrops under the scene) is never drawn.
+    raster.BeginBatch();
     raster.Clear(Color::black());
     for (Camera* cam : Camera::CamerasByDepth())
         if (cam->isActiveAndEnabled()) DrawCamera(*cam, raster);
     Canvas::LayoutAll(); // a resize since the UI pass must not draw stale rects
     for (Canvas* canvas : Canvas::SortedCanvases())
         DrawCanvas(*canvas, raster);
+    raster.Flush();
     g_stats.draws = raster.stats.draws;
     g_stats.pixels = raster.stats.pixels;
     g_stats.filteredPixels = raster.stats.filteredPixels;

@@ -1,8 +1,11 @@
 #include "engine/SoftwareRasterizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,6 +36,14 @@ Color Framebuffer::PixelColor(int x, int y) const {
 }
 
 namespace {
+
+// Queued draws are drawn a band of rows at a time (a band of a 1080-pixel frame is 138 KB, so
+// it stays in the cache while every draw over it runs), and what opaque draws cover is tracked
+// per band in cells of this many columns. Cells are a multiple of the 16-pixel span chunks, so
+// a span cut at a cell edge samples exactly as the whole span does.
+constexpr int kBandRows = 32;
+constexpr int kCellColumns = 32;
+constexpr int kChunk = 16;
 
 // Multipliers 0..256 per channel of a premultiplied texel.
 struct Mult {
@@ -124,21 +135,47 @@ inline __m128i MultSse(__m128i s, __m128i m) {
     return _mm_packus_epi16(lo, hi);
 }
 
+inline __m128i MultVector(const Mult& m) {
+    return _mm_set_epi16(static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g),
+                         static_cast<short>(m.b), static_cast<short>(m.a), static_cast<short>(m.r),
+                         static_cast<short>(m.g), static_cast<short>(m.b));
+}
+
 inline __m128i Load4(const uint32_t* s, int step) {
     if (step > 0) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - 3));
     return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
 }
 
-const __m128i kAlphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
 inline bool AllClear(__m128i s) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, kAlphaMask), _mm_setzero_si128())) == 0xFFFF;
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), _mm_setzero_si128())) == 0xFFFF;
 }
 inline bool AllOpaque(__m128i s) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, kAlphaMask), kAlphaMask)) == 0xFFFF;
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF;
+}
+
+// Filter weights 0..256 in every 16-bit lane, so the filters load them instead of building them.
+struct WeightTable {
+    alignas(16) int16_t w[257][8];
+};
+constexpr WeightTable MakeWeights() {
+    WeightTable t{};
+    for (int i = 0; i <= 256; ++i)
+        for (int j = 0; j < 8; ++j)
+            t.w[i][j] = static_cast<int16_t>(i);
+    return t;
+}
+constexpr WeightTable kWeights = MakeWeights();
+inline __m128i Weight(uint32_t i) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[i]));
 }
 #endif
 
+// Row kernels: `n` pixels of `d` from texels s[0], s[step], s[2 * step]... (step is 1 or -1).
+
+// Premultiplied texels over the frame; blocks of clear texels are skipped, opaque ones stored.
 void RowOver(uint32_t* d, const uint32_t* s, int n, int step) {
     int i = 0;
 #if defined(__SSE2__)
@@ -156,6 +193,7 @@ void RowOver(uint32_t* d, const uint32_t* s, int n, int step) {
         d[i] = Over(s[i * step], d[i]);
 }
 
+// Opaque texels: the frame underneath does not matter.
 void RowCopy(uint32_t* d, const uint32_t* s, int n, int step) {
     if (step > 0) {
         std::memcpy(d, s, static_cast<size_t>(n) * 4);
@@ -165,21 +203,55 @@ void RowCopy(uint32_t* d, const uint32_t* s, int n, int step) {
         d[i] = s[-i];
 }
 
+// Tinted texels over the frame. With an opaque tint, opaque blocks are stored unblended.
 void RowOverMult(uint32_t* d, const uint32_t* s, int n, int step, const Mult& m) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i mv = _mm_set_epi16(
-        static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b),
-        static_cast<short>(m.a), static_cast<short>(m.r), static_cast<short>(m.g), static_cast<short>(m.b));
+    const __m128i mv = MultVector(m);
+    const bool solidTint = m.a == 256;
     for (; i + 4 <= n; i += 4) {
         __m128i sv = Load4(s + i * step, step);
         if (AllClear(sv)) continue;
         __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-        _mm_storeu_si128(dp, OverSse(MultSse(sv, mv), _mm_loadu_si128(dp)));
+        if (solidTint && AllOpaque(sv))
+            _mm_storeu_si128(dp, MultSse(sv, mv));
+        else
+            _mm_storeu_si128(dp, OverSse(MultSse(sv, mv), _mm_loadu_si128(dp)));
     }
 #endif
     for (; i < n; ++i)
         d[i] = Over(ApplyMult(s[i * step], m), d[i]);
+}
+
+// Opaque texels under an opaque tint: tinted and stored.
+void RowStoreMult(uint32_t* d, const uint32_t* s, int n, int step, const Mult& m) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i mv = MultVector(m);
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), MultSse(Load4(s + i * step, step), mv));
+#endif
+    for (; i < n; ++i)
+        d[i] = ApplyMult(s[i * step], m);
+}
+
+// Light added to the frame, saturating.
+void RowAddMult(uint32_t* d, const uint32_t* s, int n, int step, const Mult& m) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i mv = MultVector(m);
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = Load4(s + i * step, step);
+        if (AllClear(sv)) continue;
+        if (!m.identity) sv = MultSse(sv, mv);
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(dp, _mm_adds_epu8(_mm_loadu_si128(dp), sv));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t t = s[i * step];
+        d[i] = AddSat(m.identity ? t : ApplyMult(t, m), d[i]);
+    }
 }
 
 void RowMask(uint32_t* d, const uint8_t* a, int n, int step, uint32_t colour) {
@@ -229,6 +301,42 @@ void RowSolid(uint32_t* d, int n, uint32_t colour) {
         d[i] = Over(colour, d[i]);
 }
 
+void RowSolidAdd(uint32_t* d, int n, uint32_t colour) {
+    if (colour == 0) return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i sv = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= n; i += 4) {
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(dp, _mm_adds_epu8(_mm_loadu_si128(dp), sv));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = AddSat(colour, d[i]);
+}
+
+// The two texel rows of a filter blended with weight `wy` (0..256) into `line`, texels [t0, t1).
+void LerpRows(uint32_t* line, const uint32_t* r0, const uint32_t* r1, int t0, int t1, uint32_t wy) {
+    int t = t0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w0 = Weight(256 - wy), w1 = Weight(wy);
+    for (; t + 4 <= t1; t += 4) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + t));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + t));
+        __m128i l = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1)),
+            8);
+        __m128i h = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0), _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1)),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + (t - t0)), _mm_packus_epi16(l, h));
+    }
+#endif
+    for (; t < t1; ++t)
+        line[t - t0] = Lerp2(r0[t], r1[t], wy);
+}
+
 // The paint turned into integer steps for the per-pixel path.
 struct PixelShader {
     Mult mult;
@@ -240,6 +348,7 @@ struct PixelShader {
     float shineR = 0, shineG = 0, shineB = 0, shineA = 0;
     bool effects = false;
 
+    PixelShader() = default;
     explicit PixelShader(const Paint& p) : mult(MakeMult(p.tint)) {
         greyK = static_cast<uint32_t>(std::lround(Mathf::Clamp01(p.grey) * 256));
         silhouette = p.silhouette;
@@ -294,20 +403,28 @@ struct PixelShader {
     }
 };
 
-#if defined(__SSE2__)
-// Filter weights 0..256 spread over every 16-bit lane, so the filter loads them instead of
-// building them per pixel.
-const __m128i* Weights() {
-    alignas(16) static __m128i table[257];
-    static bool ready = [] {
-        for (int i = 0; i <= 256; ++i)
-            table[i] = _mm_set1_epi16(static_cast<short>(i));
-        return true;
-    }();
-    (void)ready;
-    return table;
+// Bilinear filter of four premultiplied texels: down first, then across (every filter path
+// rounds in this order, so they agree to the bit).
+inline uint32_t Filter(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t wx, uint32_t wy) {
+    return Lerp2(Lerp2(t00, t01, wy), Lerp2(t10, t11, wy), wx);
 }
+
+// A 2 x 2 filter inside the texture, 16.16 coordinates with texel centres at integers.
+inline uint32_t FilterInside(const uint32_t* argb, int pitch, int32_t fx, int32_t fy) {
+    const uint32_t* p = argb + static_cast<size_t>(fy >> 16) * pitch + (fx >> 16);
+    const uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255, wy = (static_cast<uint32_t>(fy) >> 8) & 255;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
+    __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, Weight(256 - wy)), _mm_mullo_epi16(bot, Weight(wy))), 8);
+    __m128i h =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, Weight(256 - wx)), _mm_mullo_epi16(_mm_srli_si128(v, 8), Weight(wx))), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
+#else
+    return Filter(p[0], p[1], p[pitch], p[pitch + 1], wx, wy);
 #endif
+}
 
 struct Sampler {
     const Texture& tex;
@@ -323,29 +440,13 @@ struct Sampler {
         return At(static_cast<size_t>(y) * pitch + x);
     }
     // 16.16 fixed-point texel coordinates, texel centres at integers.
-    [[gnu::always_inline]] uint32_t Bilinear(int32_t fx, int32_t fy) const {
+    uint32_t Bilinear(int32_t fx, int32_t fy) const {
         int ix = fx >> 16, iy = fy >> 16;
+        if (argb && ix >= x0 && ix < x1 && iy >= y0 && iy < y1) return FilterInside(argb, pitch, fx, fy);
         uint32_t wx = (static_cast<uint32_t>(fx) >> 8) & 255, wy = (static_cast<uint32_t>(fy) >> 8) & 255;
         uint32_t t00, t10, t01, t11;
         if (ix >= x0 && ix < x1 && iy >= y0 && iy < y1) {
             size_t i = static_cast<size_t>(iy) * pitch + ix;
-#if defined(__SSE2__)
-            if (argb) {
-                // Both rows of the 2x2 block at once: vertical blend, then horizontal.
-                const __m128i zero = _mm_setzero_si128();
-                __m128i top =
-                    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(argb + i)), zero);
-                __m128i bot = _mm_unpacklo_epi8(
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(argb + i + pitch)), zero);
-                const __m128i* w = Weights();
-                __m128i v = _mm_srli_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(top, w[256 - wy]), _mm_mullo_epi16(bot, w[wy])), 8);
-                __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, w[256 - wx]),
-                                                         _mm_mullo_epi16(_mm_srli_si128(v, 8), w[wx])),
-                                           8);
-                return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
-            }
-#endif
             t00 = At(i);
             t10 = At(i + 1);
             t01 = At(i + pitch);
@@ -357,20 +458,821 @@ struct Sampler {
             t11 = Fetch(ix + 1, iy + 1);
         }
         if ((t00 | t10 | t01 | t11) == 0) return 0;
-        return Lerp2(Lerp2(t00, t10, wx), Lerp2(t01, t11, wx), wy);
+        return Filter(t00, t10, t01, t11, wx, wy);
     }
 };
 
+// 16.16 fixed point, rounded to nearest; far-off values are held in range.
 inline int32_t ToFixed(float v) {
+    if (!(v > -30000.0f)) v = -30000.0f;
+    if (!(v < 30000.0f)) v = 30000.0f;
     float x = v * 65536.0f + 0.5f;
     auto t = static_cast<int32_t>(x);
     return t - (x < static_cast<float>(t));
 }
 
+// Pixel index of a coordinate by the centre rule (ceil(v - 0.5)), held to a sane range.
+inline int PixelEdge(float v) {
+    if (!(v > -1e8f)) v = -1e8f;
+    if (!(v < 1e8f)) v = 1e8f;
+    return static_cast<int>(std::ceil(v - 0.5f));
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+// The steps i in [0, n) with lo <= f0 + df * i < hi (a bound that is not `has` is open),
+// widened by one step each side: callers only use it to skip work that draws nothing.
+void StepsWithin(int64_t f0, int64_t df, bool hasLo, int64_t lo, bool hasHi, int64_t hi, int n, int& i0, int& i1) {
+    int64_t a = 0, b = n;
+    if (df == 0) {
+        if ((hasLo && f0 < lo) || (hasHi && f0 >= hi)) b = 0;
+    } else if (df > 0) {
+        if (hasLo) a = std::max(a, CeilDiv(lo - f0, df));
+        if (hasHi) b = std::min(b, CeilDiv(hi - f0, df));
+    } else {
+        if (hasLo) b = std::min(b, FloorDiv(lo - f0, df) + 1);
+        if (hasHi) a = std::max(a, FloorDiv(hi - f0, df) + 1);
+    }
+    if (a >= b) {
+        i0 = i1 = 0;
+        return;
+    }
+    i0 = static_cast<int>(std::max<int64_t>(0, a - 1));
+    i1 = static_cast<int>(std::min<int64_t>(n, b + 1));
+}
+
+// Scratch rows of the filtering paths, kept between draws.
+std::vector<uint32_t>& LineScratch() {
+    thread_local std::vector<uint32_t> v;
+    return v;
+}
+std::vector<uint32_t>& PixelScratch() {
+    thread_local std::vector<uint32_t> v;
+    return v;
+}
+
+struct Target {
+    uint32_t* pixels;
+    int width, height;
+    SoftwareRasterizer::Stats* stats;
+    uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y) * width; }
+};
+
+// ---- Prepared draws: everything a draw needs per row, worked out once ----
+
+struct FillDraw {
+    IntRect rect;
+    uint32_t colour = 0;
+    bool counts = true; // a clear is not counted as drawing
+};
+
+struct ImageDraw {
+    TexturePtr hold; // keeps a queued draw's texture alive
+    const Texture* tex = nullptr;
+    IntRect rect; // pixels drawn: the picture inside the clip
+    int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+    float dstX = 0, dstY = 0, srcX = 0, srcY = 0, srcW = 0, srcH = 0, kx = 1, ky = 1;
+    bool flipX = false, flipY = false, unit = false, additive = false;
+    int col0 = 0;          // the first pixel column drawn
+    int tex0 = 0;          // 1:1: texel column of col0
+    int32_t fx0 = 0, dfx = 0; // scaled: 16.16 texel x of col0's centre (minus a half) and its step
+    PixelShader shader;
+    uint32_t colour = 0; // premultiplied tint, for coverage textures
+    bool plain = false;  // uniform picture: one colour everywhere
+    uint32_t plainColour = 0;
+    bool opaque = false; // the tint keeps opaque texels opaque and nothing else changes them
+
+    float TexX(int px) const {
+        float t = (static_cast<float>(px) + 0.5f - dstX) * kx;
+        return flipX ? srcX + srcW - t : srcX + t;
+    }
+    float TexY(int py) const {
+        float t = (static_cast<float>(py) + 0.5f - dstY) * ky;
+        return flipY ? srcY + srcH - t : srcY + t;
+    }
+};
+
+enum { kU, kV, kQ, kR, kG, kB, kA, kN };
+
+struct TriDraw {
+    float ax = 0, ay = 0;
+    float va[kN] = {}, gx[kN] = {}, gy[kN] = {};
+    float px[3] = {}, py[3] = {}; // corners by y
+    int y0 = 0, y1 = 0;           // rows, before clipping
+    bool perspective = false, vertexColour = false;
+    uint32_t solid = 0;  // plain colour of an untextured triangle
+    PixelShader shader;  // the paint times the first corner's colour
+};
+
+struct TriGroup {
+    TexturePtr hold;
+    const Texture* tex = nullptr;
+    Paint paint;
+    PixelShader shader;
+    IntRect clip;
+    size_t first = 0, count = 0;
+    float tw = 1, th = 1;
+    bool plain = false; // uniform texture
+    uint32_t plainTexel = 0;
+    // Opaque convex outline (a fan of triangles over a picture or a plain quad) for occlusion.
+    bool opaque = false;
+    int corners = 0;
+    float cx[8] = {}, cy[8] = {};
+};
+
+bool PrepareImage(ImageDraw& d, const Texture& tex, const Rect& src, const Rect& dst, const Paint& paint,
+                  bool flipX, bool flipY, const IntRect& clip) {
+    if (tex.width() <= 0 || tex.height() <= 0 || !(dst.width > 0) || !(dst.height > 0) || !(src.width > 0) ||
+        !(src.height > 0) || !(paint.tint.a > 0))
+        return false;
+    if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.width) || !std::isfinite(dst.height) ||
+        !std::isfinite(src.x) || !std::isfinite(src.y) || !std::isfinite(src.width) || !std::isfinite(src.height))
+        return false;
+    const int c0 = PixelEdge(dst.x), c1 = PixelEdge(dst.x + dst.width);
+    const int r0 = PixelEdge(dst.y), r1 = PixelEdge(dst.y + dst.height);
+    const int x0 = std::max(clip.x, c0), x1 = std::min(clip.x + clip.w, c1);
+    const int y0 = std::max(clip.y, r0), y1 = std::min(clip.y + clip.h, r1);
+    if (x1 <= x0 || y1 <= y0) return false;
+    d.tex = &tex;
+    d.rect = {x0, y0, x1 - x0, y1 - y0};
+    // The texels this draw may read, so slices of a picture never bleed into each other.
+    d.sx0 = std::clamp(static_cast<int>(std::floor(src.x + 1e-3f)), 0, tex.width() - 1);
+    d.sy0 = std::clamp(static_cast<int>(std::floor(src.y + 1e-3f)), 0, tex.height() - 1);
+    d.sx1 = std::clamp(static_cast<int>(std::ceil(src.x + src.width - 1e-3f)) - 1, d.sx0, tex.width() - 1);
+    d.sy1 = std::clamp(static_cast<int>(std::ceil(src.y + src.height - 1e-3f)) - 1, d.sy0, tex.height() - 1);
+    d.dstX = dst.x;
+    d.dstY = dst.y;
+    d.srcX = src.x;
+    d.srcY = src.y;
+    d.srcW = src.width;
+    d.srcH = src.height;
+    d.kx = src.width / dst.width;
+    d.ky = src.height / dst.height;
+    d.flipX = flipX;
+    d.flipY = flipY;
+    d.additive = paint.additive;
+    d.shader = PixelShader(paint);
+    d.colour = PremulColour(paint.tint);
+    d.unit = std::fabs(src.width - dst.width) <= 1.0f && std::fabs(src.height - dst.height) <= 1.0f;
+    // Texels are placed from the first column inside the clip; columns hidden later (under
+    // opaque draws) do not move them.
+    d.col0 = x0;
+    if (std::getenv("SB_DBG") && !(std::fabs(src.width - dst.width) <= 1.0f && std::fabs(src.height - dst.height) <= 1.0f)) std::fprintf(stderr, "scaled %dx%d fmt %d src %.2f %.2f %.2f %.2f dst %.2f %.2f %.2f %.2f\n", tex.width(), tex.height(), (int)tex.format(), src.x, src.y, src.width, src.height, dst.x, dst.y, dst.width, dst.height);
+    if (d.unit)
+        d.tex0 = static_cast<int>(std::floor(std::clamp(d.TexX(x0), -1e8f, 1e8f)));
+    else {
+        d.fx0 = ToFixed(d.TexX(x0) - 0.5f);
+        d.dfx = ToFixed(flipX ? -d.kx : d.kx);
+    }
+    const bool argb = tex.format() == Texture::Format::Argb;
+    // A plain picture filters to its own colour everywhere: the draw is a fill.
+    d.plain = argb && tex.uniform() && !d.shader.effects;
+    if (d.plain) {
+        uint32_t t = tex.argb()[0];
+        d.plainColour = d.shader.mult.identity ? t : ApplyMult(t, d.shader.mult);
+    }
+    d.opaque = argb && !d.shader.effects && !d.additive && d.shader.mult.a == 256;
+    return true;
+}
+
+// The columns of an image draw that stay opaque on every row of [y0, y1) (empty when none).
+bool ImageOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
+    if (!d.opaque) return false;
+    const Texture& tex = *d.tex;
+    const int x0 = d.rect.x, x1 = d.rect.x + d.rect.w;
+    if (tex.opaque()) {
+        ox0 = x0;
+        ox1 = x1;
+        return true;
+    }
+    if (!d.unit) return false;
+    const int step = d.flipX ? -1 : 1;
+    int lo = x0, hi = x1;
+    for (int y = y0; y < y1 && lo < hi; ++y) {
+        const int iy = std::clamp(static_cast<int>(std::floor(d.TexY(y))), d.sy0, d.sy1);
+        const Texture::RowExtent& e = tex.rowExtent(iy);
+        const int ob = std::max(e.opaqueBegin, d.sx0), oe = std::min(e.opaqueEnd, d.sx1 + 1);
+        if (ob >= oe) return false;
+        int p0, p1;
+        if (step > 0) {
+            p0 = d.col0 + (ob - d.tex0);
+            p1 = d.col0 + (oe - d.tex0);
+        } else {
+            p0 = d.col0 + (d.tex0 - oe) + 1;
+            p1 = d.col0 + (d.tex0 - ob) + 1;
+        }
+        lo = std::max(lo, p0);
+        hi = std::min(hi, p1);
+    }
+    ox0 = lo;
+    ox1 = hi;
+    return lo < hi;
+}
+
+void RunFill(const Target& t, const FillDraw& f, int y0, int y1, int x0, int x1) {
+    if (f.counts) t.stats->pixels += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+    for (int y = y0; y < y1; ++y)
+        RowSolid(t.Row(y) + x0, x1 - x0, f.colour);
+}
+
+// 1:1 rows without effects: texel runs copied or blended whole, clear ends of texel rows skipped.
+void ImageUnitRows(const Target& t, const ImageDraw& d, int ya, int yb, int xa, int xb) {
+    const Texture& tex = *d.tex;
+    const bool alphaTex = tex.format() == Texture::Format::Alpha;
+    const int step = d.flipX ? -1 : 1;
+    const int pitch = tex.width();
+    auto texelOf = [&](int x) { return d.tex0 + (x - d.col0) * step; };
+    // Pixels of texels [a, b).
+    auto pixelsOf = [&](int a, int b, int& p0, int& p1) {
+        if (step > 0) {
+            p0 = d.col0 + (a - d.tex0);
+            p1 = d.col0 + (b - d.tex0);
+        } else {
+            p0 = d.col0 + (d.tex0 - b) + 1;
+            p1 = d.col0 + (d.tex0 - a) + 1;
+        }
+    };
+    // Pixels whose texel lies in the readable window; the rest repeat its edge texels.
+    int w0, w1;
+    pixelsOf(d.sx0, d.sx1 + 1, w0, w1);
+    const int run0 = std::clamp(w0, xa, xb), run1 = std::clamp(w1, run0, xb);
+    const int leadTexel = step > 0 ? d.sx0 : d.sx1, tailTexel = step > 0 ? d.sx1 : d.sx0;
+    const Mult& m = d.shader.mult;
+    const Sampler edge{tex, d.sx0, d.sy0, d.sx1, d.sy1};
+    auto single = [&](uint32_t* px, int ix, int iy) {
+        uint32_t s = edge.Fetch(ix, iy);
+        if (alphaTex)
+            s = Scale255(d.colour, s >> 24);
+        else if (!m.identity)
+            s = ApplyMult(s, m);
+        *px = d.additive ? AddSat(s, *px) : Over(s, *px);
+    };
+    // Opaque texels need no blending when the tint keeps them opaque.
+    const bool storeOpaque = !alphaTex && !d.additive && m.a == 256;
+    for (int y = ya; y < yb; ++y) {
+        const int iy = std::clamp(static_cast<int>(std::floor(d.TexY(y))), d.sy0, d.sy1);
+        const Texture::RowExtent& e = tex.rowExtent(iy);
+        if (e.visibleBegin >= e.visibleEnd) continue; // a clear texel row (its edges too)
+        uint32_t* row = t.Row(y);
+        for (int x = xa; x < run0; ++x)
+            single(row + x, leadTexel, iy);
+        for (int x = run1; x < xb; ++x)
+            single(row + x, tailTexel, iy);
+        const int vb = std::max(e.visibleBegin, d.sx0), ve = std::min(e.visibleEnd, d.sx1 + 1);
+        if (vb >= ve) continue;
+        int v0, v1;
+        pixelsOf(vb, ve, v0, v1);
+        v0 = std::max(v0, run0);
+        v1 = std::min(v1, run1);
+        if (v0 >= v1) continue;
+        int o0 = v1, o1 = v1;
+        if (storeOpaque) {
+            const int ob = std::max(e.opaqueBegin, vb), oe = std::min(e.opaqueEnd, ve);
+            if (ob < oe) {
+                pixelsOf(ob, oe, o0, o1);
+                o0 = std::clamp(o0, v0, v1);
+                o1 = std::clamp(o1, o0, v1);
+            }
+        }
+        const size_t base = static_cast<size_t>(iy) * pitch;
+        auto segment = [&](int p, int q, bool solid) {
+            if (q <= p) return;
+            const size_t s = base + static_cast<size_t>(texelOf(p));
+            uint32_t* dp = row + p;
+            const int n = q - p;
+            if (alphaTex)
+                RowMask(dp, tex.alpha() + s, n, step, d.colour);
+            else if (d.additive)
+                RowAddMult(dp, tex.argb() + s, n, step, m);
+            else if (m.identity)
+                solid ? RowCopy(dp, tex.argb() + s, n, step) : RowOver(dp, tex.argb() + s, n, step);
+            else
+                solid ? RowStoreMult(dp, tex.argb() + s, n, step, m) : RowOverMult(dp, tex.argb() + s, n, step, m);
+        };
+        segment(v0, o0, false);
+        segment(o0, o1, true);
+        segment(o1, v1, false);
+    }
+}
+
+void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, int xa, int xb) {
+    const int n = xb - xa;
+    if (n <= 0 || yb <= ya) return;
+    const Texture& tex = *d.tex;
+    const uint64_t area = static_cast<uint64_t>(n) * static_cast<uint64_t>(yb - ya);
+    t.stats->pixels += area;
+    if (d.plain) {
+        for (int y = ya; y < yb; ++y)
+            d.additive ? RowSolidAdd(t.Row(y) + xa, n, d.plainColour) : RowSolid(t.Row(y) + xa, n, d.plainColour);
+        return;
+    }
+    const bool alphaTex = tex.format() == Texture::Format::Alpha;
+    if (d.unit && !d.shader.effects && !(alphaTex && d.additive)) {
+        ImageUnitRows(t, d, ya, yb, xa, xb);
+        return;
+    }
+    t.stats->filteredPixels += area;
+    const Sampler sampler{tex, d.sx0, d.sy0, d.sx1, d.sy1};
+    const float invW = 1.0f / static_cast<float>(tex.width()), invH = 1.0f / static_cast<float>(tex.height());
+    const PixelShader& shader = d.shader;
+    const bool add = d.additive;
+    if (d.unit) {
+        // Effects, or light from a coverage texture: one texel a pixel, shaded one by one.
+        const int step = d.flipX ? -1 : 1;
+        for (int y = ya; y < yb; ++y) {
+            const float ty = d.TexY(y);
+            const int iy = static_cast<int>(std::floor(ty));
+            const float v = ty * invH;
+            uint32_t* row = t.Row(y);
+            for (int x = xa; x < xb; ++x) {
+                uint32_t texel = sampler.Fetch(d.tex0 + (x - d.col0) * step, iy);
+                if (alphaTex) texel = (texel >> 24) * 0x01010101u;
+                row[x] = Blend(shader.Shade(texel, d.TexX(x) * invW, v), row[x], add);
+            }
+        }
+        return;
+    }
+    const int64_t f0 = static_cast<int64_t>(d.fx0) + static_cast<int64_t>(d.dfx) * (xa - d.col0);
+    const int64_t df = d.dfx;
+    auto fixedX = [&](int i) { return static_cast<int32_t>(f0 + df * i); };
+    for (int y = ya; y < yb; ++y) {
+        const float ty = d.TexY(y);
+        const int32_t fy = ToFixed(ty - 0.5f);
+        uint32_t* row = t.Row(y);
+        if (shader.effects || alphaTex) {
+            const float v = ty * invH;
+            for (int i = 0; i < n; ++i) {
+                const int32_t fx = fixedX(i);
+                uint32_t texel = sampler.Bilinear(fx, fy);
+                if ((texel >> 24) == 0) continue;
+                uint32_t s = shader.effects ? shader.Shade(texel, (static_cast<float>(fx) / 65536.0f + 0.5f) * invW, v)
+                                            : (shader.mult.identity ? texel : ApplyMult(texel, shader.mult));
+                row[xa + i] = Blend(s, row[xa + i], add);
+            }
+            continue;
+        }
+        // Separable filter: the row's two texel lines blended once, then two taps a pixel.
+        const int iy = fy >> 16;
+        const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 255;
+        const int ry0 = std::clamp(iy, d.sy0, d.sy1), ry1 = std::clamp(iy + 1, d.sy0, d.sy1);
+        const Texture::RowExtent &e0 = tex.rowExtent(ry0), &e1 = tex.rowExtent(ry1);
+        // Texels of either line that are not clear; pixels whose taps miss them draw nothing.
+        int vb = INT_MAX, ve = INT_MIN;
+        if (e0.visibleBegin < e0.visibleEnd) {
+            vb = e0.visibleBegin;
+            ve = e0.visibleEnd;
+        }
+        if (e1.visibleBegin < e1.visibleEnd) {
+            vb = std::min(vb, e1.visibleBegin);
+            ve = std::max(ve, e1.visibleEnd);
+        }
+        vb = std::max(vb, d.sx0);
+        ve = std::min(ve, d.sx1 + 1);
+        if (vb >= ve) continue;
+        int i0, i1;
+        StepsWithin(f0, df, vb > d.sx0, (static_cast<int64_t>(vb) - 1) * 65536, ve <= d.sx1,
+                    static_cast<int64_t>(ve) * 65536, n, i0, i1);
+        if (i0 >= i1) continue;
+        const int32_t fa = fixedX(i0), fb = fixedX(i1 - 1);
+        // The line covers every texel the taps read, edge texels repeated past the readable
+        // range, so the per-pixel loop needs no clamping.
+        const int lo = std::min(fa, fb) >> 16, hi = (std::max(fa, fb) >> 16) + 1;
+        const uint32_t* r0 = tex.argb() + static_cast<size_t>(ry0) * tex.width();
+        const uint32_t* r1 = tex.argb() + static_cast<size_t>(ry1) * tex.width();
+        std::vector<uint32_t>& lineBuf = LineScratch();
+        if (lineBuf.size() < static_cast<size_t>(hi - lo + 1)) lineBuf.resize(static_cast<size_t>(hi - lo + 1));
+        uint32_t* line = lineBuf.data();
+        const int in0 = std::clamp(lo, d.sx0, d.sx1), in1 = std::clamp(hi, d.sx0, d.sx1);
+        LerpRows(line + (in0 - lo), r0, r1, in0, in1 + 1, wy);
+        for (int e = lo; e < in0; ++e)
+            line[e - lo] = line[in0 - lo];
+        for (int e = in1 + 1; e <= hi; ++e)
+            line[e - lo] = line[in1 - lo];
+        std::vector<uint32_t>& outBuf = PixelScratch();
+        if (outBuf.size() < static_cast<size_t>(i1 - i0)) outBuf.resize(static_cast<size_t>(i1 - i0));
+        uint32_t* out = outBuf.data();
+        const int64_t base = static_cast<int64_t>(fa) - (static_cast<int64_t>(lo) << 16);
+        for (int i = 0; i < i1 - i0; ++i) {
+            const int32_t f = static_cast<int32_t>(base + df * i);
+            const uint32_t* p2 = line + (f >> 16);
+            out[i] = Lerp2(p2[0], p2[1], (static_cast<uint32_t>(f) >> 8) & 255);
+        }
+        uint32_t* dp = row + xa + i0;
+        if (add)
+            RowAddMult(dp, out, i1 - i0, 1, shader.mult);
+        else if (shader.mult.identity)
+            RowOver(dp, out, i1 - i0, 1);
+        else
+            RowOverMult(dp, out, i1 - i0, 1, shader.mult);
+    }
+}
+
+bool PrepareTriangle(TriDraw& t, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                     const Paint& paint, bool perspective, bool vertexColour) {
+    for (const RasterVertex* v : {&a, &b, &c})
+        if (!std::isfinite(v->x) || !std::isfinite(v->y)) return false;
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::fabs(area) > 1e-9f)) return false;
+
+    // Attributes as planes over the screen: f(x, y) = f0 + fx * (x - a.x) + fy * (y - a.y).
+    float va[kN], vb[kN], vc[kN];
+    auto load = [&](float* out, const RasterVertex& p) {
+        float q = perspective ? 1.0f / p.w : 1.0f;
+        out[kU] = p.u * q;
+        out[kV] = p.v * q;
+        out[kQ] = q;
+        out[kR] = p.color.r;
+        out[kG] = p.color.g;
+        out[kB] = p.color.b;
+        out[kA] = p.color.a;
+    };
+    load(va, a);
+    load(vb, b);
+    load(vc, c);
+    const float inv = 1.0f / area;
+    for (int k = 0; k < kN; ++k) {
+        float db = vb[k] - va[k], dc = vc[k] - va[k];
+        t.va[k] = va[k];
+        t.gx[k] = (db * (c.y - a.y) - dc * (b.y - a.y)) * inv;
+        t.gy[k] = (dc * (b.x - a.x) - db * (c.x - a.x)) * inv;
+    }
+    const RasterVertex* p[3] = {&a, &b, &c};
+    std::sort(p, p + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
+    for (int i = 0; i < 3; ++i) {
+        t.px[i] = p[i]->x;
+        t.py[i] = p[i]->y;
+    }
+    t.y0 = PixelEdge(t.py[0]);
+    t.y1 = PixelEdge(t.py[2]);
+    if (t.y1 <= t.y0) return false;
+    t.ax = a.x;
+    t.ay = a.y;
+    t.perspective = perspective;
+    t.vertexColour = vertexColour;
+    const Color tint = paint.tint;
+    t.solid =
+        PremulColour(Color(a.color.r * tint.r, a.color.g * tint.g, a.color.b * tint.b, a.color.a * tint.a));
+    t.shader = PixelShader(Paint{paint.tint * a.color, paint.grey, paint.silhouette, paint.silhouetteColor,
+                                 paint.shinePosition, paint.shineWidth, paint.shineColor});
+    return true;
+}
+
+// The same formula for an edge in every triangle that shares it keeps seams closed.
+inline float EdgeX(float tx, float ty, float ux, float uy, float yc) {
+    return tx + (yc - ty) * (ux - tx) / (uy - ty);
+}
+
+// Whether any texel of rows [ry0, ry1] and columns [cx0, cx1] is not clear.
+bool AnyVisible(const Texture& tex, int cx0, int cx1, int ry0, int ry1) {
+    for (int r = ry0; r <= ry1; ++r) {
+        const Texture::RowExtent& e = tex.rowExtent(r);
+        if (e.visibleBegin <= cx1 && e.visibleEnd > cx0) return true;
+    }
+    return false;
+}
+
+// One span of a textured triangle without vertex colours: texture coordinates exact at the
+// ends of 16-pixel chunks (aligned to the frame, so where a span starts never moves them) and
+// stepped linearly in between: one division per chunk instead of per pixel.
+void TexturedSpan(const TriGroup& g, const TriDraw& tri, uint32_t* row, float yc, int x0, int x1) {
+    const Texture& tex = *g.tex;
+    const Sampler sampler{tex, 0, 0, tex.width() - 1, tex.height() - 1};
+    const uint32_t* argb = sampler.argb;
+    const int tw = tex.width(), th = tex.height();
+    const float dy = yc - tri.ay;
+    const float bu = tri.va[kU] + tri.gy[kU] * dy, bv = tri.va[kV] + tri.gy[kV] * dy, bq = tri.va[kQ] + tri.gy[kQ] * dy;
+    auto eval = [&](int x, int32_t& fu, int32_t& fv) {
+        const float dx = static_cast<float>(x) + 0.5f - tri.ax;
+        float u = bu + tri.gx[kU] * dx, v = bv + tri.gx[kV] * dx;
+        if (tri.perspective) {
+            const float iq = 1.0f / (bq + tri.gx[kQ] * dx);
+            u *= iq;
+            v *= iq;
+        }
+        fu = ToFixed(u * g.tw - 0.5f);
+        fv = ToFixed(v * g.th - 0.5f);
+    };
+    const PixelShader& shader = tri.shader;
+    const bool plain = !shader.effects;
+    const bool add = g.paint.additive;
+    int32_t fu, fv;
+    eval(x0, fu, fv);
+    alignas(16) uint32_t buf[kChunk];
+    uint32_t line[2 * kChunk + 4];
+    for (int x = x0; x < x1;) {
+        const int n = std::min((x & ~(kChunk - 1)) + kChunk, x1) - x;
+        int32_t fu2, fv2;
+        eval(x + n, fu2, fv2);
+        const int32_t du = static_cast<int32_t>((static_cast<int64_t>(fu2) - fu) / n);
+        const int32_t dv = static_cast<int32_t>((static_cast<int64_t>(fv2) - fv) / n);
+        uint32_t* d = row + x;
+        if (!plain) {
+            int32_t su = fu, sv = fv;
+            for (int k = 0; k < n; ++k, su += du, sv += dv) {
+                uint32_t texel = sampler.Bilinear(su, sv);
+                if ((texel >> 24) == 0) continue;
+                float pu = (static_cast<float>(su) / 65536.0f + 0.5f) / static_cast<float>(tw);
+                float pv = (static_cast<float>(sv) / 65536.0f + 0.5f) / static_cast<float>(th);
+                d[k] = Blend(shader.Shade(texel, pu, pv), d[k], add);
+            }
+        } else {
+            const int32_t lu = fu + du * (n - 1), lv = fv + dv * (n - 1);
+            const int ixa = std::min(fu, lu) >> 16, ixb = std::max(fu, lu) >> 16;
+            const int iya = std::min(fv, lv) >> 16, iyb = std::max(fv, lv) >> 16;
+            const bool inside = argb && ixa >= 0 && ixb < tw - 1 && iya >= 0 && iyb < th - 1;
+            bool draw = true;
+            // Chunks over clear parts of the picture draw nothing.
+            if (inside && iyb - iya <= 8 && !AnyVisible(tex, ixa, ixb + 1, iya, iyb + 1)) draw = false;
+            if (draw) {
+                if (inside && dv == 0 && std::abs(du) <= 2 * 65536) {
+                    // Along a texel row (a camera turned only up or down sees rows level):
+                    // the two rows blended once, then two taps a pixel.
+                    const int iy = fv >> 16;
+                    const uint32_t wy = (static_cast<uint32_t>(fv) >> 8) & 255;
+                    const uint32_t* r0 = argb + static_cast<size_t>(iy) * tw;
+                    LerpRows(line, r0, r0 + tw, ixa, ixb + 2, wy);
+                    int32_t su = fu - (ixa << 16);
+                    for (int k = 0; k < n; ++k, su += du) {
+                        const uint32_t* p2 = line + (su >> 16);
+                        buf[k] = Lerp2(p2[0], p2[1], (static_cast<uint32_t>(su) >> 8) & 255);
+                    }
+                } else if (inside) {
+                    int32_t su = fu, sv = fv;
+                    for (int k = 0; k < n; ++k, su += du, sv += dv)
+                        buf[k] = FilterInside(argb, tw, su, sv);
+                } else {
+                    int32_t su = fu, sv = fv;
+                    for (int k = 0; k < n; ++k, su += du, sv += dv)
+                        buf[k] = sampler.Bilinear(su, sv);
+                }
+                if (add)
+                    RowAddMult(d, buf, n, 1, shader.mult);
+                else if (shader.mult.identity)
+                    RowOver(d, buf, n, 1);
+                else
+                    RowOverMult(d, buf, n, 1, shader.mult);
+            }
+        }
+        x += n;
+        fu = fu2;
+        fv = fv2;
+    }
+}
+
+void RunTriangles(const Target& t, const TriGroup& g, const TriDraw* tris, int ya, int yb, int xa, int xb) {
+    const Texture* tex = g.tex;
+    for (size_t i = 0; i < g.count; ++i) {
+        const TriDraw& tri = tris[g.first + i];
+        const int r0 = std::max(ya, tri.y0), r1 = std::min(yb, tri.y1);
+        for (int y = r0; y < r1; ++y) {
+            const float yc = static_cast<float>(y) + 0.5f;
+            float xl = EdgeX(tri.px[0], tri.py[0], tri.px[2], tri.py[2], yc);
+            float xs = yc < tri.py[1] ? EdgeX(tri.px[0], tri.py[0], tri.px[1], tri.py[1], yc)
+                                      : EdgeX(tri.px[1], tri.py[1], tri.px[2], tri.py[2], yc);
+            if (xs < xl) std::swap(xs, xl);
+            const int x0 = std::max(xa, PixelEdge(xl)), x1 = std::min(xb, PixelEdge(xs));
+            if (x1 <= x0) continue;
+            uint32_t* row = t.Row(y);
+            t.stats->pixels += x1 - x0;
+            if (tex) t.stats->filteredPixels += x1 - x0;
+            const PixelShader& shader = tri.shader;
+            if (!tex && !tri.vertexColour && !shader.effects && !g.paint.additive) {
+                RowSolid(row + x0, x1 - x0, tri.solid);
+                continue;
+            }
+            if (tex && !tri.vertexColour) {
+                if (g.plain && !shader.effects) {
+                    // A plain picture filters to its own colour: a fill.
+                    const uint32_t c = shader.mult.identity ? g.plainTexel : ApplyMult(g.plainTexel, shader.mult);
+                    g.paint.additive ? RowSolidAdd(row + x0, x1 - x0, c) : RowSolid(row + x0, x1 - x0, c);
+                    continue;
+                }
+                TexturedSpan(g, tri, row, yc, x0, x1);
+                continue;
+            }
+            // Vertex colours (or light): every attribute stepped per pixel.
+            const float dx0 = static_cast<float>(x0) + 0.5f - tri.ax, dy = yc - tri.ay;
+            auto at = [&](int k) { return tri.va[k] + tri.gx[k] * dx0 + tri.gy[k] * dy; };
+            float u = at(kU), v = at(kV), q = at(kQ), r = at(kR), gg = at(kG), bl = at(kB), al = at(kA);
+            std::optional<Sampler> sampler;
+            if (tex) sampler.emplace(Sampler{*tex, 0, 0, tex->width() - 1, tex->height() - 1});
+            const Color tint = g.paint.tint;
+            for (int x = x0; x < x1; ++x) {
+                uint32_t texel;
+                float uu = u, vv = v;
+                if (tri.perspective) {
+                    float iq = 1.0f / q;
+                    uu *= iq;
+                    vv *= iq;
+                }
+                if (sampler)
+                    texel = sampler->Bilinear(ToFixed(uu * g.tw - 0.5f), ToFixed(vv * g.th - 0.5f));
+                else
+                    texel = 0xFFFFFFFFu;
+                if (texel >> 24) {
+                    uint32_t s;
+                    if (tri.vertexColour) {
+                        PixelShader px = shader;
+                        px.mult = MakeMult(Color(r * tint.r, gg * tint.g, bl * tint.b, al * tint.a));
+                        s = px.Shade(texel, uu, vv);
+                    } else {
+                        s = shader.Shade(texel, uu, vv);
+                    }
+                    row[x] = Blend(s, row[x], g.paint.additive);
+                }
+                u += tri.gx[kU];
+                v += tri.gx[kV];
+                q += tri.gx[kQ];
+                r += tri.gx[kR];
+                gg += tri.gx[kG];
+                bl += tri.gx[kB];
+                al += tri.gx[kA];
+            }
+        }
+    }
+}
+
+// The x range of a convex outline at height yc.
+bool OutlineSpan(const TriGroup& g, float yc, float& l, float& r) {
+    l = INFINITY;
+    r = -INFINITY;
+    for (int i = 0; i < g.corners; ++i) {
+        const int j = (i + 1) % g.corners;
+        float y0 = g.cy[i], y1 = g.cy[j];
+        if ((y0 <= yc && yc < y1) || (y1 <= yc && yc < y0)) {
+            float x = g.cx[i] + (yc - y0) * (g.cx[j] - g.cx[i]) / (y1 - y0);
+            l = std::min(l, x);
+            r = std::max(r, x);
+        }
+    }
+    return l < r;
+}
+
+// The columns an opaque triangle group surely covers on every row of [y0, y1), a pixel in
+// from its outline.
+bool GroupOpaqueSpan(const TriGroup& g, int y0, int y1, int& ox0, int& ox1) {
+    if (!g.opaque || g.corners < 3) return false;
+    float ymin = g.cy[0], ymax = g.cy[0];
+    for (int i = 1; i < g.corners; ++i) {
+        ymin = std::min(ymin, g.cy[i]);
+        ymax = std::max(ymax, g.cy[i]);
+    }
+    if (y0 < PixelEdge(ymin) + 1 || y1 > PixelEdge(ymax) - 1) return false;
+    // The outline is convex: its narrowest rows over a range are the range's ends.
+    float l0, r0, l1, r1;
+    if (!OutlineSpan(g, static_cast<float>(y0) + 0.5f, l0, r0) || !OutlineSpan(g, static_cast<float>(y1) - 0.5f, l1, r1))
+        return false;
+    ox0 = std::max(PixelEdge(std::max(l0, l1)) + 1, g.clip.x);
+    ox1 = std::min(PixelEdge(std::min(r0, r1)) - 1, g.clip.x + g.clip.w);
+    return ox0 < ox1;
+}
+
+} // namespace
+
+// ---- The queue ----
+
+struct SoftwareRasterizer::Queue {
+    enum Kind : uint8_t { Fill, Image, Triangles };
+    struct Command {
+        Kind kind;
+        bool occludes;    // may hide what is under it
+        bool clipColumns; // draws exactly the same when cut at cell edges
+        uint32_t index;
+        IntRect bounds; // inside its clip
+    };
+    std::vector<FillDraw> fills;
+    std::vector<ImageDraw> images;
+    std::vector<TriGroup> groups;
+    std::vector<TriDraw> tris;
+    std::vector<Command> commands;
+    std::vector<std::vector<uint32_t>> bands;
+    std::vector<uint32_t> cellStart;
+
+    void Reset() {
+        fills.clear();
+        images.clear();
+        groups.clear();
+        tris.clear();
+        commands.clear();
+        for (auto& b : bands)
+            b.clear();
+    }
+
+    void Run(const Target& t, const Command& c, int y0, int y1, int x0, int x1) const {
+        switch (c.kind) {
+        case Fill:
+            RunFill(t, fills[c.index], y0, y1, x0, x1);
+            break;
+        case Image:
+            RunImage(t, images[c.index], y0, y1, x0, x1);
+            break;
+        case Triangles:
+            RunTriangles(t, groups[c.index], tris.data(), y0, y1, x0, x1);
+            break;
+        }
+    }
+
+    bool OpaqueSpan(const Command& c, int y0, int y1, int& ox0, int& ox1) const {
+        if (c.bounds.y > y0 || c.bounds.y + c.bounds.h < y1) return false;
+        switch (c.kind) {
+        case Fill:
+            ox0 = c.bounds.x;
+            ox1 = c.bounds.x + c.bounds.w;
+            return true;
+        case Image:
+            return ImageOpaqueSpan(images[c.index], y0, y1, ox0, ox1);
+        case Triangles:
+            return GroupOpaqueSpan(groups[c.index], y0, y1, ox0, ox1);
+        }
+        return false;
+    }
+
+    void Draw(const Target& t) {
+        const int width = t.width;
+        const int cells = (width + kCellColumns - 1) / kCellColumns;
+        cellStart.resize(static_cast<size_t>(cells));
+        for (size_t b = 0; b < bands.size(); ++b) {
+            std::vector<uint32_t>& list = bands[b];
+            if (list.empty()) continue;
+            const int y0 = static_cast<int>(b) * kBandRows, y1 = std::min(t.height, y0 + kBandRows);
+            // Each cell starts at the last draw that covers it with opaque pixels: nothing
+            // before it there can show.
+            std::fill(cellStart.begin(), cellStart.end(), 0u);
+            for (uint32_t k = 0; k < list.size(); ++k) {
+                const Command& c = commands[list[k]];
+                int ox0, ox1;
+                if (!c.occludes || !OpaqueSpan(c, y0, y1, ox0, ox1)) continue;
+                const int c0 = (ox0 + kCellColumns - 1) / kCellColumns;
+                const int c1 = ox1 >= width ? cells : ox1 / kCellColumns;
+                for (int cell = c0; cell < c1; ++cell)
+                    cellStart[static_cast<size_t>(cell)] = k;
+            }
+            for (uint32_t k = 0; k < list.size(); ++k) {
+                const Command& c = commands[list[k]];
+                const int ry0 = std::max(y0, c.bounds.y), ry1 = std::min(y1, c.bounds.y + c.bounds.h);
+                const int bx0 = c.bounds.x, bx1 = c.bounds.x + c.bounds.w;
+                const int first = bx0 / kCellColumns, last = (bx1 - 1) / kCellColumns;
+                bool any = false, all = true;
+                for (int cell = first; cell <= last; ++cell) {
+                    const bool shown = cellStart[static_cast<size_t>(cell)] <= k;
+                    any |= shown;
+                    all &= shown;
+                }
+                if (!any) {
+                    t.stats->hiddenPixels += static_cast<uint64_t>(bx1 - bx0) * static_cast<uint64_t>(ry1 - ry0);
+                    continue;
+                }
+                if (all || !c.clipColumns) {
+                    Run(t, c, ry0, ry1, bx0, bx1);
+                    continue;
+                }
+                // Only the runs of cells that show.
+                for (int cell = first; cell <= last;) {
+                    if (cellStart[static_cast<size_t>(cell)] > k) {
+                        const int h0 = std::max(bx0, cell * kCellColumns);
+                        const int h1 = std::min(bx1, (cell + 1) * kCellColumns);
+                        t.stats->hiddenPixels += static_cast<uint64_t>(h1 - h0) * static_cast<uint64_t>(ry1 - ry0);
+                        ++cell;
+                        continue;
+                    }
+                    int end = cell + 1;
+                    while (end <= last && cellStart[static_cast<size_t>(end)] <= k)
+                        ++end;
+                    Run(t, c, ry0, ry1, std::max(bx0, cell * kCellColumns), std::min(bx1, end * kCellColumns));
+                    cell = end;
+                }
+            }
+            list.clear();
+        }
+    }
+};
+
+namespace {
+// One queue kept between frames, so a frame's draws reuse the last one's storage.
+std::unique_ptr<SoftwareRasterizer::Queue>& SpareQueue() {
+    thread_local std::unique_ptr<SoftwareRasterizer::Queue> q;
+    return q;
+}
+// Storage for a draw made at once.
+SoftwareRasterizer::Queue& Immediate() {
+    thread_local SoftwareRasterizer::Queue q;
+    return q;
+}
 } // namespace
 
 SoftwareRasterizer::SoftwareRasterizer(Framebuffer& target) : fb_(&target) {
     ResetClip();
+}
+
+SoftwareRasterizer::~SoftwareRasterizer() {
+    Flush();
 }
 
 void SoftwareRasterizer::SetClip(const IntRect& clip) {
@@ -380,354 +1282,214 @@ void SoftwareRasterizer::ResetClip() {
     clip_ = {0, 0, fb_->width(), fb_->height()};
 }
 
+void SoftwareRasterizer::BeginBatch() {
+    if (queue_) return;
+    queue_ = std::move(SpareQueue());
+    if (!queue_) queue_ = std::make_unique<Queue>();
+    queue_->Reset();
+    queue_->bands.resize(static_cast<size_t>((fb_->height() + kBandRows - 1) / kBandRows));
+}
+
+void SoftwareRasterizer::Flush() {
+    if (!queue_) return;
+    std::unique_ptr<Queue> q = std::move(queue_);
+    q->Draw({fb_->data(), fb_->width(), fb_->height(), &stats});
+    q->Reset();
+    SpareQueue() = std::move(q);
+}
+
+// Runs the draw at `index` of the current storage now, or queues it band by band.
+void SoftwareRasterizer::Submit(int kind, size_t index) {
+    Queue& q = queue_ ? *queue_ : Immediate();
+    Queue::Command c{static_cast<Queue::Kind>(kind), false, true, static_cast<uint32_t>(index), {}};
+    switch (c.kind) {
+    case Queue::Fill:
+        c.bounds = q.fills[index].rect;
+        c.occludes = (q.fills[index].colour >> 24) == 255;
+        break;
+    case Queue::Image: {
+        const ImageDraw& d = q.images[index];
+        c.bounds = d.rect;
+        c.occludes = d.opaque;
+        c.clipColumns = true;
+        break;
+    }
+    case Queue::Triangles: {
+        const TriGroup& g = q.groups[index];
+        float x0 = INFINITY, x1 = -INFINITY;
+        int y0 = INT_MAX, y1 = INT_MIN;
+        for (size_t i = 0; i < g.count; ++i) {
+            const TriDraw& t = q.tris[g.first + i];
+            for (float x : t.px) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+            y0 = std::min(y0, t.y0);
+            y1 = std::max(y1, t.y1);
+        }
+        const int cx0 = PixelEdge(x0) - 1, cx1 = PixelEdge(x1) + 1;
+        c.bounds = IntRect{cx0, y0, cx1 - cx0, y1 - y0}.Intersect(g.clip);
+        c.occludes = g.opaque;
+        // Per-pixel stepping (vertex colours, untextured effects and light) starts where the
+        // span starts: such draws are kept whole.
+        for (size_t i = 0; i < g.count && c.clipColumns; ++i) {
+            const TriDraw& t = q.tris[g.first + i];
+            c.clipColumns = !t.vertexColour && (g.tex || (!t.shader.effects && !g.paint.additive));
+        }
+        break;
+    }
+    }
+    if (c.bounds.Empty()) {
+        if (!queue_) Immediate().Reset();
+        return;
+    }
+    const Target t{fb_->data(), fb_->width(), fb_->height(), &stats};
+    if (!queue_) {
+        q.Run(t, c, c.bounds.y, c.bounds.y + c.bounds.h, c.bounds.x, c.bounds.x + c.bounds.w);
+        q.Reset();
+        return;
+    }
+    const uint32_t ci = static_cast<uint32_t>(q.commands.size());
+    q.commands.push_back(c);
+    const int b0 = c.bounds.y / kBandRows, b1 = (c.bounds.y + c.bounds.h - 1) / kBandRows;
+    for (int b = b0; b <= b1; ++b)
+        q.bands[static_cast<size_t>(b)].push_back(ci);
+}
+
 void SoftwareRasterizer::Clear(Color c) {
-    uint32_t v = PremulColour(c.WithAlpha(1));
-    for (int y = clip_.y; y < clip_.y + clip_.h; ++y)
-        std::fill_n(fb_->data() + static_cast<size_t>(y) * fb_->width() + clip_.x, clip_.w, v);
+    if (clip_.Empty()) return;
+    Queue& q = queue_ ? *queue_ : Immediate();
+    q.fills.push_back({clip_, PremulColour(c.WithAlpha(1)), false});
+    Submit(Queue::Fill, q.fills.size() - 1);
 }
 
 void SoftwareRasterizer::FillRect(const Rect& r, Color c) {
     uint32_t colour = PremulColour(c);
     if ((colour >> 24) == 0) return;
-    int x0 = std::max(clip_.x, static_cast<int>(std::ceil(r.x - 0.5f)));
-    int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::ceil(r.x + r.width - 0.5f)));
-    int y0 = std::max(clip_.y, static_cast<int>(std::ceil(r.y - 0.5f)));
-    int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::ceil(r.y + r.height - 0.5f)));
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return;
+    int x0 = std::max(clip_.x, PixelEdge(r.x));
+    int x1 = std::min(clip_.x + clip_.w, PixelEdge(r.x + r.width));
+    int y0 = std::max(clip_.y, PixelEdge(r.y));
+    int y1 = std::min(clip_.y + clip_.h, PixelEdge(r.y + r.height));
     if (x1 <= x0 || y1 <= y0) return;
     ++stats.draws;
-    stats.pixels += static_cast<uint64_t>(x1 - x0) * (y1 - y0);
-    for (int y = y0; y < y1; ++y)
-        RowSolid(fb_->data() + static_cast<size_t>(y) * fb_->width() + x0, x1 - x0, colour);
+    Queue& q = queue_ ? *queue_ : Immediate();
+    q.fills.push_back({{x0, y0, x1 - x0, y1 - y0}, colour, true});
+    Submit(Queue::Fill, q.fills.size() - 1);
 }
 
 void SoftwareRasterizer::DrawImage(const Texture& tex, const Rect& src, const Rect& dst, const Paint& paint,
                                    bool flipX, bool flipY) {
-    if (tex.width() <= 0 || tex.height() <= 0 || dst.width <= 0 || dst.height <= 0 || src.width <= 0 ||
-        src.height <= 0 || paint.tint.a <= 0)
+    Queue& q = queue_ ? *queue_ : Immediate();
+    q.images.emplace_back();
+    if (!PrepareImage(q.images.back(), tex, src, dst, paint, flipX, flipY, clip_)) {
+        q.images.pop_back();
         return;
-    int x0 = std::max(clip_.x, static_cast<int>(std::ceil(dst.x - 0.5f)));
-    int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::ceil(dst.x + dst.width - 0.5f)));
-    int y0 = std::max(clip_.y, static_cast<int>(std::ceil(dst.y - 0.5f)));
-    int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::ceil(dst.y + dst.height - 0.5f)));
-    if (x1 <= x0 || y1 <= y0) return;
-
-    // The texels this draw may read, so slices of a picture never bleed into each other.
-    const int sx0 = std::clamp(static_cast<int>(std::floor(src.x + 1e-3f)), 0, tex.width() - 1);
-    const int sy0 = std::clamp(static_cast<int>(std::floor(src.y + 1e-3f)), 0, tex.height() - 1);
-    const int sx1 =
-        std::clamp(static_cast<int>(std::ceil(src.x + src.width - 1e-3f)) - 1, sx0, tex.width() - 1);
-    const int sy1 =
-        std::clamp(static_cast<int>(std::ceil(src.y + src.height - 1e-3f)) - 1, sy0, tex.height() - 1);
-
-    const float kx = src.width / dst.width, ky = src.height / dst.height;
-    // Texel coordinate of a pixel centre.
-    auto texX = [&](float px) {
-        float t = (px + 0.5f - dst.x) * kx;
-        return flipX ? src.x + src.width - t : src.x + t;
-    };
-    auto texY = [&](float py) {
-        float t = (py + 0.5f - dst.y) * ky;
-        return flipY ? src.y + src.height - t : src.y + t;
-    };
-
-    PixelShader shader(paint);
-    const bool unit = std::fabs(src.width - dst.width) <= 1.0f && std::fabs(src.height - dst.height) <= 1.0f;
-    const int width = fb_->width();
+    }
     ++stats.draws;
-
-    const bool add = paint.additive;
-    if (unit && !shader.effects && !add) {
-        // About 1:1: each pixel takes one texel, rows are copied or blended whole. A texel of
-        // difference over the whole picture repeats an edge texel rather than filtering.
-        const int step = flipX ? -1 : 1;
-        const int ix0 = static_cast<int>(std::floor(texX(static_cast<float>(x0))));
-        const int n = x1 - x0;
-        int lead = step > 0 ? std::max(0, sx0 - ix0) : std::max(0, ix0 - sx1);
-        lead = std::min(lead, n);
-        const int first = ix0 + lead * step; // first texel of the run
-        int run = step > 0 ? sx1 - first + 1 : first - sx0 + 1;
-        run = std::clamp(run, 0, n - lead);
-        const int tail = n - lead - run;
-        const uint32_t colour = PremulColour(paint.tint);
-        Sampler edge{tex, sx0, sy0, sx1, sy1};
-        auto single = [&](uint32_t* d, int ix, int iy) {
-            uint32_t t = edge.Fetch(ix, iy);
-            if (tex.format() == Texture::Format::Alpha)
-                t = Scale255(colour, t >> 24);
-            else if (!shader.mult.identity)
-                t = ApplyMult(t, shader.mult);
-            *d = Over(t, *d);
-        };
-        for (int y = y0; y < y1; ++y) {
-            int iy = std::clamp(static_cast<int>(std::floor(texY(static_cast<float>(y)))), sy0, sy1);
-            uint32_t* d = fb_->data() + static_cast<size_t>(y) * width + x0;
-            for (int i = 0; i < lead; ++i)
-                single(d + i, step > 0 ? sx0 : sx1, iy);
-            if (run > 0) {
-                size_t row = static_cast<size_t>(iy) * tex.width() + first;
-                uint32_t* dr = d + lead;
-                if (tex.format() == Texture::Format::Alpha)
-                    RowMask(dr, tex.alpha() + row, run, step, colour);
-                else if (!shader.mult.identity)
-                    RowOverMult(dr, tex.argb() + row, run, step, shader.mult);
-                else if (tex.opaque())
-                    RowCopy(dr, tex.argb() + row, run, step);
-                else
-                    RowOver(dr, tex.argb() + row, run, step);
-            }
-            for (int i = 0; i < tail; ++i)
-                single(d + lead + run + i, step > 0 ? sx1 : sx0, iy);
-            stats.pixels += n;
-        }
-        return;
-    }
-
-    Sampler sampler{tex, sx0, sy0, sx1, sy1};
-    const float invW = 1.0f / tex.width(), invH = 1.0f / tex.height();
-    const int32_t dfx = ToFixed(flipX ? -kx : kx);
-    for (int y = y0; y < y1; ++y) {
-        float ty = texY(static_cast<float>(y));
-        float tx = texX(static_cast<float>(x0));
-        uint32_t* d = fb_->data() + static_cast<size_t>(y) * width;
-        stats.pixels += x1 - x0;
-        stats.filteredPixels += x1 - x0;
-        if (unit) {
-            int iy = static_cast<int>(std::floor(ty));
-            float u = tx * invW, du = (flipX ? -1.0f : 1.0f) * invW, v = ty * invH;
-            int ix = static_cast<int>(std::floor(tx)), step = flipX ? -1 : 1;
-            for (int x = x0; x < x1; ++x, ix += step, u += du) {
-                uint32_t s = shader.Shade(sampler.Fetch(ix, iy), u, v);
-                d[x] = Blend(s, d[x], add);
-            }
-            continue;
-        }
-        int32_t fy = ToFixed(ty - 0.5f), fx = ToFixed(tx - 0.5f);
-        if (!shader.effects && !add && tex.format() == Texture::Format::Argb) {
-            // Separable filter: the row's two texel lines blended once, then two taps a pixel.
-            const int last = x1 - x0 - 1;
-            const int32_t fxLast = fx + dfx * last;
-            // The line covers every texel the row's taps read, edge texels repeated past the
-            // readable range, so the per-pixel loop needs no clamping.
-            const int lo = std::min(fx, fxLast) >> 16, hi = (std::max(fx, fxLast) >> 16) + 1;
-            const int iy = fy >> 16;
-            const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 255;
-            const uint32_t* r0 = tex.argb() + static_cast<size_t>(std::clamp(iy, sy0, sy1)) * tex.width();
-            const uint32_t* r1 = tex.argb() + static_cast<size_t>(std::clamp(iy + 1, sy0, sy1)) * tex.width();
-            lineBuffer_.resize(static_cast<size_t>(hi - lo + 1));
-            uint32_t* line = lineBuffer_.data();
-            const int in0 = std::clamp(lo, sx0, sx1), in1 = std::clamp(hi, sx0, sx1);
-            int t = in0;
-#if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i w0 = Weights()[256 - wy], w1 = Weights()[wy];
-            for (; t + 4 <= in1 + 1; t += 4) {
-                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + t));
-                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + t));
-                __m128i l = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
-                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1)),
-                                           8);
-                __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
-                                                         _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1)),
-                                           8);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(line + (t - lo)), _mm_packus_epi16(l, h));
-            }
-#endif
-            for (; t <= in1; ++t)
-                line[t - lo] = Lerp2(r0[t], r1[t], wy);
-            for (int e = lo; e < in0; ++e)
-                line[e - lo] = line[in0 - lo];
-            for (int e = in1 + 1; e <= hi; ++e)
-                line[e - lo] = line[in1 - lo];
-            pixelBuffer_.resize(static_cast<size_t>(x1 - x0));
-            uint32_t* out = pixelBuffer_.data();
-            const int32_t base = fx - (lo << 16);
-            for (int i = 0; i <= last; ++i) {
-                const int32_t f = base + dfx * i;
-                const uint32_t* p2 = line + (f >> 16);
-                out[i] = Lerp2(p2[0], p2[1], (static_cast<uint32_t>(f) >> 8) & 255);
-            }
-            if (shader.mult.identity)
-                RowOver(d + x0, out, x1 - x0, 1);
-            else
-                RowOverMult(d + x0, out, x1 - x0, 1, shader.mult);
-            continue;
-        }
-        float v = ty * invH;
-        for (int x = x0; x < x1; ++x, fx += dfx) {
-            uint32_t t = sampler.Bilinear(fx, fy);
-            if ((t >> 24) == 0) continue;
-            uint32_t s = shader.effects
-                             ? shader.Shade(t, (static_cast<float>(fx) / 65536.0f + 0.5f) * invW, v)
-                             : (shader.mult.identity ? t : ApplyMult(t, shader.mult));
-            d[x] = Blend(s, d[x], add);
+    if (queue_) {
+        q.images.back().hold = tex.weak_from_this().lock();
+        if (!q.images.back().hold) {
+            // A texture nobody shares may be gone by the flush: draw what is queued, then this.
+            ImageDraw d = std::move(q.images.back());
+            q.images.pop_back();
+            Flush();
+            const Target t{fb_->data(), fb_->width(), fb_->height(), &stats};
+            RunImage(t, d, d.rect.y, d.rect.y + d.rect.h, d.rect.x, d.rect.x + d.rect.w);
+            BeginBatch();
+            return;
         }
     }
+    Submit(Queue::Image, q.images.size() - 1);
 }
 
-void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* vertices,
-                                       const uint32_t* indices, size_t indexCount, const Paint& paint) {
-    if (paint.tint.a <= 0 || !vertices || !indices) return;
+void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* vertices, const uint32_t* indices,
+                                       size_t indexCount, const Paint& paint) {
+    if (!(paint.tint.a > 0) || !vertices || !indices) return;
     if (tex && (tex->width() <= 0 || tex->height() <= 0)) return;
     ++stats.draws;
+    TexturePtr hold;
+    if (tex && queue_) {
+        hold = tex->weak_from_this().lock();
+        if (!hold) {
+            // Not shared: it may be gone by the flush, so this draw goes straight to the frame.
+            Flush();
+            DrawTriangles(tex, vertices, indices, indexCount, paint);
+            --stats.draws;
+            BeginBatch();
+            return;
+        }
+    }
+    Queue& q = queue_ ? *queue_ : Immediate();
+    TriGroup g;
+    g.hold = std::move(hold);
+    g.tex = tex;
+    g.paint = paint;
+    g.shader = PixelShader(paint);
+    g.clip = clip_;
+    g.first = q.tris.size();
+    g.tw = tex ? static_cast<float>(tex->width()) : 1.0f;
+    g.th = tex ? static_cast<float>(tex->height()) : 1.0f;
+    g.plain = tex && tex->format() == Texture::Format::Argb && tex->uniform();
+    if (g.plain) g.plainTexel = tex->argb()[0];
+    bool anyVertexColour = false, allOpaque = true;
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         const RasterVertex& a = vertices[indices[i]];
         const RasterVertex& b = vertices[indices[i + 1]];
         const RasterVertex& c = vertices[indices[i + 2]];
         float wmax = std::max({std::fabs(a.w), std::fabs(b.w), std::fabs(c.w)});
-        bool perspective =
-            tex && (std::fabs(a.w - b.w) > 1e-5f * wmax || std::fabs(a.w - c.w) > 1e-5f * wmax);
+        bool perspective = tex && (std::fabs(a.w - b.w) > 1e-5f * wmax || std::fabs(a.w - c.w) > 1e-5f * wmax);
         bool vertexColour = !(a.color == b.color && a.color == c.color);
-        Triangle(tex, a, b, c, paint, perspective, vertexColour);
-    }
-}
-
-void SoftwareRasterizer::Triangle(const Texture* tex, const RasterVertex& a, const RasterVertex& b,
-                                  const RasterVertex& c, const Paint& paint, bool perspective,
-                                  bool vertexColour) {
-    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-    if (!(std::fabs(area) > 1e-9f)) return;
-
-    // Attributes as planes over the screen: f(x, y) = f0 + fx * (x - a.x) + fy * (y - a.y).
-    enum { U, V, Q, R, G, B, A, N };
-    float va[N], vb[N], vc[N];
-    auto load = [&](float* out, const RasterVertex& p) {
-        float q = perspective ? 1.0f / p.w : 1.0f;
-        out[U] = p.u * q;
-        out[V] = p.v * q;
-        out[Q] = q;
-        out[R] = p.color.r;
-        out[G] = p.color.g;
-        out[B] = p.color.b;
-        out[A] = p.color.a;
-    };
-    load(va, a);
-    load(vb, b);
-    load(vc, c);
-    float gx[N], gy[N];
-    const float inv = 1.0f / area;
-    for (int k = 0; k < N; ++k) {
-        float db = vb[k] - va[k], dc = vc[k] - va[k];
-        gx[k] = (db * (c.y - a.y) - dc * (b.y - a.y)) * inv;
-        gy[k] = (dc * (b.x - a.x) - db * (c.x - a.x)) * inv;
-    }
-
-    const RasterVertex* p[3] = {&a, &b, &c};
-    std::sort(p, p + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
-    int y0 = std::max(clip_.y, static_cast<int>(std::ceil(p[0]->y - 0.5f)));
-    int y1 = std::min(clip_.y + clip_.h, static_cast<int>(std::ceil(p[2]->y - 0.5f)));
-    if (y1 <= y0) return;
-    // The same formula for an edge in every triangle that shares it keeps seams closed.
-    auto edgeX = [](const RasterVertex* t, const RasterVertex* u, float yc) {
-        return t->x + (yc - t->y) * (u->x - t->x) / (u->y - t->y);
-    };
-
-    PixelShader shader(paint);
-    const Color tint = paint.tint;
-    const uint32_t solid =
-        PremulColour(Color(a.color.r * tint.r, a.color.g * tint.g, a.color.b * tint.b, a.color.a * tint.a));
-    PixelShader constShader(Paint{paint.tint * a.color, paint.grey, paint.silhouette, paint.silhouetteColor,
-                                  paint.shinePosition, paint.shineWidth, paint.shineColor});
-    std::optional<Sampler> sampler;
-    if (tex) sampler.emplace(Sampler{*tex, 0, 0, tex->width() - 1, tex->height() - 1});
-    const float tw = tex ? static_cast<float>(tex->width()) : 1.0f;
-    const float th = tex ? static_cast<float>(tex->height()) : 1.0f;
-    const int width = fb_->width();
-
-    for (int y = y0; y < y1; ++y) {
-        const float yc = static_cast<float>(y) + 0.5f;
-        float xl = edgeX(p[0], p[2], yc);
-        float xs = yc < p[1]->y ? edgeX(p[0], p[1], yc) : edgeX(p[1], p[2], yc);
-        if (xs < xl) std::swap(xs, xl);
-        int x0 = std::max(clip_.x, static_cast<int>(std::ceil(xl - 0.5f)));
-        int x1 = std::min(clip_.x + clip_.w, static_cast<int>(std::ceil(xs - 0.5f)));
-        if (x1 <= x0) continue;
-        uint32_t* d = fb_->data() + static_cast<size_t>(y) * width;
-        stats.pixels += x1 - x0;
-        if (tex) stats.filteredPixels += x1 - x0;
-        const float dx0 = static_cast<float>(x0) + 0.5f - a.x, dy = yc - a.y;
-        auto at = [&](int k) { return va[k] + gx[k] * dx0 + gy[k] * dy; };
-
-        if (!tex && !vertexColour && !shader.effects && !paint.additive) {
-            RowSolid(d + x0, x1 - x0, solid);
+        q.tris.emplace_back();
+        if (!PrepareTriangle(q.tris.back(), a, b, c, paint, perspective, vertexColour)) {
+            q.tris.pop_back();
             continue;
         }
-        if (tex && !vertexColour) {
-            // Texture coordinates exact every 16 pixels and stepped linearly in between: one
-            // division per chunk instead of per pixel, invisible at these sizes.
-            float uq = at(U), vq = at(V), q = at(Q);
-            float iq = 1.0f / q;
-            float u = uq * iq, v = vq * iq;
-            const bool plain = !constShader.effects && !paint.additive;
-            for (int x = x0; x < x1;) {
-                const int n = std::min(16, x1 - x);
-                float uq2 = uq + gx[U] * static_cast<float>(n), vq2 = vq + gx[V] * static_cast<float>(n);
-                float q2 = q + gx[Q] * static_cast<float>(n);
-                float iq2 = 1.0f / q2, u2 = uq2 * iq2, v2 = vq2 * iq2;
-                int32_t fu = ToFixed(u * tw - 0.5f), fv = ToFixed(v * th - 0.5f);
-                const int32_t du = (ToFixed(u2 * tw - 0.5f) - fu) / n,
-                              dv = (ToFixed(v2 * th - 0.5f) - fv) / n;
-                if (plain) {
-                    // Sampled into a run, then blended with the row kernels.
-                    uint32_t buf[16];
-                    for (int k = 0; k < n; ++k, fu += du, fv += dv)
-                        buf[k] = sampler->Bilinear(fu, fv);
-                    if (constShader.mult.identity)
-                        RowOver(d + x, buf, n, 1);
-                    else
-                        RowOverMult(d + x, buf, n, 1, constShader.mult);
+        const TriDraw& t = q.tris.back();
+        anyVertexColour |= vertexColour;
+        allOpaque &= tex ? t.shader.mult.a == 256 : (t.solid >> 24) == 255;
+    }
+    g.count = q.tris.size() - g.first;
+    if (g.count == 0) {
+        if (!queue_) q.Reset();
+        return;
+    }
+    // A fan over a convex outline (quads and clipped quads are drawn so) may hide what is under it.
+    const bool opaqueTexture = !tex || (tex->format() == Texture::Format::Argb && tex->opaque());
+    if (allOpaque && !anyVertexColour && opaqueTexture && !g.shader.effects && !paint.additive &&
+        indexCount >= 3 && indexCount / 3 + 2 <= 8 && indexCount % 3 == 0) {
+        bool fan = true;
+        for (size_t k = 3; k < indexCount && fan; k += 3)
+            fan = indices[k] == indices[0] && indices[k + 1] == indices[k - 1];
+        if (fan) {
+            g.corners = 0;
+            auto add = [&](uint32_t i) {
+                g.cx[g.corners] = vertices[i].x;
+                g.cy[g.corners] = vertices[i].y;
+                ++g.corners;
+            };
+            add(indices[0]);
+            add(indices[1]);
+            for (size_t k = 2; k < indexCount; k += 3)
+                add(indices[k]);
+            // Convex: every turn the same way.
+            float sign = 0;
+            bool convex = true;
+            for (int i = 0; i < g.corners && convex; ++i) {
+                const int j = (i + 1) % g.corners, k = (i + 2) % g.corners;
+                float cross = (g.cx[j] - g.cx[i]) * (g.cy[k] - g.cy[j]) - (g.cy[j] - g.cy[i]) * (g.cx[k] - g.cx[j]);
+                if (!std::isfinite(cross) || cross == 0) {
+                    convex = false;
+                    break;
                 }
-                for (int k = 0; !plain && k < n; ++k, fu += du, fv += dv) {
-                    uint32_t t = sampler->Bilinear(fu, fv);
-                    if ((t >> 24) == 0) continue;
-                    uint32_t* px = d + x + k;
-                    {
-                        float pu = (static_cast<float>(fu) / 65536.0f + 0.5f) / tw;
-                        float pv = (static_cast<float>(fv) / 65536.0f + 0.5f) / th;
-                        *px = Blend(constShader.Shade(t, pu, pv), *px, paint.additive);
-                    }
-                }
-                x += n;
-                uq = uq2;
-                vq = vq2;
-                q = q2;
-                u = u2;
-                v = v2;
+                if (sign == 0) sign = cross;
+                convex = (cross > 0) == (sign > 0);
             }
-            continue;
-        }
-        float u = at(U), v = at(V), q = at(Q), r = at(R), g = at(G), bl = at(B), al = at(A);
-        for (int x = x0; x < x1; ++x) {
-            uint32_t t;
-            float uu = u, vv = v;
-            if (perspective) {
-                float iq = 1.0f / q;
-                uu *= iq;
-                vv *= iq;
-            }
-            if (sampler)
-                t = sampler->Bilinear(ToFixed(uu * tw - 0.5f), ToFixed(vv * th - 0.5f));
-            else
-                t = 0xFFFFFFFFu;
-            if (t >> 24) {
-                uint32_t s;
-                if (vertexColour) {
-                    PixelShader px = constShader;
-                    px.mult = MakeMult(Color(r * tint.r, g * tint.g, bl * tint.b, al * tint.a));
-                    s = px.Shade(t, uu, vv);
-                } else {
-                    s = constShader.Shade(t, uu, vv);
-                }
-                d[x] = Blend(s, d[x], paint.additive);
-            }
-            u += gx[U];
-            v += gx[V];
-            q += gx[Q];
-            r += gx[R];
-            g += gx[G];
-            bl += gx[B];
-            al += gx[A];
+            g.opaque = convex && g.corners >= 3;
         }
     }
+    q.groups.push_back(std::move(g));
+    Submit(Queue::Triangles, q.groups.size() - 1);
 }
 
 } // namespace Engine

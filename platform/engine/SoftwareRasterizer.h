@@ -5,6 +5,7 @@
 #include "engine/Texture.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -59,6 +60,9 @@ struct RasterVertex {
 class SoftwareRasterizer {
 public:
     explicit SoftwareRasterizer(Framebuffer& target);
+    ~SoftwareRasterizer(); // draws what is still queued
+    SoftwareRasterizer(const SoftwareRasterizer&) = delete;
+    SoftwareRasterizer& operator=(const SoftwareRasterizer&) = delete;
     Framebuffer& target() const { return *fb_; }
 
     // Every draw stays inside the clip (intersected with the frame).
@@ -76,19 +80,29 @@ public:
     void DrawTriangles(const Texture* tex, const RasterVertex* vertices, const uint32_t* indices,
                        size_t indexCount, const Paint& paint);
 
+    // From here on draws are queued and drawn at Flush (or when the rasteriser goes), a band
+    // of rows at a time so the frame stays in the cache, and without the parts of pictures that
+    // later opaque ones cover. The pixels are the same as drawing at once; the frame must not
+    // be read before Flush.
+    void BeginBatch();
+    void Flush(); // draws the queue; later draws go straight to the frame again
+    bool batching() const { return queue_ != nullptr; }
+
     struct Stats {
         uint64_t draws = 0;
-        uint64_t pixels = 0;
+        uint64_t pixels = 0;         // pixels drawn (hidden parts of queued draws not counted)
         uint64_t filteredPixels = 0; // of those, drawn through the filtering (scaled or turned) paths
+        uint64_t hiddenPixels = 0;   // pixels of queued draws skipped under opaque ones
     };
     Stats stats;
 
+    struct Queue;
+
 private:
-    void Triangle(const Texture* tex, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                  const Paint& paint, bool perspective, bool vertexColour);
+    void Submit(int kind, size_t index);
     Framebuffer* fb_;
     IntRect clip_;
-    std::vector<uint32_t> lineBuffer_, pixelBuffer_; // scratch rows of the filtering path
+    std::unique_ptr<Queue> queue_;
 };
 
 } // namespace Engine

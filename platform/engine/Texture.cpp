@@ -30,6 +30,7 @@ std::shared_ptr<Texture> Texture::FromRgba(const uint8_t* rgba, int width, int h
         }
     }
     t->opaque_ = opaque && !t->argb_.empty();
+    t->MeasureRows();
     return t;
 }
 
@@ -49,6 +50,7 @@ std::shared_ptr<Texture> Texture::FromArgb(const uint32_t* argb, int width, int 
         }
     }
     t->opaque_ = opaque && !t->argb_.empty();
+    t->MeasureRows();
     return t;
 }
 
@@ -61,12 +63,51 @@ std::shared_ptr<Texture> Texture::FromAlpha(const uint8_t* alpha, int width, int
     for (int y = 0; y < t->height_; ++y)
         std::copy_n(alpha + static_cast<size_t>(y) * pitch, t->width_,
                     t->alpha_.data() + static_cast<size_t>(y) * t->width_);
+    t->MeasureRows();
     return t;
 }
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t straightArgb) {
     std::vector<uint32_t> px(static_cast<size_t>(std::max(0, width)) * std::max(0, height), straightArgb);
     return FromArgb(px.data(), width, height, width);
+}
+
+void Texture::MeasureRows() {
+    // Done once when the texture is made, so draws can skip clear texels and stop blending
+    // where the picture is solid.
+    rows_.assign(static_cast<size_t>(height_), RowExtent{});
+    const bool argb = format_ == Format::Argb;
+    uniform_ = argb && !argb_.empty();
+    const uint32_t first = uniform_ ? argb_[0] : 0;
+    for (int y = 0; y < height_; ++y) {
+        const size_t row = static_cast<size_t>(y) * width_;
+        auto alphaAt = [&](int x) { return argb ? argb_[row + x] >> 24 : uint32_t{alpha_[row + x]}; };
+        RowExtent& e = rows_[static_cast<size_t>(y)];
+        int x0 = 0, x1 = width_;
+        while (x0 < x1 && alphaAt(x0) == 0)
+            ++x0;
+        while (x1 > x0 && alphaAt(x1 - 1) == 0)
+            --x1;
+        e.visibleBegin = e.opaqueBegin = e.opaqueEnd = x0;
+        e.visibleEnd = x1;
+        for (int x = x0; x < x1;) {
+            if (alphaAt(x) != 255) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < x1 && alphaAt(end) == 255)
+                ++end;
+            if (end - x > e.opaqueEnd - e.opaqueBegin) {
+                e.opaqueBegin = x;
+                e.opaqueEnd = end;
+            }
+            x = end;
+        }
+        if (uniform_)
+            for (int x = 0; x < width_ && uniform_; ++x)
+                uniform_ = argb_[row + x] == first;
+    }
 }
 
 uint32_t Texture::Texel(int x, int y) const {

@@ -210,11 +210,15 @@ Engine::Coroutine Character::PlaySteps(std::vector<AnimationStep> steps, int foo
         if (anims) {
             const int animationId = step.AnimationID;
             const bool finisher = step.FinisherAttack;
-            anims->OnOpponentHit = [this, animationId, finisher] {
-                hitHappened = true;
+            Engine::Ref<Character> self(this);
+            anims->OnOpponentHit = [self, animationId, finisher] {
+                if (!self) return;
+                self->hitHappened = true;
                 FightSounds::PlayHitSfx(animationId, finisher);
             };
-            anims->OnAnimationEnd = [this] { animationEnded = true; };
+            anims->OnAnimationEnd = [self] {
+                if (self) self->animationEnded = true;
+            };
         }
 
         while (!hitHappened)

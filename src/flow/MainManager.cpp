@@ -33,7 +33,9 @@ using SystemLog::Log;
 
 namespace {
 
-std::string Text(int value) { return std::to_string(value); }
+std::string Text(int value) {
+    return std::to_string(value);
+}
 
 } // namespace
 
@@ -115,9 +117,10 @@ void MainManager::FirstAwake() {
 
     ApplicationFocused.Subscribe(this, [this](bool hasFocus) { FocusChanged(hasFocus); });
     if (CellField* field = Field.get()) {
-        field->OnCollectionCollapse.Subscribe(this, [this](CollectionChain* chain) { ChainCollapsed(chain); });
-        field->OnItemsVisualCollectionOver.Subscribe(this,
-                                                     [this](CollectionChain* chain) { ItemsVisualCollectionOver(chain); });
+        field->OnCollectionCollapse.Subscribe(this,
+                                              [this](CollectionChain* chain) { ChainCollapsed(chain); });
+        field->OnItemsVisualCollectionOver.Subscribe(
+            this, [this](CollectionChain* chain) { ItemsVisualCollectionOver(chain); });
         field->OnItemsStacked.Subscribe(this, [this] { ItemsStacked(); });
         field->OnItemsStepped.Subscribe(this, [this] { ItemsStepped(); });
     }
@@ -139,7 +142,8 @@ void MainManager::CheckLevelsSet() const {
     static const Level unassigned{};
     for (size_t i = 0; i < set.Levels.size(); ++i) {
         const Level& level = set.Levels[i];
-        const std::string where = "Level <b>" + std::to_string(i) + "</b> in active levels set <b>" + set.Name + "</b>";
+        const std::string where =
+            "Level <b>" + std::to_string(i) + "</b> in active levels set <b>" + set.Name + "</b>";
         // The database stands an empty level in for a missing one.
         if (level == unassigned) {
             Engine::Debug::LogError(where + " is unassigned", this);
@@ -184,7 +188,9 @@ void MainManager::FirstUpdate() {
     if (Game::TimeSaveRequested) Game::SaveTimeDataImmediate();
 }
 
-void MainManager::OnApplicationFocus(bool hasFocus) { ApplicationFocused.Invoke(hasFocus); }
+void MainManager::OnApplicationFocus(bool hasFocus) {
+    ApplicationFocused.Invoke(hasFocus);
+}
 
 void MainManager::FocusChanged(bool hasFocus) {
     if (hasFocus) {
@@ -204,8 +210,8 @@ void MainManager::FocusChanged(bool hasFocus) {
 void MainManager::BeginGame() {
     const Level* level = CurrentLevelData();
     const int enemies = level ? static_cast<int>(level->Enemies.size()) : 0;
-    Engine::Debug::Log("<color=#00FF00>--> BeginGame. <b> Level: " + Text(Game::CurrentLevel) +
-                       " Enemy: " + Text(Game::CurrentEnemy) + "</b> of <b>" + Text(enemies) + "</b></color>");
+    Engine::Debug::Log("<color=#00FF00>--> BeginGame. <b> Level: " + Text(Game::CurrentLevel) + " Enemy: " +
+                       Text(Game::CurrentEnemy) + "</b> of <b>" + Text(enemies) + "</b></color>");
     CancelPendingTurn();
     GameInProgress = true;
     WaitingForMoveToComplete = false;
@@ -230,7 +236,8 @@ void MainManager::CancelPendingTurn() {
 
 void MainManager::SetActivePlayer(Player* player) {
     ActivePlayer.Reset(player);
-    Log::Move("<color=#DDDDDD>Active player is <b>" + (player ? player->Name : std::string()) + "</b></color>");
+    Log::Move("<color=#DDDDDD>Active player is <b>" + (player ? player->Name : std::string()) +
+              "</b></color>");
 }
 
 Player* MainManager::GetNextPlayer() const {
@@ -299,7 +306,8 @@ void MainManager::OnMoveComplete() {
 
 // ---- Fighters ------------------------------------------------------------------------------------
 
-Character* MainManager::CreateCharacter(Engine::Transform* parent, Engine::Vector3 rotation, const std::string& name) {
+Character* MainManager::CreateCharacter(Engine::Transform* parent, Engine::Vector3 rotation,
+                                        const std::string& name) {
     if (!CharacterTemplate) return nullptr;
     Engine::GameObject* copy = CharacterTemplate();
     Character* character = copy ? copy->GetComponent<Character>() : nullptr;
@@ -329,13 +337,14 @@ void MainManager::SetupCharacter(Character* character, Player* player, Character
     character->IsPlayerCharacter = isHumanPlayer;
     character->ShoutText = FxShoutText;
     character->CameraStates = MainCameraXForm;
-    if (CharacterCustomisation* looks = character->CharacterCustomisation.get()) looks->Environment = Environment;
+    if (CharacterCustomisation* looks = character->CharacterCustomisation.get())
+        looks->Environment = Environment;
 }
 
 Character* MainManager::CreateAndSetupHumanCharacter() {
     Character* character = CreateCharacter(PlayerLocationDefault.get(), {0, 90, 0}, "CharacterHuman");
-    SetupCharacter(character, PlayerHuman.get(), PlayerAI ? PlayerAI->Character.get() : nullptr, PlayerAI.get(),
-                   true);
+    SetupCharacter(character, PlayerHuman.get(), PlayerAI ? PlayerAI->Character.get() : nullptr,
+                   PlayerAI.get(), true);
     return character;
 }
 
@@ -363,8 +372,8 @@ void MainManager::ChangeFighter(int fighterId, int outfitId) {
     const auto& fighters = Profile().Fighters;
     fighterId = std::min(fighterId, static_cast<int>(fighters.size()) - 1);
     if (fighterId >= 0)
-        outfitId =
-            std::min(outfitId, static_cast<int>(fighters[static_cast<size_t>(fighterId)].FighterVisuals.size()) - 1);
+        outfitId = std::min(
+            outfitId, static_cast<int>(fighters[static_cast<size_t>(fighterId)].FighterVisuals.size()) - 1);
     fighterId = std::max(fighterId, 0);
     outfitId = std::max(outfitId, 0);
     FlowSounds::charSwitch();
@@ -378,7 +387,8 @@ void MainManager::ChangeFighter(int fighterId, int outfitId) {
 // ---- Scenery and vault ---------------------------------------------------------------------------
 
 int MainManager::EnvironmentCount() const {
-    if (const Belmaro::Environment* arena = Environment.get()) return static_cast<int>(arena->environments.size());
+    if (const Belmaro::Environment* arena = Environment.get())
+        return static_cast<int>(arena->environments.size());
     return static_cast<int>(Profile().Environments.size());
 }
 

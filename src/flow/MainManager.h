@@ -75,9 +75,9 @@ public:
     Engine::Ref<Belmaro::LevelWidget> LevelWidget;
     Engine::Ref<Belmaro::WidgetCombo> WidgetCombo;
     Engine::Ref<Engine::ParticleSystem> ConfettiWinEffect;
-    Engine::Ref<Keel::UI::Dialog> DialogSettings, DialogIntro, DialogGameLost, DialogGameWon, DialogRewardClaimed,
-        DialogOfflineCoins, DialogVault, DialogFighters, DialogNavigation, DialogFighterUnlocked, DialogRateUs,
-        DialogClaimOutfit, DialogVaultKey;
+    Engine::Ref<Keel::UI::Dialog> DialogSettings, DialogIntro, DialogGameLost, DialogGameWon,
+        DialogRewardClaimed, DialogOfflineCoins, DialogVault, DialogFighters, DialogNavigation,
+        DialogFighterUnlocked, DialogRateUs, DialogClaimOutfit, DialogVaultKey;
     Engine::Ref<Engine::GameObject> DebugUI;
 
     // State.
@@ -155,7 +155,7 @@ private:
     void CheckLevelsSet() const;
     void CancelPendingTurn();
 
-    int moveNumber_ = 0;       // counts moves; a completion of an older move is ignored
+    int moveNumber_ = 0; // counts moves; a completion of an older move is ignored
     bool moveCompleted_ = false;
     Tweening::TweenHandle pendingTurn_; // the pause before the next player's turn, or the fight's end step
 };

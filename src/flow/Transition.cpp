@@ -45,7 +45,8 @@ void Transition::Hide(std::function<void()> onComplete) {
 
 void Transition::ChangeColorByID(int ID) {
     if (ID < 0 || ID >= static_cast<int>(Colors.size())) {
-        Engine::Debug::LogError("Transition is missing environment colors! [" + std::to_string(ID) + "]", this);
+        Engine::Debug::LogError("Transition is missing environment colors! [" + std::to_string(ID) + "]",
+                                this);
         return;
     }
     const Engine::Color c = Colors[static_cast<size_t>(ID)];
@@ -61,8 +62,9 @@ void Transition::Slide(float y, std::function<void()> onArrived) {
         return;
     }
     Tweening::DOKill(rect);
-    Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition, &Engine::RectTransform::SetAnchoredPosition>(
-        rect, y, Tweening::Axis::Y, Duration)
+    Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition,
+                             &Engine::RectTransform::SetAnchoredPosition>(rect, y, Tweening::Axis::Y,
+                                                                          Duration)
         .SetEase(Tweening::Ease::InQuad)
         .OnComplete([onArrived = std::move(onArrived)] {
             if (onArrived) onArrived();

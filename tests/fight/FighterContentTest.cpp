@@ -177,6 +177,14 @@ TEST_F(FighterTemplateTest, EachFighterWearsItsSideColourAndItsPlayerSeesItsOwnL
         EXPECT_EQ(m->sharedMaterials()[0], FighterContent::Materials().Player);
     for (auto& m : e->SkinnedCharacterMeshes)
         EXPECT_EQ(m->sharedMaterials()[0], FighterContent::Materials().Enemy);
+    // The eyes of the animated body and of the ragdoll take it too.
+    ASSERT_FALSE(e->CharacterMeshes.empty());
+    for (auto& m : e->CharacterMeshes)
+        EXPECT_EQ(m->sharedMaterials()[0], FighterContent::Materials().Enemy);
+    for (auto& f : e->CharacterRagdoll->FaceMeshes) {
+        if (f->CompareTag("IgnoreCustomisation")) continue;
+        EXPECT_EQ(f->GetComponent<PuppetMesh>()->sharedMaterials()[0], FighterContent::Materials().Enemy);
+    }
     EXPECT_EQ(p->CharacterAnimations->LeftHand.get(), p->RightFist.get());
     EXPECT_EQ(e->CharacterAnimations->LeftHand.get(), e->LeftFist.get());
     // The animated bodies face each other in the arena's plane, the player's on the left.

@@ -63,7 +63,8 @@ public:
 
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
-        for (const Call& c : Calls) out.push_back(c.name);
+        for (const Call& c : Calls)
+            out.push_back(c.name);
         return out;
     }
 
@@ -169,8 +170,9 @@ protected:
                     s.manager->Field.Reset(s.field);
                 }
                 if (extra) extra(s);
-                Engine::GameObject::Create("Ignition")->AddComponent<Keel::Ignition>()->ManagerOverride.Reset(
-                    s.manager);
+                Engine::GameObject::Create("Ignition")
+                    ->AddComponent<Keel::Ignition>()
+                    ->ManagerOverride.Reset(s.manager);
             },
             Engine::LoadSceneMode::Single);
         return s;
@@ -188,7 +190,8 @@ protected:
     // Scaled seconds of game time, whatever the time scale.
     static void GameSeconds(float s) {
         const float end = Engine::Time::time + s;
-        while (Engine::Time::time < end - 1e-5f) Engine::Loop::Step(1.0f / 60.0f);
+        while (Engine::Time::time < end - 1e-5f)
+            Engine::Loop::Step(1.0f / 60.0f);
     }
 
     int CountInfo(const std::string& line) const {

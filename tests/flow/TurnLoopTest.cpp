@@ -47,7 +47,7 @@ TEST_F(TurnLoopTest, TheHumanMovesFirstAndThePlayersAlternateAfterEachPause) {
 // Who dies during whose move, and what the manager starts after it.
 struct EndCase {
     const char* name;
-    bool enemyMoves;   // the move that ends is the enemy's
+    bool enemyMoves; // the move that ends is the enemy's
     bool killHuman, killEnemy;
     const char* sequence; // started after the fight
     float after;          // seconds after the move's completion
@@ -124,7 +124,8 @@ TEST_F(TurnLoopTest, ASecondCompletionOfTheSameMoveIsIgnored) {
 
 TEST_F(TurnLoopTest, BeginGameStartsAFreshFightWithTheHuman) {
     Start();
-    EXPECT_EQ(capture->Count("<color=#00FF00>--> BeginGame. <b> Level: 0 Enemy: 0</b> of <b>3</b></color>"), 1);
+    EXPECT_EQ(capture->Count("<color=#00FF00>--> BeginGame. <b> Level: 0 Enemy: 0</b> of <b>3</b></color>"),
+              1);
     scene.human->CompleteMove();
     ASSERT_TRUE(FramesUntil([&] { return !scene.enemy->MoveStarts.empty(); }));
     // A new fight in the middle of the enemy's move: the human moves first again, and the old
@@ -132,7 +133,8 @@ TEST_F(TurnLoopTest, BeginGameStartsAFreshFightWithTheHuman) {
     scene.manager->EndGame();
     Game::CurrentEnemy = 1;
     scene.manager->BeginGame();
-    EXPECT_EQ(capture->Count("<color=#00FF00>--> BeginGame. <b> Level: 0 Enemy: 1</b> of <b>3</b></color>"), 1);
+    EXPECT_EQ(capture->Count("<color=#00FF00>--> BeginGame. <b> Level: 0 Enemy: 1</b> of <b>3</b></color>"),
+              1);
     Frames(1);
     EXPECT_EQ(scene.human->MoveStarts.size(), 2u);
     scene.enemy->CompleteMove();
@@ -156,7 +158,8 @@ TEST_F(TurnLoopTest, EnemyArrivedCarriesTheCurrentEnemy) {
 // level until it closes.
 class VaultKeyTest : public TurnLoopTest {
 protected:
-    void StartWithKey(bool withDialog) {
+    void StartWithKey(bool withDialog, bool presetChestRooms = false) {
+        Balance::Config.UsePresetChestRooms = presetChestRooms ? 1 : 0;
         scene = BuildSmallScene(false, [&](SmallScene& s) {
             auto* fighter = Engine::GameObject::Create("CharacterAI")->AddComponent<Character>();
             fighter->HoldsVaultKey = true;
@@ -192,8 +195,7 @@ TEST_F(VaultKeyTest, WithoutTheDialogTheLevelGoesOnAtOnce) {
 }
 
 TEST_F(VaultKeyTest, PresetChestRoomsLeaveTheKeyAlone) {
-    Balance::Config.UsePresetChestRooms = 1;
-    StartWithKey(true);
+    StartWithKey(true, true);
     EXPECT_EQ(Game::CollectedVaultKeys, 0);
     EXPECT_EQ(scene.manager->Names(), std::vector<std::string>{"ContinueEnemyDieSequence(false)"});
 }
@@ -209,7 +211,7 @@ TEST_F(TurnLoopTest, BoardEventsGoToTheActivePlayer) {
     field->OnItemsVisualCollectionOver.Invoke(nullptr);
     field->OnItemsStacked.Invoke();
     EXPECT_EQ(scene.human->Events,
-              (std::vector<std::string>{"ChainCollapsed", "ItemsVisuallyCollected", "ItemsStacked"}));
+              (std::vector<std::string>{"ChainCollected", "ItemsVisuallyCollected", "ItemsStacked"}));
     EXPECT_TRUE(scene.enemy->Events.empty());
 
     scene.human->CompleteMove();
@@ -224,9 +226,11 @@ TEST_F(TurnLoopTest, EveryStepOfTheBoardRefillsTheSpawnRow) {
     Frames(1);
     scene.field->Generate(4, 3);
     const int spawnRow = scene.field->Height - 1;
-    for (int x = 0; x < scene.field->Width; ++x) ASSERT_EQ(scene.field->GetCell(x, spawnRow)->Item(), nullptr);
+    for (int x = 0; x < scene.field->Width; ++x)
+        ASSERT_EQ(scene.field->GetCell(x, spawnRow)->Item(), nullptr);
     scene.field->OnItemsStepped.Invoke();
-    for (int x = 0; x < scene.field->Width; ++x) EXPECT_NE(scene.field->GetCell(x, spawnRow)->Item(), nullptr);
+    for (int x = 0; x < scene.field->Width; ++x)
+        EXPECT_NE(scene.field->GetCell(x, spawnRow)->Item(), nullptr);
 }
 
 TEST_F(TurnLoopTest, InteractionSwitchesTheBoardAndItsLooks) {
