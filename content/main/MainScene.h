@@ -15,8 +15,8 @@ namespace MainContent {
 inline constexpr int ArenaLayer = 8;
 
 // Where the fighters stand: the arena's views frame these two spots.
-inline constexpr Engine::Vector3 PlayerSpot{-1.5f, 0, 0};
-inline constexpr Engine::Vector3 EnemySpot{1.5f, 0, 0};
+inline constexpr Engine::Vector3 PlayerSpot{-0.85f, 0, 0}; // the attack clips reach 1.7 units
+inline constexpr Engine::Vector3 EnemySpot{0.85f, 0, 0};
 
 // Turn pauses of the two players (seconds).
 inline constexpr float HumanPauseAfterMove = 0.35f;
