@@ -30,7 +30,12 @@ void FightSceneManager::GameIntroSequence() {
     SetUpLevel();
     Engine::Ref<FightSceneManager> self(this);
     com::DelayedAction(FirstFightDelay, [self] {
-        if (self) self->BeginGame();
+        FightSceneManager* main = self.get();
+        if (!main) return;
+        const Level* level = main->CurrentLevelData();
+        if (level)
+            main->OnFirstEnemy.Invoke(static_cast<int>(level->Enemies.size()), level->LevelType == LevelType::Boss);
+        main->BeginGame();
     });
 }
 

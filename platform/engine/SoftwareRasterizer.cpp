@@ -4,8 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,12 +35,13 @@ Color Framebuffer::PixelColor(int x, int y) const {
 
 namespace {
 
-// Queued draws are drawn a band of rows at a time (a band of a 1080-pixel frame is 138 KB, so
-// it stays in the cache while every draw over it runs), and what opaque draws cover is tracked
-// per band in cells of this many columns. Cells are a multiple of the 16-pixel span chunks, so
-// a span cut at a cell edge samples exactly as the whole span does.
-constexpr int kBandRows = 32;
-constexpr int kCellColumns = 32;
+// Queued draws are drawn a band of rows at a time (8 rows of a 1080-pixel frame are 34 KB, so
+// a band stays in the nearest cache while every draw over it runs), and what opaque draws cover
+// is tracked per band in cells of 16 columns: the finer the cells, the more hidden pixels are
+// skipped, at the cost of more bookkeeping per draw. Cells are a multiple of the 16-pixel span
+// chunks, so a span cut at a cell edge samples exactly as the whole span does.
+constexpr int kBandRows = 8;
+constexpr int kCellColumns = 16;
 constexpr int kChunk = 16;
 
 // Multipliers 0..256 per channel of a premultiplied texel.
@@ -261,10 +260,16 @@ void RowMask(uint32_t* d, const uint8_t* a, int n, int step, uint32_t colour) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i k128 = _mm_set1_epi16(128);
         const __m128i cv = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+        const __m128i solid = _mm_set1_epi32(static_cast<int>(colour));
+        const bool opaque = (colour >> 24) == 255;
         for (; i + 4 <= n; i += 4) {
             uint32_t cov;
             std::memcpy(&cov, a + i, 4);
             if (cov == 0) continue;
+            if (opaque && cov == 0xFFFFFFFFu) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), solid);
+                continue;
+            }
             __m128i c = _mm_cvtsi32_si128(static_cast<int>(cov));
             c = _mm_unpacklo_epi8(c, c);
             c = _mm_unpacklo_epi16(c, c);
@@ -471,11 +476,21 @@ inline int32_t ToFixed(float v) {
     return t - (x < static_cast<float>(t));
 }
 
+// floor() of a value in int range, without a library call per row.
+inline int FloorInt(float v) {
+    if (!(v > -1e9f)) return -1000000000;
+    if (!(v < 1e9f)) return 1000000000;
+    const int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i));
+}
+
 // Pixel index of a coordinate by the centre rule (ceil(v - 0.5)), held to a sane range.
 inline int PixelEdge(float v) {
     if (!(v > -1e8f)) v = -1e8f;
     if (!(v < 1e8f)) v = 1e8f;
-    return static_cast<int>(std::ceil(v - 0.5f));
+    const float e = v - 0.5f;
+    const int i = static_cast<int>(e);
+    return i + (e > static_cast<float>(i));
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -624,9 +639,8 @@ bool PrepareImage(ImageDraw& d, const Texture& tex, const Rect& src, const Rect&
     // Texels are placed from the first column inside the clip; columns hidden later (under
     // opaque draws) do not move them.
     d.col0 = x0;
-    if (std::getenv("SB_DBG") && !(std::fabs(src.width - dst.width) <= 1.0f && std::fabs(src.height - dst.height) <= 1.0f)) std::fprintf(stderr, "scaled %dx%d fmt %d src %.2f %.2f %.2f %.2f dst %.2f %.2f %.2f %.2f\n", tex.width(), tex.height(), (int)tex.format(), src.x, src.y, src.width, src.height, dst.x, dst.y, dst.width, dst.height);
     if (d.unit)
-        d.tex0 = static_cast<int>(std::floor(std::clamp(d.TexX(x0), -1e8f, 1e8f)));
+        d.tex0 = FloorInt(d.TexX(x0));
     else {
         d.fx0 = ToFixed(d.TexX(x0) - 0.5f);
         d.dfx = ToFixed(flipX ? -d.kx : d.kx);
@@ -656,7 +670,7 @@ bool ImageOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
     const int step = d.flipX ? -1 : 1;
     int lo = x0, hi = x1;
     for (int y = y0; y < y1 && lo < hi; ++y) {
-        const int iy = std::clamp(static_cast<int>(std::floor(d.TexY(y))), d.sy0, d.sy1);
+        const int iy = std::clamp(FloorInt(d.TexY(y)), d.sy0, d.sy1);
         const Texture::RowExtent& e = tex.rowExtent(iy);
         const int ob = std::max(e.opaqueBegin, d.sx0), oe = std::min(e.opaqueEnd, d.sx1 + 1);
         if (ob >= oe) return false;
@@ -717,7 +731,7 @@ void ImageUnitRows(const Target& t, const ImageDraw& d, int ya, int yb, int xa, 
     // Opaque texels need no blending when the tint keeps them opaque.
     const bool storeOpaque = !alphaTex && !d.additive && m.a == 256;
     for (int y = ya; y < yb; ++y) {
-        const int iy = std::clamp(static_cast<int>(std::floor(d.TexY(y))), d.sy0, d.sy1);
+        const int iy = std::clamp(FloorInt(d.TexY(y)), d.sy0, d.sy1);
         const Texture::RowExtent& e = tex.rowExtent(iy);
         if (e.visibleBegin >= e.visibleEnd) continue; // a clear texel row (its edges too)
         uint32_t* row = t.Row(y);
@@ -788,7 +802,7 @@ void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, int xa, int x
         const int step = d.flipX ? -1 : 1;
         for (int y = ya; y < yb; ++y) {
             const float ty = d.TexY(y);
-            const int iy = static_cast<int>(std::floor(ty));
+            const int iy = FloorInt(ty);
             const float v = ty * invH;
             uint32_t* row = t.Row(y);
             for (int x = xa; x < xb; ++x) {
