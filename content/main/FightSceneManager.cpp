@@ -34,7 +34,8 @@ void FightSceneManager::GameIntroSequence() {
         if (!main) return;
         const Level* level = main->CurrentLevelData();
         if (level)
-            main->OnFirstEnemy.Invoke(static_cast<int>(level->Enemies.size()), level->LevelType == LevelType::Boss);
+            main->OnFirstEnemy.Invoke(static_cast<int>(level->Enemies.size()),
+                                      level->LevelType == LevelType::Boss);
         main->BeginGame();
     });
 }

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <optional>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -502,25 +504,30 @@ int64_t CeilDiv(int64_t a, int64_t b) {
     return -FloorDiv(-a, b);
 }
 
-// The steps i in [0, n) with lo <= f0 + df * i < hi (a bound that is not `has` is open),
-// widened by one step each side: callers only use it to skip work that draws nothing.
-void StepsWithin(int64_t f0, int64_t df, bool hasLo, int64_t lo, bool hasHi, int64_t hi, int n, int& i0, int& i1) {
-    int64_t a = 0, b = n;
+// The steps k in [0, n) with lo <= f0 + df * k < hi: [a, b) (empty: a == b).
+void StepsBetween(int64_t f0, int64_t df, int64_t lo, int64_t hi, int n, int& a, int& b) {
+    int64_t s = 0, e = n;
     if (df == 0) {
-        if ((hasLo && f0 < lo) || (hasHi && f0 >= hi)) b = 0;
+        if (f0 < lo || f0 >= hi) e = 0;
     } else if (df > 0) {
-        if (hasLo) a = std::max(a, CeilDiv(lo - f0, df));
-        if (hasHi) b = std::min(b, CeilDiv(hi - f0, df));
+        s = std::max(s, CeilDiv(lo - f0, df));
+        e = std::min(e, CeilDiv(hi - f0, df));
     } else {
-        if (hasLo) b = std::min(b, FloorDiv(lo - f0, df) + 1);
-        if (hasHi) a = std::max(a, FloorDiv(hi - f0, df) + 1);
+        e = std::min(e, FloorDiv(lo - f0, df) + 1);
+        s = std::max(s, FloorDiv(hi - f0, df) + 1);
     }
-    if (a >= b) {
-        i0 = i1 = 0;
-        return;
-    }
-    i0 = static_cast<int>(std::max<int64_t>(0, a - 1));
-    i1 = static_cast<int>(std::min<int64_t>(n, b + 1));
+    if (s >= e) s = e = 0;
+    a = static_cast<int>(s);
+    b = static_cast<int>(e);
+}
+
+// The same with open bounds allowed, widened by one step each side: callers only use it to
+// skip work that draws nothing.
+void StepsWithin(int64_t f0, int64_t df, bool hasLo, int64_t lo, bool hasHi, int64_t hi, int n, int& i0, int& i1) {
+    StepsBetween(f0, df, hasLo ? lo : INT64_MIN / 4, hasHi ? hi : INT64_MAX / 4, n, i0, i1);
+    if (i0 >= i1) return;
+    i0 = std::max(0, i0 - 1);
+    i1 = std::min(n, i1 + 1);
 }
 
 // Scratch rows of the filtering paths, kept between draws.
@@ -528,10 +535,11 @@ std::vector<uint32_t>& LineScratch() {
     thread_local std::vector<uint32_t> v;
     return v;
 }
-std::vector<uint32_t>& PixelScratch() {
-    thread_local std::vector<uint32_t> v;
-    return v;
-}
+
+// Columns [x0, x1) of a row drawn by a queued draw: the runs of cells that are not hidden.
+struct Span {
+    int x0, x1;
+};
 
 struct Target {
     uint32_t* pixels;
@@ -580,6 +588,7 @@ struct TriDraw {
     float ax = 0, ay = 0;
     float va[kN] = {}, gx[kN] = {}, gy[kN] = {};
     float px[3] = {}, py[3] = {}; // corners by y
+    float slope02 = 0, slope01 = 0, slope12 = 0; // x per y of the edges
     int y0 = 0, y1 = 0;           // rows, before clipping
     bool perspective = false, vertexColour = false;
     uint32_t solid = 0;  // plain colour of an untextured triangle
@@ -690,204 +699,6 @@ bool ImageOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
     return lo < hi;
 }
 
-void RunFill(const Target& t, const FillDraw& f, int y0, int y1, int x0, int x1) {
-    if (f.counts) t.stats->pixels += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
-    for (int y = y0; y < y1; ++y)
-        RowSolid(t.Row(y) + x0, x1 - x0, f.colour);
-}
-
-// 1:1 rows without effects: texel runs copied or blended whole, clear ends of texel rows skipped.
-void ImageUnitRows(const Target& t, const ImageDraw& d, int ya, int yb, int xa, int xb) {
-    const Texture& tex = *d.tex;
-    const bool alphaTex = tex.format() == Texture::Format::Alpha;
-    const int step = d.flipX ? -1 : 1;
-    const int pitch = tex.width();
-    auto texelOf = [&](int x) { return d.tex0 + (x - d.col0) * step; };
-    // Pixels of texels [a, b).
-    auto pixelsOf = [&](int a, int b, int& p0, int& p1) {
-        if (step > 0) {
-            p0 = d.col0 + (a - d.tex0);
-            p1 = d.col0 + (b - d.tex0);
-        } else {
-            p0 = d.col0 + (d.tex0 - b) + 1;
-            p1 = d.col0 + (d.tex0 - a) + 1;
-        }
-    };
-    // Pixels whose texel lies in the readable window; the rest repeat its edge texels.
-    int w0, w1;
-    pixelsOf(d.sx0, d.sx1 + 1, w0, w1);
-    const int run0 = std::clamp(w0, xa, xb), run1 = std::clamp(w1, run0, xb);
-    const int leadTexel = step > 0 ? d.sx0 : d.sx1, tailTexel = step > 0 ? d.sx1 : d.sx0;
-    const Mult& m = d.shader.mult;
-    const Sampler edge{tex, d.sx0, d.sy0, d.sx1, d.sy1};
-    auto single = [&](uint32_t* px, int ix, int iy) {
-        uint32_t s = edge.Fetch(ix, iy);
-        if (alphaTex)
-            s = Scale255(d.colour, s >> 24);
-        else if (!m.identity)
-            s = ApplyMult(s, m);
-        *px = d.additive ? AddSat(s, *px) : Over(s, *px);
-    };
-    // Opaque texels need no blending when the tint keeps them opaque.
-    const bool storeOpaque = !alphaTex && !d.additive && m.a == 256;
-    for (int y = ya; y < yb; ++y) {
-        const int iy = std::clamp(FloorInt(d.TexY(y)), d.sy0, d.sy1);
-        const Texture::RowExtent& e = tex.rowExtent(iy);
-        if (e.visibleBegin >= e.visibleEnd) continue; // a clear texel row (its edges too)
-        uint32_t* row = t.Row(y);
-        for (int x = xa; x < run0; ++x)
-            single(row + x, leadTexel, iy);
-        for (int x = run1; x < xb; ++x)
-            single(row + x, tailTexel, iy);
-        const int vb = std::max(e.visibleBegin, d.sx0), ve = std::min(e.visibleEnd, d.sx1 + 1);
-        if (vb >= ve) continue;
-        int v0, v1;
-        pixelsOf(vb, ve, v0, v1);
-        v0 = std::max(v0, run0);
-        v1 = std::min(v1, run1);
-        if (v0 >= v1) continue;
-        int o0 = v1, o1 = v1;
-        if (storeOpaque) {
-            const int ob = std::max(e.opaqueBegin, vb), oe = std::min(e.opaqueEnd, ve);
-            if (ob < oe) {
-                pixelsOf(ob, oe, o0, o1);
-                o0 = std::clamp(o0, v0, v1);
-                o1 = std::clamp(o1, o0, v1);
-            }
-        }
-        const size_t base = static_cast<size_t>(iy) * pitch;
-        auto segment = [&](int p, int q, bool solid) {
-            if (q <= p) return;
-            const size_t s = base + static_cast<size_t>(texelOf(p));
-            uint32_t* dp = row + p;
-            const int n = q - p;
-            if (alphaTex)
-                RowMask(dp, tex.alpha() + s, n, step, d.colour);
-            else if (d.additive)
-                RowAddMult(dp, tex.argb() + s, n, step, m);
-            else if (m.identity)
-                solid ? RowCopy(dp, tex.argb() + s, n, step) : RowOver(dp, tex.argb() + s, n, step);
-            else
-                solid ? RowStoreMult(dp, tex.argb() + s, n, step, m) : RowOverMult(dp, tex.argb() + s, n, step, m);
-        };
-        segment(v0, o0, false);
-        segment(o0, o1, true);
-        segment(o1, v1, false);
-    }
-}
-
-void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, int xa, int xb) {
-    const int n = xb - xa;
-    if (n <= 0 || yb <= ya) return;
-    const Texture& tex = *d.tex;
-    const uint64_t area = static_cast<uint64_t>(n) * static_cast<uint64_t>(yb - ya);
-    t.stats->pixels += area;
-    if (d.plain) {
-        for (int y = ya; y < yb; ++y)
-            d.additive ? RowSolidAdd(t.Row(y) + xa, n, d.plainColour) : RowSolid(t.Row(y) + xa, n, d.plainColour);
-        return;
-    }
-    const bool alphaTex = tex.format() == Texture::Format::Alpha;
-    if (d.unit && !d.shader.effects && !(alphaTex && d.additive)) {
-        ImageUnitRows(t, d, ya, yb, xa, xb);
-        return;
-    }
-    t.stats->filteredPixels += area;
-    const Sampler sampler{tex, d.sx0, d.sy0, d.sx1, d.sy1};
-    const float invW = 1.0f / static_cast<float>(tex.width()), invH = 1.0f / static_cast<float>(tex.height());
-    const PixelShader& shader = d.shader;
-    const bool add = d.additive;
-    if (d.unit) {
-        // Effects, or light from a coverage texture: one texel a pixel, shaded one by one.
-        const int step = d.flipX ? -1 : 1;
-        for (int y = ya; y < yb; ++y) {
-            const float ty = d.TexY(y);
-            const int iy = FloorInt(ty);
-            const float v = ty * invH;
-            uint32_t* row = t.Row(y);
-            for (int x = xa; x < xb; ++x) {
-                uint32_t texel = sampler.Fetch(d.tex0 + (x - d.col0) * step, iy);
-                if (alphaTex) texel = (texel >> 24) * 0x01010101u;
-                row[x] = Blend(shader.Shade(texel, d.TexX(x) * invW, v), row[x], add);
-            }
-        }
-        return;
-    }
-    const int64_t f0 = static_cast<int64_t>(d.fx0) + static_cast<int64_t>(d.dfx) * (xa - d.col0);
-    const int64_t df = d.dfx;
-    auto fixedX = [&](int i) { return static_cast<int32_t>(f0 + df * i); };
-    for (int y = ya; y < yb; ++y) {
-        const float ty = d.TexY(y);
-        const int32_t fy = ToFixed(ty - 0.5f);
-        uint32_t* row = t.Row(y);
-        if (shader.effects || alphaTex) {
-            const float v = ty * invH;
-            for (int i = 0; i < n; ++i) {
-                const int32_t fx = fixedX(i);
-                uint32_t texel = sampler.Bilinear(fx, fy);
-                if ((texel >> 24) == 0) continue;
-                uint32_t s = shader.effects ? shader.Shade(texel, (static_cast<float>(fx) / 65536.0f + 0.5f) * invW, v)
-                                            : (shader.mult.identity ? texel : ApplyMult(texel, shader.mult));
-                row[xa + i] = Blend(s, row[xa + i], add);
-            }
-            continue;
-        }
-        // Separable filter: the row's two texel lines blended once, then two taps a pixel.
-        const int iy = fy >> 16;
-        const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 255;
-        const int ry0 = std::clamp(iy, d.sy0, d.sy1), ry1 = std::clamp(iy + 1, d.sy0, d.sy1);
-        const Texture::RowExtent &e0 = tex.rowExtent(ry0), &e1 = tex.rowExtent(ry1);
-        // Texels of either line that are not clear; pixels whose taps miss them draw nothing.
-        int vb = INT_MAX, ve = INT_MIN;
-        if (e0.visibleBegin < e0.visibleEnd) {
-            vb = e0.visibleBegin;
-            ve = e0.visibleEnd;
-        }
-        if (e1.visibleBegin < e1.visibleEnd) {
-            vb = std::min(vb, e1.visibleBegin);
-            ve = std::max(ve, e1.visibleEnd);
-        }
-        vb = std::max(vb, d.sx0);
-        ve = std::min(ve, d.sx1 + 1);
-        if (vb >= ve) continue;
-        int i0, i1;
-        StepsWithin(f0, df, vb > d.sx0, (static_cast<int64_t>(vb) - 1) * 65536, ve <= d.sx1,
-                    static_cast<int64_t>(ve) * 65536, n, i0, i1);
-        if (i0 >= i1) continue;
-        const int32_t fa = fixedX(i0), fb = fixedX(i1 - 1);
-        // The line covers every texel the taps read, edge texels repeated past the readable
-        // range, so the per-pixel loop needs no clamping.
-        const int lo = std::min(fa, fb) >> 16, hi = (std::max(fa, fb) >> 16) + 1;
-        const uint32_t* r0 = tex.argb() + static_cast<size_t>(ry0) * tex.width();
-        const uint32_t* r1 = tex.argb() + static_cast<size_t>(ry1) * tex.width();
-        std::vector<uint32_t>& lineBuf = LineScratch();
-        if (lineBuf.size() < static_cast<size_t>(hi - lo + 1)) lineBuf.resize(static_cast<size_t>(hi - lo + 1));
-        uint32_t* line = lineBuf.data();
-        const int in0 = std::clamp(lo, d.sx0, d.sx1), in1 = std::clamp(hi, d.sx0, d.sx1);
-        LerpRows(line + (in0 - lo), r0, r1, in0, in1 + 1, wy);
-        for (int e = lo; e < in0; ++e)
-            line[e - lo] = line[in0 - lo];
-        for (int e = in1 + 1; e <= hi; ++e)
-            line[e - lo] = line[in1 - lo];
-        std::vector<uint32_t>& outBuf = PixelScratch();
-        if (outBuf.size() < static_cast<size_t>(i1 - i0)) outBuf.resize(static_cast<size_t>(i1 - i0));
-        uint32_t* out = outBuf.data();
-        const int64_t base = static_cast<int64_t>(fa) - (static_cast<int64_t>(lo) << 16);
-        for (int i = 0; i < i1 - i0; ++i) {
-            const int32_t f = static_cast<int32_t>(base + df * i);
-            const uint32_t* p2 = line + (f >> 16);
-            out[i] = Lerp2(p2[0], p2[1], (static_cast<uint32_t>(f) >> 8) & 255);
-        }
-        uint32_t* dp = row + xa + i0;
-        if (add)
-            RowAddMult(dp, out, i1 - i0, 1, shader.mult);
-        else if (shader.mult.identity)
-            RowOver(dp, out, i1 - i0, 1);
-        else
-            RowOverMult(dp, out, i1 - i0, 1, shader.mult);
-    }
-}
-
 bool PrepareTriangle(TriDraw& t, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                      const Paint& paint, bool perspective, bool vertexColour) {
     for (const RasterVertex* v : {&a, &b, &c})
@@ -923,6 +734,10 @@ bool PrepareTriangle(TriDraw& t, const RasterVertex& a, const RasterVertex& b, c
         t.px[i] = p[i]->x;
         t.py[i] = p[i]->y;
     }
+    auto slope = [&](int i, int j) { return t.py[j] != t.py[i] ? (t.px[j] - t.px[i]) / (t.py[j] - t.py[i]) : 0.0f; };
+    t.slope02 = slope(0, 2);
+    t.slope01 = slope(0, 1);
+    t.slope12 = slope(1, 2);
     t.y0 = PixelEdge(t.py[0]);
     t.y1 = PixelEdge(t.py[2]);
     if (t.y1 <= t.y0) return false;
@@ -938,9 +753,10 @@ bool PrepareTriangle(TriDraw& t, const RasterVertex& a, const RasterVertex& b, c
     return true;
 }
 
-// The same formula for an edge in every triangle that shares it keeps seams closed.
-inline float EdgeX(float tx, float ty, float ux, float uy, float yc) {
-    return tx + (yc - ty) * (ux - tx) / (uy - ty);
+// The same formula for an edge in every triangle that shares it (from its upper end, with
+// the slope worked out the same way) keeps seams closed.
+inline float EdgeX(float tx, float ty, float slope, float yc) {
+    return tx + (yc - ty) * slope;
 }
 
 // Whether any texel of rows [ry0, ry1] and columns [cx0, cx1] is not clear.
@@ -952,125 +768,555 @@ bool AnyVisible(const Texture& tex, int cx0, int cx1, int ry0, int ry1) {
     return false;
 }
 
-// One span of a textured triangle without vertex colours: texture coordinates exact at the
-// ends of 16-pixel chunks (aligned to the frame, so where a span starts never moves them) and
-// stepped linearly in between: one division per chunk instead of per pixel.
-void TexturedSpan(const TriGroup& g, const TriDraw& tri, uint32_t* row, float yc, int x0, int x1) {
+// How filtered pixels go onto the frame.
+enum BlendMode { kOverPlain, kOverTint, kAdd };
+
+inline BlendMode ModeOf(bool additive, const Mult& m) {
+    return additive ? kAdd : (m.identity ? kOverPlain : kOverTint);
+}
+
+inline void PutPixel(uint32_t* d, uint32_t s, const Mult& m, BlendMode mode) {
+    if (mode != kOverPlain && !m.identity) s = ApplyMult(s, m);
+    *d = mode == kAdd ? AddSat(s, *d) : Over(s, *d);
+}
+
+#if defined(__SSE2__)
+// Two premultiplied pixels in 16-bit lanes, tinted and put onto two frame pixels.
+template <BlendMode Mode>
+inline void Put2(uint32_t* d, __m128i s, __m128i mult) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i* p = reinterpret_cast<__m128i*>(d);
+    if constexpr (Mode != kOverPlain) s = _mm_srli_epi16(_mm_mullo_epi16(s, mult), 8);
+    if constexpr (Mode == kAdd) {
+        _mm_storel_epi64(p, _mm_adds_epu8(_mm_loadl_epi64(p), _mm_packus_epi16(s, zero)));
+    } else {
+        const __m128i k255 = _mm_set1_epi16(255);
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, k255)) == 0xFFFF) {
+            _mm_storel_epi64(p, _mm_packus_epi16(s, zero));
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, zero)) == 0xFFFF) return;
+        __m128i dv = _mm_unpacklo_epi8(_mm_loadl_epi64(p), zero);
+        dv = _mm_add_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(k255, a)), _mm_set1_epi16(128));
+        dv = _mm_srli_epi16(_mm_add_epi16(dv, _mm_srli_epi16(dv, 8)), 8);
+        _mm_storel_epi64(p, _mm_packus_epi16(_mm_add_epi16(dv, s), zero));
+    }
+}
+#endif
+
+// `n` pixels filtered at (fu + k du, fv + k dv), every 2 x 2 tap inside the texture.
+template <BlendMode Mode>
+void FilterRun(uint32_t* d, int n, const uint32_t* argb, int pitch, int32_t fu, int32_t fv, int32_t du, int32_t dv,
+               const Mult& m) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i mv = MultVector(m);
+    for (; k + 2 <= n; k += 2) {
+        const int32_t ua = fu, va = fv, ub = fu + du, vb = fv + dv;
+        fu = ub + du;
+        fv = vb + dv;
+        const uint32_t* pa = argb + static_cast<size_t>(va >> 16) * pitch + (ua >> 16);
+        const uint32_t* pb = argb + static_cast<size_t>(vb >> 16) * pitch + (ub >> 16);
+        const uint32_t wya = (static_cast<uint32_t>(va) >> 8) & 255, wyb = (static_cast<uint32_t>(vb) >> 8) & 255;
+        const uint32_t wxa = (static_cast<uint32_t>(ua) >> 8) & 255, wxb = (static_cast<uint32_t>(ub) >> 8) & 255;
+        const __m128i ta = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)), zero);
+        const __m128i ba = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + pitch)), zero);
+        const __m128i tb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)), zero);
+        const __m128i bb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + pitch)), zero);
+        const __m128i la = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(ta, Weight(256 - wya)), _mm_mullo_epi16(ba, Weight(wya))), 8);
+        const __m128i lb = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(tb, Weight(256 - wyb)), _mm_mullo_epi16(bb, Weight(wyb))), 8);
+        const __m128i w1 = _mm_unpacklo_epi64(Weight(wxa), Weight(wxb));
+        const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(la, lb), _mm_sub_epi16(k256, w1)),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi64(la, lb), w1)),
+                                         8);
+        Put2<Mode>(d + k, h, mv);
+    }
+#endif
+    for (; k < n; ++k, fu += du, fv += dv)
+        PutPixel(d + k, FilterInside(argb, pitch, fu, fv), m, Mode);
+}
+
+// `n` pixels tapped from a line of texels (two rows already blended) at su + k du.
+template <BlendMode Mode>
+void TapRun(uint32_t* d, int n, const uint32_t* line, int32_t su, int32_t du, const Mult& m) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i mv = MultVector(m);
+    for (; k + 2 <= n; k += 2) {
+        const int32_t ua = su, ub = su + du;
+        su = ub + du;
+        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (ua >> 16))), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (ub >> 16))), zero);
+        const __m128i w1 = _mm_unpacklo_epi64(Weight((static_cast<uint32_t>(ua) >> 8) & 255),
+                                              Weight((static_cast<uint32_t>(ub) >> 8) & 255));
+        const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(a, b), _mm_sub_epi16(k256, w1)),
+                                                       _mm_mullo_epi16(_mm_unpackhi_epi64(a, b), w1)),
+                                         8);
+        Put2<Mode>(d + k, h, mv);
+    }
+#endif
+    for (; k < n; ++k, su += du) {
+        const uint32_t* p2 = line + (su >> 16);
+        PutPixel(d + k, Lerp2(p2[0], p2[1], (static_cast<uint32_t>(su) >> 8) & 255), m, Mode);
+    }
+}
+
+template <class F>
+void WithMode(BlendMode mode, F&& f) {
+    switch (mode) {
+    case kOverPlain:
+        f(std::integral_constant<BlendMode, kOverPlain>{});
+        break;
+    case kOverTint:
+        f(std::integral_constant<BlendMode, kOverTint>{});
+        break;
+    case kAdd:
+        f(std::integral_constant<BlendMode, kAdd>{});
+        break;
+    }
+}
+
+// A texel line for taps over texels [lo, hi]: rows r0 and r1 blended with weight wy inside the
+// readable columns [c0, c1], edge texels repeated past them.
+const uint32_t* BlendedLine(const uint32_t* r0, const uint32_t* r1, int lo, int hi, int c0, int c1, uint32_t wy) {
+    std::vector<uint32_t>& buf = LineScratch();
+    if (buf.size() < static_cast<size_t>(hi - lo + 2)) buf.resize(static_cast<size_t>(hi - lo + 2));
+    uint32_t* line = buf.data();
+    const int in0 = std::clamp(lo, c0, c1), in1 = std::clamp(hi, c0, c1);
+    LerpRows(line + (in0 - lo), r0, r1, in0, in1 + 1, wy);
+    for (int e = lo; e < in0; ++e)
+        line[e - lo] = line[in0 - lo];
+    for (int e = in1 + 1; e <= hi; ++e)
+        line[e - lo] = line[in1 - lo];
+    return line;
+}
+
+// `n` pixels of a triangle span from 16.16 texel coordinates (fu, fv) stepping (du, dv).
+void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32_t fu, int32_t fv, int32_t du,
+                int32_t dv) {
     const Texture& tex = *g.tex;
     const Sampler sampler{tex, 0, 0, tex.width() - 1, tex.height() - 1};
-    const uint32_t* argb = sampler.argb;
     const int tw = tex.width(), th = tex.height();
+    const PixelShader& shader = tri.shader;
+    const bool add = g.paint.additive;
+    if (shader.effects) {
+        for (int k = 0; k < n; ++k, fu += du, fv += dv) {
+            uint32_t texel = sampler.Bilinear(fu, fv);
+            if ((texel >> 24) == 0) continue;
+            float pu = (static_cast<float>(fu) / 65536.0f + 0.5f) / static_cast<float>(tw);
+            float pv = (static_cast<float>(fv) / 65536.0f + 0.5f) / static_cast<float>(th);
+            d[k] = Blend(shader.Shade(texel, pu, pv), d[k], add);
+        }
+        return;
+    }
+    const BlendMode mode = ModeOf(add, shader.mult);
+    // Pixels whose 2 x 2 taps are all inside the texture take the vector loops; the few at
+    // the edges clamp one by one.
+    int i0 = 0, i1 = 0;
+    if (sampler.argb) {
+        const int64_t lu = fu + static_cast<int64_t>(du) * (n - 1), lv = fv + static_cast<int64_t>(dv) * (n - 1);
+        const int64_t umax = static_cast<int64_t>(tw - 1) << 16, vmax = static_cast<int64_t>(th - 1) << 16;
+        if (fu >= 0 && lu >= 0 && fu < umax && lu < umax && fv >= 0 && lv >= 0 && fv < vmax && lv < vmax) {
+            i1 = n; // both ends inside, so is everything between
+        } else {
+            int a0, a1, b0, b1;
+            StepsBetween(fu, du, 0, umax, n, a0, a1);
+            StepsBetween(fv, dv, 0, vmax, n, b0, b1);
+            i0 = std::max(a0, b0);
+            i1 = std::min(a1, b1);
+            if (i1 <= i0) i0 = i1 = 0;
+        }
+    }
+    auto edge = [&](int k0, int k1) {
+        for (int k = k0; k < k1; ++k) {
+            const uint32_t texel = sampler.Bilinear(static_cast<int32_t>(fu + static_cast<int64_t>(du) * k),
+                                                    static_cast<int32_t>(fv + static_cast<int64_t>(dv) * k));
+            if (texel) PutPixel(d + k, texel, shader.mult, mode);
+        }
+    };
+    edge(0, i0);
+    edge(i1, n);
+    if (i1 <= i0) return;
+    const int32_t u0 = static_cast<int32_t>(fu + static_cast<int64_t>(du) * i0);
+    const int32_t v0 = static_cast<int32_t>(fv + static_cast<int64_t>(dv) * i0);
+    const int m = i1 - i0;
+    uint32_t* dp = d + i0;
+    if (dv == 0 && std::abs(du) <= 2 * 65536) {
+        // Along a texel row (a camera turned only up or down sees the rows level): the two
+        // rows blended once, then two taps a pixel; pixels over clear texels are skipped.
+        const int iy = v0 >> 16;
+        const uint32_t wy = (static_cast<uint32_t>(v0) >> 8) & 255;
+        const Texture::RowExtent &e0 = tex.rowExtent(iy), &e1 = tex.rowExtent(iy + 1);
+        int vb = INT_MAX, ve = INT_MIN;
+        if (e0.visibleBegin < e0.visibleEnd) {
+            vb = e0.visibleBegin;
+            ve = e0.visibleEnd;
+        }
+        if (e1.visibleBegin < e1.visibleEnd) {
+            vb = std::min(vb, e1.visibleBegin);
+            ve = std::max(ve, e1.visibleEnd);
+        }
+        if (vb >= ve) return;
+        int k0, k1;
+        StepsWithin(u0, du, true, (static_cast<int64_t>(vb) - 1) * 65536, true, static_cast<int64_t>(ve) * 65536, m,
+                    k0, k1);
+        if (k0 >= k1) return;
+        const int32_t ua = static_cast<int32_t>(u0 + static_cast<int64_t>(du) * k0);
+        const int32_t ub = static_cast<int32_t>(u0 + static_cast<int64_t>(du) * (k1 - 1));
+        const int lo = std::min(ua, ub) >> 16, hi = (std::max(ua, ub) >> 16) + 1;
+        const uint32_t* r0 = sampler.argb + static_cast<size_t>(iy) * tw;
+        const uint32_t* line = BlendedLine(r0, r0 + tw, lo, hi, 0, tw - 1, wy);
+        WithMode(mode, [&](auto md) {
+            TapRun<decltype(md)::value>(dp + k0, k1 - k0, line, ua - (lo << 16), du, shader.mult);
+        });
+        return;
+    }
+    // Pieces over clear parts of the picture draw nothing.
+    constexpr int kPiece = 32;
+    for (int k = 0; k < m; k += kPiece) {
+        const int p = std::min(kPiece, m - k);
+        const int32_t ua = static_cast<int32_t>(u0 + static_cast<int64_t>(du) * k);
+        const int32_t va = static_cast<int32_t>(v0 + static_cast<int64_t>(dv) * k);
+        const int32_t ub = static_cast<int32_t>(ua + static_cast<int64_t>(du) * (p - 1));
+        const int32_t vb = static_cast<int32_t>(va + static_cast<int64_t>(dv) * (p - 1));
+        const int ry0 = std::min(va, vb) >> 16, ry1 = (std::max(va, vb) >> 16) + 1;
+        if (ry1 - ry0 <= 8 && !AnyVisible(tex, std::min(ua, ub) >> 16, (std::max(ua, ub) >> 16) + 1, ry0, ry1))
+            continue;
+        WithMode(mode, [&](auto md) {
+            FilterRun<decltype(md)::value>(dp + k, p, sampler.argb, tw, ua, va, du, dv, shader.mult);
+        });
+    }
+}
+
+// One span of a textured triangle without vertex colours. [xs, xe) is the whole span and
+// [x0, x1) the part drawn. Texture coordinates are exact at the ends of chunks and stepped
+// linearly in between (one division per chunk instead of per pixel); chunks lie on a grid
+// aligned to the frame and are cut only by the span's own ends, so where a clip cuts the span
+// never moves a coordinate. Chunks are as long as the row's perspective allows (a quad seen
+// square on is one chunk), and at least 16 pixels.
+void TexturedSpan(const TriGroup& g, const TriDraw& tri, uint32_t* row, float yc, int xs, int xe, const Span* spans,
+                  int count) {
     const float dy = yc - tri.ay;
     const float bu = tri.va[kU] + tri.gy[kU] * dy, bv = tri.va[kV] + tri.gy[kV] * dy, bq = tri.va[kQ] + tri.gy[kQ] * dy;
-    auto eval = [&](int x, int32_t& fu, int32_t& fv) {
-        const float dx = static_cast<float>(x) + 0.5f - tri.ax;
-        float u = bu + tri.gx[kU] * dx, v = bv + tri.gx[kV] * dx;
+    auto coords = [&](float x, float& u, float& v) {
+        const float dx = x + 0.5f - tri.ax;
+        u = (bu + tri.gx[kU] * dx) * g.tw;
+        v = (bv + tri.gx[kV] * dx) * g.th;
         if (tri.perspective) {
             const float iq = 1.0f / (bq + tri.gx[kQ] * dx);
             u *= iq;
             v *= iq;
         }
-        fu = ToFixed(u * g.tw - 0.5f);
-        fv = ToFixed(v * g.th - 0.5f);
     };
-    const PixelShader& shader = tri.shader;
-    const bool plain = !shader.effects;
-    const bool add = g.paint.additive;
-    int32_t fu, fv;
-    eval(x0, fu, fv);
-    alignas(16) uint32_t buf[kChunk];
-    uint32_t line[2 * kChunk + 4];
-    for (int x = x0; x < x1;) {
-        const int n = std::min((x & ~(kChunk - 1)) + kChunk, x1) - x;
-        int32_t fu2, fv2;
-        eval(x + n, fu2, fv2);
-        const int32_t du = static_cast<int32_t>((static_cast<int64_t>(fu2) - fu) / n);
-        const int32_t dv = static_cast<int32_t>((static_cast<int64_t>(fv2) - fv) / n);
-        uint32_t* d = row + x;
-        if (!plain) {
-            int32_t su = fu, sv = fv;
-            for (int k = 0; k < n; ++k, su += du, sv += dv) {
-                uint32_t texel = sampler.Bilinear(su, sv);
-                if ((texel >> 24) == 0) continue;
-                float pu = (static_cast<float>(su) / 65536.0f + 0.5f) / static_cast<float>(tw);
-                float pv = (static_cast<float>(sv) / 65536.0f + 0.5f) / static_cast<float>(th);
-                d[k] = Blend(shader.Shade(texel, pu, pv), d[k], add);
-            }
-        } else {
-            const int32_t lu = fu + du * (n - 1), lv = fv + dv * (n - 1);
-            const int ixa = std::min(fu, lu) >> 16, ixb = std::max(fu, lu) >> 16;
-            const int iya = std::min(fv, lv) >> 16, iyb = std::max(fv, lv) >> 16;
-            const bool inside = argb && ixa >= 0 && ixb < tw - 1 && iya >= 0 && iyb < th - 1;
-            bool draw = true;
-            // Chunks over clear parts of the picture draw nothing.
-            if (inside && iyb - iya <= 8 && !AnyVisible(tex, ixa, ixb + 1, iya, iyb + 1)) draw = false;
-            if (draw) {
-                if (inside && dv == 0 && std::abs(du) <= 2 * 65536) {
-                    // Along a texel row (a camera turned only up or down sees rows level):
-                    // the two rows blended once, then two taps a pixel.
-                    const int iy = fv >> 16;
-                    const uint32_t wy = (static_cast<uint32_t>(fv) >> 8) & 255;
-                    const uint32_t* r0 = argb + static_cast<size_t>(iy) * tw;
-                    LerpRows(line, r0, r0 + tw, ixa, ixb + 2, wy);
-                    int32_t su = fu - (ixa << 16);
-                    for (int k = 0; k < n; ++k, su += du) {
-                        const uint32_t* p2 = line + (su >> 16);
-                        buf[k] = Lerp2(p2[0], p2[1], (static_cast<uint32_t>(su) >> 8) & 255);
-                    }
-                } else if (inside) {
-                    int32_t su = fu, sv = fv;
-                    for (int k = 0; k < n; ++k, su += du, sv += dv)
-                        buf[k] = FilterInside(argb, tw, su, sv);
-                } else {
-                    int32_t su = fu, sv = fv;
-                    for (int k = 0; k < n; ++k, su += du, sv += dv)
-                        buf[k] = sampler.Bilinear(su, sv);
-                }
-                if (add)
-                    RowAddMult(d, buf, n, 1, shader.mult);
-                else if (shader.mult.identity)
-                    RowOver(d, buf, n, 1);
-                else
-                    RowOverMult(d, buf, n, 1, shader.mult);
-            }
+    struct Point {
+        float u, v;
+        int32_t fu, fv;
+    };
+    auto eval = [&](int x) {
+        Point p;
+        coords(static_cast<float>(x), p.u, p.v);
+        p.fu = ToFixed(p.u - 0.5f);
+        p.fv = ToFixed(p.v - 0.5f);
+        return p;
+    };
+    const int width = xe - xs;
+    int chunk = 1 << 30;
+    if (tri.perspective) {
+        // The middle of the span against the middle of its ends (in texels): the error of a
+        // linear step grows with the square of its length.
+        float ua, va, ub, vb, um, vm;
+        coords(static_cast<float>(xs), ua, va);
+        coords(static_cast<float>(xe), ub, vb);
+        coords(0.5f * static_cast<float>(xs + xe), um, vm);
+        const float err = std::max(std::fabs((ua + ub) * 0.5f - um), std::fabs((va + vb) * 0.5f - vm));
+        const float limit = 1.0f / 64;
+        if (!(err < limit)) {
+            chunk = kChunk;
+            const float w = static_cast<float>(width);
+            while (chunk < 1024 && err * (2.0f * chunk / w) * (2.0f * chunk / w) < limit)
+                chunk *= 2;
         }
-        x += n;
-        fu = fu2;
-        fv = fv2;
+    }
+    auto chunkStart = [&](int x) { return chunk >= (1 << 30) ? xs : std::max(xs, x & ~(chunk - 1)); };
+    auto chunkEnd = [&](int x) { return chunk >= (1 << 30) ? xe : std::min(xe, (x & ~(chunk - 1)) + chunk); };
+    // The chunk last worked out is kept: consecutive spans usually share it.
+    int c0 = INT_MIN, c1 = INT_MIN;
+    Point p0{}, p1{};
+    int32_t du = 0, dv = 0;
+    for (int sp = 0; sp < count; ++sp) {
+        const int x0 = std::max(xs, spans[sp].x0), x1 = std::min(xe, spans[sp].x1);
+        for (int x = x0; x < x1;) {
+            if (x >= c1 || x < c0) {
+                const int n0 = chunkStart(x), n1 = chunkEnd(x);
+                if (n0 == c1) {
+                    p0 = p1;
+                } else {
+                    p0 = eval(n0);
+                }
+                p1 = eval(n1);
+                c0 = n0;
+                c1 = n1;
+                const float inv = 1.0f / static_cast<float>(c1 - c0);
+                du = static_cast<int32_t>((static_cast<float>(p1.fu) - static_cast<float>(p0.fu)) * inv);
+                dv = static_cast<int32_t>((static_cast<float>(p1.fv) - static_cast<float>(p0.fv)) * inv);
+            }
+            const int end = std::min(c1, x1);
+            SampledRun(g, tri, row + x, end - x, static_cast<int32_t>(p0.fu + static_cast<int64_t>(du) * (x - c0)),
+                       static_cast<int32_t>(p0.fv + static_cast<int64_t>(dv) * (x - c0)), du, dv);
+            x = end;
+        }
     }
 }
 
-void RunTriangles(const Target& t, const TriGroup& g, const TriDraw* tris, int ya, int yb, int xa, int xb) {
+void RunFill(const Target& t, const FillDraw& f, int y0, int y1, const Span* spans, int count) {
+    for (int s = 0; s < count; ++s) {
+        const int x0 = spans[s].x0, n = spans[s].x1 - x0;
+        if (f.counts) t.stats->pixels += static_cast<uint64_t>(n) * static_cast<uint64_t>(y1 - y0);
+        for (int y = y0; y < y1; ++y)
+            RowSolid(t.Row(y) + x0, n, f.colour);
+    }
+}
+
+// 1:1 rows without effects: texel runs copied or blended whole, clear ends of texel rows skipped.
+void ImageUnitRows(const Target& t, const ImageDraw& d, int ya, int yb, const Span* spans, int count) {
+    const Texture& tex = *d.tex;
+    const bool alphaTex = tex.format() == Texture::Format::Alpha;
+    const int step = d.flipX ? -1 : 1;
+    const int pitch = tex.width();
+    auto texelOf = [&](int x) { return d.tex0 + (x - d.col0) * step; };
+    // Pixels of texels [a, b).
+    auto pixelsOf = [&](int a, int b, int& p0, int& p1) {
+        if (step > 0) {
+            p0 = d.col0 + (a - d.tex0);
+            p1 = d.col0 + (b - d.tex0);
+        } else {
+            p0 = d.col0 + (d.tex0 - b) + 1;
+            p1 = d.col0 + (d.tex0 - a) + 1;
+        }
+    };
+    // Pixels whose texel lies in the readable window; the rest repeat its edge texels.
+    int w0, w1;
+    pixelsOf(d.sx0, d.sx1 + 1, w0, w1);
+    const int leadTexel = step > 0 ? d.sx0 : d.sx1, tailTexel = step > 0 ? d.sx1 : d.sx0;
+    const Mult& m = d.shader.mult;
+    const Sampler edge{tex, d.sx0, d.sy0, d.sx1, d.sy1};
+    auto single = [&](uint32_t* px, int ix, int iy) {
+        uint32_t s = edge.Fetch(ix, iy);
+        if (alphaTex)
+            s = Scale255(d.colour, s >> 24);
+        else if (!m.identity)
+            s = ApplyMult(s, m);
+        *px = d.additive ? AddSat(s, *px) : Over(s, *px);
+    };
+    // Opaque texels need no blending when the tint keeps them opaque.
+    const bool storeOpaque = !alphaTex && !d.additive && m.a == 256;
+    for (int y = ya; y < yb; ++y) {
+        const int iy = std::clamp(FloorInt(d.TexY(y)), d.sy0, d.sy1);
+        const Texture::RowExtent& e = tex.rowExtent(iy);
+        if (e.visibleBegin >= e.visibleEnd) continue; // a clear texel row (its edges too)
+        uint32_t* row = t.Row(y);
+        // The row's texels that are not clear, and its opaque run.
+        const int vb = std::max(e.visibleBegin, d.sx0), ve = std::min(e.visibleEnd, d.sx1 + 1);
+        int v0 = 0, v1 = 0, o0 = 0, o1 = 0;
+        if (vb < ve) {
+            pixelsOf(vb, ve, v0, v1);
+            v0 = std::max(v0, w0);
+            v1 = std::min(v1, w1);
+            o0 = o1 = v1;
+            if (storeOpaque) {
+                const int ob = std::max(e.opaqueBegin, vb), oe = std::min(e.opaqueEnd, ve);
+                if (ob < oe) {
+                    pixelsOf(ob, oe, o0, o1);
+                    o0 = std::clamp(o0, v0, v1);
+                    o1 = std::clamp(o1, o0, v1);
+                }
+            }
+        }
+        const size_t base = static_cast<size_t>(iy) * pitch;
+        for (int sp = 0; sp < count; ++sp) {
+            const int xa = spans[sp].x0, xb = spans[sp].x1;
+            for (int x = xa; x < std::min(xb, w0); ++x)
+                single(row + x, leadTexel, iy);
+            for (int x = std::max(xa, w1); x < xb; ++x)
+                single(row + x, tailTexel, iy);
+            auto segment = [&](int p, int q, bool solid) {
+                p = std::max(p, xa);
+                q = std::min(q, xb);
+                if (q <= p) return;
+                const size_t s = base + static_cast<size_t>(texelOf(p));
+                uint32_t* dp = row + p;
+                const int n = q - p;
+                if (alphaTex)
+                    RowMask(dp, tex.alpha() + s, n, step, d.colour);
+                else if (d.additive)
+                    RowAddMult(dp, tex.argb() + s, n, step, m);
+                else if (m.identity)
+                    solid ? RowCopy(dp, tex.argb() + s, n, step) : RowOver(dp, tex.argb() + s, n, step);
+                else
+                    solid ? RowStoreMult(dp, tex.argb() + s, n, step, m) : RowOverMult(dp, tex.argb() + s, n, step, m);
+            };
+            if (v0 < v1) {
+                segment(v0, o0, false);
+                segment(o0, o1, true);
+                segment(o1, v1, false);
+            }
+        }
+    }
+}
+
+void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, const Span* spans, int count) {
+    if (yb <= ya) return;
+    const Texture& tex = *d.tex;
+    uint64_t area = 0;
+    for (int s = 0; s < count; ++s)
+        area += static_cast<uint64_t>(spans[s].x1 - spans[s].x0) * static_cast<uint64_t>(yb - ya);
+    t.stats->pixels += area;
+    if (d.plain) {
+        for (int y = ya; y < yb; ++y)
+            for (int s = 0; s < count; ++s) {
+                uint32_t* p = t.Row(y) + spans[s].x0;
+                const int n = spans[s].x1 - spans[s].x0;
+                d.additive ? RowSolidAdd(p, n, d.plainColour) : RowSolid(p, n, d.plainColour);
+            }
+        return;
+    }
+    const bool alphaTex = tex.format() == Texture::Format::Alpha;
+    if (d.unit && !d.shader.effects && !(alphaTex && d.additive)) {
+        ImageUnitRows(t, d, ya, yb, spans, count);
+        return;
+    }
+    t.stats->filteredPixels += area;
+    const Sampler sampler{tex, d.sx0, d.sy0, d.sx1, d.sy1};
+    const float invW = 1.0f / static_cast<float>(tex.width()), invH = 1.0f / static_cast<float>(tex.height());
+    const PixelShader& shader = d.shader;
+    const bool add = d.additive;
+    if (d.unit) {
+        // Effects, or light from a coverage texture: one texel a pixel, shaded one by one.
+        const int step = d.flipX ? -1 : 1;
+        for (int y = ya; y < yb; ++y) {
+            const float ty = d.TexY(y);
+            const int iy = FloorInt(ty);
+            const float v = ty * invH;
+            uint32_t* row = t.Row(y);
+            for (int s = 0; s < count; ++s)
+                for (int x = spans[s].x0; x < spans[s].x1; ++x) {
+                    uint32_t texel = sampler.Fetch(d.tex0 + (x - d.col0) * step, iy);
+                    if (alphaTex) texel = (texel >> 24) * 0x01010101u;
+                    row[x] = Blend(shader.Shade(texel, d.TexX(x) * invW, v), row[x], add);
+                }
+        }
+        return;
+    }
+    const int64_t df = d.dfx;
+    auto fixedX = [&](int x) { return static_cast<int32_t>(d.fx0 + df * (x - d.col0)); };
+    const BlendMode mode = ModeOf(add, shader.mult);
+    for (int y = ya; y < yb; ++y) {
+        const float ty = d.TexY(y);
+        const int32_t fy = ToFixed(ty - 0.5f);
+        uint32_t* row = t.Row(y);
+        if (shader.effects || alphaTex) {
+            const float v = ty * invH;
+            for (int s = 0; s < count; ++s)
+                for (int x = spans[s].x0; x < spans[s].x1; ++x) {
+                    const int32_t fx = fixedX(x);
+                    uint32_t texel = sampler.Bilinear(fx, fy);
+                    if ((texel >> 24) == 0) continue;
+                    uint32_t c = shader.effects ? shader.Shade(texel, (static_cast<float>(fx) / 65536.0f + 0.5f) * invW, v)
+                                                : (shader.mult.identity ? texel : ApplyMult(texel, shader.mult));
+                    row[x] = Blend(c, row[x], add);
+                }
+            continue;
+        }
+        // Separable filter: the row's two texel lines blended once, then two taps a pixel.
+        const int iy = fy >> 16;
+        const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 255;
+        const int ry0 = std::clamp(iy, d.sy0, d.sy1), ry1 = std::clamp(iy + 1, d.sy0, d.sy1);
+        const Texture::RowExtent &e0 = tex.rowExtent(ry0), &e1 = tex.rowExtent(ry1);
+        // Texels of either line that are not clear; pixels whose taps miss them draw nothing.
+        int vb = INT_MAX, ve = INT_MIN;
+        if (e0.visibleBegin < e0.visibleEnd) {
+            vb = e0.visibleBegin;
+            ve = e0.visibleEnd;
+        }
+        if (e1.visibleBegin < e1.visibleEnd) {
+            vb = std::min(vb, e1.visibleBegin);
+            ve = std::max(ve, e1.visibleEnd);
+        }
+        vb = std::max(vb, d.sx0);
+        ve = std::min(ve, d.sx1 + 1);
+        if (vb >= ve) continue;
+        const uint32_t* r0 = tex.argb() + static_cast<size_t>(ry0) * tex.width();
+        const uint32_t* r1 = tex.argb() + static_cast<size_t>(ry1) * tex.width();
+        for (int s = 0; s < count; ++s) {
+            const int xa = spans[s].x0, n = spans[s].x1 - xa;
+            int i0, i1;
+            StepsWithin(fixedX(xa), df, vb > d.sx0, (static_cast<int64_t>(vb) - 1) * 65536, ve <= d.sx1,
+                        static_cast<int64_t>(ve) * 65536, n, i0, i1);
+            if (i0 >= i1) continue;
+            const int32_t fa = fixedX(xa + i0), fb = fixedX(xa + i1 - 1);
+            // The line covers every texel the taps read, edge texels repeated past the
+            // readable range, so the per-pixel loop needs no clamping.
+            const int lo = std::min(fa, fb) >> 16, hi = (std::max(fa, fb) >> 16) + 1;
+            const uint32_t* line = BlendedLine(r0, r1, lo, hi, d.sx0, d.sx1, wy);
+            WithMode(mode, [&](auto md) {
+                TapRun<decltype(md)::value>(row + xa + i0, i1 - i0, line, fa - (lo << 16), d.dfx, shader.mult);
+            });
+        }
+    }
+}
+
+void RunTriangles(const Target& t, const TriGroup& g, const TriDraw* tris, int ya, int yb, const Span* spans,
+                  int count) {
     const Texture* tex = g.tex;
     for (size_t i = 0; i < g.count; ++i) {
         const TriDraw& tri = tris[g.first + i];
         const int r0 = std::max(ya, tri.y0), r1 = std::min(yb, tri.y1);
         for (int y = r0; y < r1; ++y) {
             const float yc = static_cast<float>(y) + 0.5f;
-            float xl = EdgeX(tri.px[0], tri.py[0], tri.px[2], tri.py[2], yc);
-            float xs = yc < tri.py[1] ? EdgeX(tri.px[0], tri.py[0], tri.px[1], tri.py[1], yc)
-                                      : EdgeX(tri.px[1], tri.py[1], tri.px[2], tri.py[2], yc);
+            float xl = EdgeX(tri.px[0], tri.py[0], tri.slope02, yc);
+            float xs = yc < tri.py[1] ? EdgeX(tri.px[0], tri.py[0], tri.slope01, yc)
+                                      : EdgeX(tri.px[1], tri.py[1], tri.slope12, yc);
             if (xs < xl) std::swap(xs, xl);
-            const int x0 = std::max(xa, PixelEdge(xl)), x1 = std::min(xb, PixelEdge(xs));
-            if (x1 <= x0) continue;
+            const int s0 = PixelEdge(xl), s1 = PixelEdge(xs);
+            if (s1 <= s0 || s1 <= spans[0].x0 || s0 >= spans[count - 1].x1) continue;
             uint32_t* row = t.Row(y);
-            t.stats->pixels += x1 - x0;
-            if (tex) t.stats->filteredPixels += x1 - x0;
+            int drawn = 0;
+            for (int sp = 0; sp < count; ++sp)
+                drawn += std::max(0, std::min(s1, spans[sp].x1) - std::max(s0, spans[sp].x0));
+            t.stats->pixels += drawn;
+            if (tex) t.stats->filteredPixels += drawn;
             const PixelShader& shader = tri.shader;
             if (!tex && !tri.vertexColour && !shader.effects && !g.paint.additive) {
-                RowSolid(row + x0, x1 - x0, tri.solid);
+                for (int sp = 0; sp < count; ++sp) {
+                    const int x0 = std::max(s0, spans[sp].x0), x1 = std::min(s1, spans[sp].x1);
+                    if (x0 < x1) RowSolid(row + x0, x1 - x0, tri.solid);
+                }
                 continue;
             }
             if (tex && !tri.vertexColour) {
                 if (g.plain && !shader.effects) {
                     // A plain picture filters to its own colour: a fill.
                     const uint32_t c = shader.mult.identity ? g.plainTexel : ApplyMult(g.plainTexel, shader.mult);
-                    g.paint.additive ? RowSolidAdd(row + x0, x1 - x0, c) : RowSolid(row + x0, x1 - x0, c);
+                    for (int sp = 0; sp < count; ++sp) {
+                        const int x0 = std::max(s0, spans[sp].x0), x1 = std::min(s1, spans[sp].x1);
+                        if (x0 >= x1) continue;
+                        g.paint.additive ? RowSolidAdd(row + x0, x1 - x0, c) : RowSolid(row + x0, x1 - x0, c);
+                    }
                     continue;
                 }
-                TexturedSpan(g, tri, row, yc, x0, x1);
+                TexturedSpan(g, tri, row, yc, s0, s1, spans, count);
                 continue;
             }
+            // Such draws are never cut into several spans.
+            const int x0 = std::max(s0, spans[0].x0), x1 = std::min(s1, spans[0].x1);
+            if (x1 <= x0) continue;
             // Vertex colours (or light): every attribute stepped per pixel.
             const float dx0 = static_cast<float>(x0) + 0.5f - tri.ax, dy = yc - tri.ay;
             auto at = [&](int k) { return tri.va[k] + tri.gx[k] * dx0 + tri.gy[k] * dy; };
@@ -1168,6 +1414,7 @@ struct SoftwareRasterizer::Queue {
     std::vector<Command> commands;
     std::vector<std::vector<uint32_t>> bands;
     std::vector<uint32_t> cellStart;
+    std::vector<Span> spans;
 
     void Reset() {
         fills.clear();
@@ -1179,16 +1426,16 @@ struct SoftwareRasterizer::Queue {
             b.clear();
     }
 
-    void Run(const Target& t, const Command& c, int y0, int y1, int x0, int x1) const {
+    void Run(const Target& t, const Command& c, int y0, int y1, const Span* spans, int count) const {
         switch (c.kind) {
         case Fill:
-            RunFill(t, fills[c.index], y0, y1, x0, x1);
+            RunFill(t, fills[c.index], y0, y1, spans, count);
             break;
         case Image:
-            RunImage(t, images[c.index], y0, y1, x0, x1);
+            RunImage(t, images[c.index], y0, y1, spans, count);
             break;
         case Triangles:
-            RunTriangles(t, groups[c.index], tris.data(), y0, y1, x0, x1);
+            RunTriangles(t, groups[c.index], tris.data(), y0, y1, spans, count);
             break;
         }
     }
@@ -1244,10 +1491,12 @@ struct SoftwareRasterizer::Queue {
                     continue;
                 }
                 if (all || !c.clipColumns) {
-                    Run(t, c, ry0, ry1, bx0, bx1);
+                    const Span whole{bx0, bx1};
+                    Run(t, c, ry0, ry1, &whole, 1);
                     continue;
                 }
                 // Only the runs of cells that show.
+                spans.clear();
                 for (int cell = first; cell <= last;) {
                     if (cellStart[static_cast<size_t>(cell)] > k) {
                         const int h0 = std::max(bx0, cell * kCellColumns);
@@ -1259,9 +1508,10 @@ struct SoftwareRasterizer::Queue {
                     int end = cell + 1;
                     while (end <= last && cellStart[static_cast<size_t>(end)] <= k)
                         ++end;
-                    Run(t, c, ry0, ry1, std::max(bx0, cell * kCellColumns), std::min(bx1, end * kCellColumns));
+                    spans.push_back({std::max(bx0, cell * kCellColumns), std::min(bx1, end * kCellColumns)});
                     cell = end;
                 }
+                Run(t, c, ry0, ry1, spans.data(), static_cast<int>(spans.size()));
             }
             list.clear();
         }
@@ -1359,7 +1609,8 @@ void SoftwareRasterizer::Submit(int kind, size_t index) {
     }
     const Target t{fb_->data(), fb_->width(), fb_->height(), &stats};
     if (!queue_) {
-        q.Run(t, c, c.bounds.y, c.bounds.y + c.bounds.h, c.bounds.x, c.bounds.x + c.bounds.w);
+        const Span whole{c.bounds.x, c.bounds.x + c.bounds.w};
+        q.Run(t, c, c.bounds.y, c.bounds.y + c.bounds.h, &whole, 1);
         q.Reset();
         return;
     }
@@ -1409,7 +1660,8 @@ void SoftwareRasterizer::DrawImage(const Texture& tex, const Rect& src, const Re
             q.images.pop_back();
             Flush();
             const Target t{fb_->data(), fb_->width(), fb_->height(), &stats};
-            RunImage(t, d, d.rect.y, d.rect.y + d.rect.h, d.rect.x, d.rect.x + d.rect.w);
+            const Span whole{d.rect.x, d.rect.x + d.rect.w};
+            RunImage(t, d, d.rect.y, d.rect.y + d.rect.h, &whole, 1);
             BeginBatch();
             return;
         }

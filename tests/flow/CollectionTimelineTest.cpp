@@ -190,7 +190,8 @@ TEST_F(CollectionTimelineTest, AMouseDragOnTheScreenCollectsTheChain) {
         Engine::Input::FeedButton(0, held);
         Frames(1);
     };
-    for (Cell* c : chain) pointer(c, true);
+    for (Cell* c : chain)
+        pointer(c, true);
     pointer(chain.back(), false);
     EXPECT_EQ(collapsed, 1);
     EXPECT_FALSE(field->Interactive);
