@@ -606,7 +606,10 @@ struct TriGroup {
     bool plain = false; // uniform texture
     uint32_t plainTexel = 0;
     // Opaque convex outline (a fan of triangles over a picture or a plain quad) for occlusion.
+    // A picture with clear parts hides what is under its opaque texel runs; `mapped` says every
+    // triangle maps the texture the same way (a flat quad seen through a camera).
     bool opaque = false;
+    bool partial = false;
     int corners = 0;
     float cx[8] = {}, cy[8] = {};
 };
@@ -814,28 +817,48 @@ void FilterRun(uint32_t* d, int n, const uint32_t* argb, int pitch, int32_t fu, 
     const __m128i zero = _mm_setzero_si128();
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i mv = MultVector(m);
+    // Texel coordinates of two pixels side by side, [ua va ub vb], stepped together; texel
+    // indices (iy * pitch + ix) and weights come out of them without leaving the registers.
+    __m128i uv = _mm_setr_epi32(fu, fv, fu + du, fv + dv);
+    const __m128i step = _mm_setr_epi32(2 * du, 2 * dv, 2 * du, 2 * dv);
+    const __m128i low = _mm_set1_epi32(255);
+    const __m128i rows = _mm_setr_epi16(1, static_cast<short>(pitch), 1, static_cast<short>(pitch), 1,
+                                        static_cast<short>(pitch), 1, static_cast<short>(pitch));
     for (; k + 2 <= n; k += 2) {
-        const int32_t ua = fu, va = fv, ub = fu + du, vb = fv + dv;
-        fu = ub + du;
-        fv = vb + dv;
-        const uint32_t* pa = argb + static_cast<size_t>(va >> 16) * pitch + (ua >> 16);
-        const uint32_t* pb = argb + static_cast<size_t>(vb >> 16) * pitch + (ub >> 16);
-        const uint32_t wya = (static_cast<uint32_t>(va) >> 8) & 255, wyb = (static_cast<uint32_t>(vb) >> 8) & 255;
-        const uint32_t wxa = (static_cast<uint32_t>(ua) >> 8) & 255, wxb = (static_cast<uint32_t>(ub) >> 8) & 255;
+        if ((k & 15) == 0) {
+            // The texel rows this run reads a little further on, asked for ahead of time.
+            const int32_t ua = fu + du * (k + 24), va = fv + dv * (k + 24);
+            if (ua >= 0 && va >= 0) {
+                const uint32_t* ahead = argb + static_cast<size_t>(va >> 16) * pitch + (ua >> 16);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + pitch), _MM_HINT_T0);
+            }
+        }
+        const __m128i ip = _mm_srai_epi32(uv, 16);
+        const __m128i at = _mm_madd_epi16(_mm_packs_epi32(ip, ip), rows);
+        const uint32_t* pa = argb + _mm_cvtsi128_si32(at);
+        const uint32_t* pb = argb + _mm_cvtsi128_si32(_mm_srli_si128(at, 4));
+        const __m128i w = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(uv, 8), low), zero); // [wxa wya wxb wyb]
+        uv = _mm_add_epi32(uv, step);
         const __m128i ta = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)), zero);
         const __m128i ba = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + pitch)), zero);
         const __m128i tb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)), zero);
         const __m128i bb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + pitch)), zero);
+        __m128i wya = _mm_shufflelo_epi16(w, 0x55), wyb = _mm_shufflelo_epi16(w, 0xFF);
+        wya = _mm_unpacklo_epi64(wya, wya);
+        wyb = _mm_unpacklo_epi64(wyb, wyb);
+        const __m128i w1 = _mm_unpacklo_epi64(_mm_shufflelo_epi16(w, 0x00), _mm_shufflelo_epi16(w, 0xAA));
         const __m128i la = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(ta, Weight(256 - wya)), _mm_mullo_epi16(ba, Weight(wya))), 8);
+            _mm_add_epi16(_mm_mullo_epi16(ta, _mm_sub_epi16(k256, wya)), _mm_mullo_epi16(ba, wya)), 8);
         const __m128i lb = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(tb, Weight(256 - wyb)), _mm_mullo_epi16(bb, Weight(wyb))), 8);
-        const __m128i w1 = _mm_unpacklo_epi64(Weight(wxa), Weight(wxb));
+            _mm_add_epi16(_mm_mullo_epi16(tb, _mm_sub_epi16(k256, wyb)), _mm_mullo_epi16(bb, wyb)), 8);
         const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(la, lb), _mm_sub_epi16(k256, w1)),
                                                        _mm_mullo_epi16(_mm_unpackhi_epi64(la, lb), w1)),
                                          8);
         Put2<Mode>(d + k, h, mv);
     }
+    fu += du * k;
+    fv += dv * k;
 #endif
     for (; k < n; ++k, fu += du, fv += dv)
         PutPixel(d + k, FilterInside(argb, pitch, fu, fv), m, Mode);
@@ -1377,7 +1400,80 @@ bool OutlineSpan(const TriGroup& g, float yc, float& l, float& r) {
 
 // The columns an opaque triangle group surely covers on every row of [y0, y1), a pixel in
 // from its outline.
-bool GroupOpaqueSpan(const TriGroup& g, int y0, int y1, int& ox0, int& ox1) {
+// Texture coordinates (texels) of a screen point through a triangle's planes.
+inline void MapPoint(const TriDraw& t, float tw, float th, float x, float y, float& u, float& v) {
+    const float dx = x - t.ax, dy = y - t.ay;
+    const float uq = t.va[kU] + t.gx[kU] * dx + t.gy[kU] * dy, vq = t.va[kV] + t.gx[kV] * dx + t.gy[kV] * dy;
+    const float iq = t.perspective ? 1.0f / (t.va[kQ] + t.gx[kQ] * dx + t.gy[kQ] * dy) : 1.0f;
+    u = uq * iq * tw;
+    v = vq * iq * th;
+}
+
+// Narrows [ox0, ox1) (inside the outline on every row of [y0, y1)) to the columns whose filter
+// taps all land on opaque texels: the texel rows the band can read share an opaque run, and
+// the lines where the texture's u crosses that run's ends bound the columns.
+bool TextureOpaqueSpan(const TriGroup& g, const TriDraw& t, int y0, int y1, int& ox0, int& ox1) {
+    const Texture& tex = *g.tex;
+    const int tw = tex.width(), th = tex.height();
+    const float yt = static_cast<float>(y0) + 0.5f, yb = static_cast<float>(y1) - 0.5f;
+    const float xl = static_cast<float>(ox0) + 0.5f, xr = static_cast<float>(ox1) - 0.5f;
+    float vmin = INFINITY, vmax = -INFINITY;
+    for (float x : {xl, xr})
+        for (float y : {yt, yb}) {
+            float u, v;
+            MapPoint(t, g.tw, g.th, x, y, u, v);
+            if (!std::isfinite(v)) return false;
+            vmin = std::min(vmin, v);
+            vmax = std::max(vmax, v);
+        }
+    const int r0 = std::clamp(FloorInt(vmin - 0.5f) - 1, 0, th - 1), r1 = std::clamp(FloorInt(vmax - 0.5f) + 2, 0, th - 1);
+    if (r1 - r0 > 96) return false;
+    int ob = 0, oe = tw;
+    for (int r = r0; r <= r1; ++r) {
+        const Texture::RowExtent& e = tex.rowExtent(r);
+        ob = std::max(ob, e.opaqueBegin);
+        oe = std::min(oe, e.opaqueEnd);
+        if (ob >= oe) return false;
+    }
+    // Taps floor(u - 0.5) and the next inside [ob, oe); clamped taps past an edge read the edge.
+    const float margin = 0.25f;
+    const bool hasLo = ob > 0, hasHi = oe < tw;
+    const float ua = static_cast<float>(ob) + 0.5f + margin, ub = static_cast<float>(oe) - 0.5f - margin;
+    if (hasLo && hasHi && !(ua < ub)) return false;
+    float lo = xl, hi = xr;
+    for (float yc : {yt, yb}) {
+        // u(x) = tw (a + b x) / (c + d x) along the row.
+        const float dy = yc - t.ay;
+        const float a = t.va[kU] + t.gy[kU] * dy - t.gx[kU] * t.ax, b = t.gx[kU];
+        const float c = t.perspective ? t.va[kQ] + t.gy[kQ] * dy - t.gx[kQ] * t.ax : 1.0f;
+        const float d = t.perspective ? t.gx[kQ] : 0.0f;
+        const float slope = b * c - a * d;
+        auto solve = [&](float target) { return (target * c - g.tw * a) / (g.tw * b - target * d); };
+        if (!(std::fabs(slope) > 1e-12f)) {
+            float u, v;
+            MapPoint(t, g.tw, g.th, xl, yc, u, v);
+            if ((hasLo && !(u >= ua)) || (hasHi && !(u <= ub))) return false;
+            continue;
+        }
+        float xa = -INFINITY, xb = INFINITY; // the columns with u in range
+        if (slope > 0) {
+            if (hasLo) xa = solve(ua);
+            if (hasHi) xb = solve(ub);
+        } else {
+            if (hasHi) xa = solve(ub);
+            if (hasLo) xb = solve(ua);
+        }
+        if (std::isnan(xa) || std::isnan(xb)) return false;
+        lo = std::max(lo, xa);
+        hi = std::min(hi, xb);
+    }
+    if (!(lo < hi)) return false;
+    ox0 = std::max(ox0, PixelEdge(lo) + 1);
+    ox1 = std::min(ox1, PixelEdge(hi) - 1);
+    return ox0 < ox1;
+}
+
+bool GroupOpaqueSpan(const TriGroup& g, const TriDraw* tris, int y0, int y1, int& ox0, int& ox1) {
     if (!g.opaque || g.corners < 3) return false;
     float ymin = g.cy[0], ymax = g.cy[0];
     for (int i = 1; i < g.corners; ++i) {
@@ -1391,7 +1487,8 @@ bool GroupOpaqueSpan(const TriGroup& g, int y0, int y1, int& ox0, int& ox1) {
         return false;
     ox0 = std::max(PixelEdge(std::max(l0, l1)) + 1, g.clip.x);
     ox1 = std::min(PixelEdge(std::min(r0, r1)) - 1, g.clip.x + g.clip.w);
-    return ox0 < ox1;
+    if (ox0 >= ox1) return false;
+    return !g.partial || TextureOpaqueSpan(g, tris[g.first], y0, y1, ox0, ox1);
 }
 
 } // namespace
@@ -1450,7 +1547,7 @@ struct SoftwareRasterizer::Queue {
         case Image:
             return ImageOpaqueSpan(images[c.index], y0, y1, ox0, ox1);
         case Triangles:
-            return GroupOpaqueSpan(groups[c.index], y0, y1, ox0, ox1);
+            return GroupOpaqueSpan(groups[c.index], tris.data(), y0, y1, ox0, ox1);
         }
         return false;
     }
@@ -1722,7 +1819,20 @@ void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* v
     }
     // A fan over a convex outline (quads and clipped quads are drawn so) may hide what is under it.
     const bool opaqueTexture = !tex || (tex->format() == Texture::Format::Argb && tex->opaque());
-    if (allOpaque && !anyVertexColour && opaqueTexture && !g.shader.effects && !paint.additive &&
+    // A picture with clear parts hides only where its opaque texels land, which needs one
+    // mapping for the whole fan: each corner checked against the first triangle's planes.
+    bool mapped = false;
+    if (tex && !opaqueTexture && tex->format() == Texture::Format::Argb && g.count * 3 == indexCount / 3 * 3) {
+        mapped = true;
+        const TriDraw& t0 = q.tris[g.first];
+        for (size_t i = 0; i < indexCount && mapped; ++i) {
+            const RasterVertex& v = vertices[indices[i]];
+            float u, w;
+            MapPoint(t0, g.tw, g.th, v.x, v.y, u, w);
+            mapped = std::fabs(u - v.u * g.tw) < 0.05f && std::fabs(w - v.v * g.th) < 0.05f;
+        }
+    }
+    if (allOpaque && !anyVertexColour && (opaqueTexture || mapped) && !g.shader.effects && !paint.additive &&
         indexCount >= 3 && indexCount / 3 + 2 <= 8 && indexCount % 3 == 0) {
         bool fan = true;
         for (size_t k = 3; k < indexCount && fan; k += 3)
@@ -1752,6 +1862,7 @@ void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* v
                 convex = (cross > 0) == (sign > 0);
             }
             g.opaque = convex && g.corners >= 3;
+            g.partial = !opaqueTexture;
         }
     }
     q.groups.push_back(std::move(g));
