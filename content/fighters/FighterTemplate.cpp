@@ -182,18 +182,18 @@ void Ring(ParticleSystem* under, float size) {
 
 // Hit effects by DamageEffectEnum - 1: three punches and three kicks of rising weight.
 std::vector<Ref<ParticleSystem>> HitEffects(Transform* effects) {
-    struct Spec {
+    struct HitLook {
         const char* name;
         int sparks;
         float speed, size, ring;
         bool stars;
     };
-    const Spec specs[] = {
+    const HitLook looks[] = {
         {"Punch_00", 10, 3.5f, 0.14f, 0.5f, false}, {"Punch_01", 14, 4.5f, 0.17f, 0.65f, false},
         {"Punch_02", 22, 6.0f, 0.2f, 0.9f, true},   {"Kick_00", 10, 3.0f, 0.16f, 0.55f, false},
         {"Kick_01", 16, 4.5f, 0.19f, 0.7f, false},  {"Kick_02", 26, 6.5f, 0.22f, 1.0f, true}};
     std::vector<Ref<ParticleSystem>> out;
-    for (const Spec& s : specs) {
+    for (const HitLook& s : looks) {
         GameObject* holder = Child(effects, std::string("HitFx_") + s.name);
         ParticleSystem* sparks = Burst(holder->transform(), s.name, "spark.svg", s.sparks,
                                        {s.speed * 0.5f, s.speed}, {0.14f, 0.3f}, {s.size * 0.6f, s.size});
