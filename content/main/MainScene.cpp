@@ -122,7 +122,7 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     field->gameObject()->SetActive(true);
     FieldCamera* fieldCamera = BoardContent::BuildFieldCamera();
     fieldCamera->GetComponent<Engine::Camera>()->cullingMask = ~(1 << ArenaLayer);
-    fieldCamera->OffsetBottom = 0.55f;
+    fieldCamera->OffsetBottom = 1.5f;
     fieldCamera->gameObject()->SetActive(true);
     BuildBoardFloor(field, arena)->gameObject()->SetActive(true);
     WidgetCombo* objectives = BoardContent::BuildWidgetCombo(4, field);
@@ -148,10 +148,14 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     manager->HealthBar1.Reset(bars->PlayerHealthBarRect->GetComponent<HealthBar>());
     manager->HealthBar2.Reset(enemyBar);
 
+    // The shout animates its own scale; its holder sets its size above the fighters' heads.
+    GameObject* holder = GameObject::CreateWith<RectTransform>("ShoutHolder", ui);
+    auto* holderRect = static_cast<RectTransform*>(holder->transform());
+    holderRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    holderRect->SetAnchoredPosition({0, 600});
+    holderRect->SetLocalScale(Vector3::one() * 0.7f);
     ShoutText* shout = ArenaContent::BuildShoutText();
-    RectTransform* shoutRect = Place(shout, ui);
-    shoutRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    shoutRect->SetAnchoredPosition({0, 470});
+    Place(shout, holderRect);
     manager->FxShoutText.Reset(shout);
 
     CoinWidget* counter = ArenaContent::BuildCoinWidget();

@@ -794,12 +794,9 @@ inline void Put2(uint32_t* d, __m128i s, __m128i mult) {
         _mm_storel_epi64(p, _mm_adds_epu8(_mm_loadl_epi64(p), _mm_packus_epi16(s, zero)));
     } else {
         const __m128i k255 = _mm_set1_epi16(255);
+        // No tests on the alpha: opaque and clear pixels come out right from the blend itself,
+        // and a branch here mispredicts along every edge of a picture.
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, k255)) == 0xFFFF) {
-            _mm_storel_epi64(p, _mm_packus_epi16(s, zero));
-            return;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, zero)) == 0xFFFF) return;
         __m128i dv = _mm_unpacklo_epi8(_mm_loadl_epi64(p), zero);
         dv = _mm_add_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(k255, a)), _mm_set1_epi16(128));
         dv = _mm_srli_epi16(_mm_add_epi16(dv, _mm_srli_epi16(dv, 8)), 8);
