@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/SvgCache.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "fight/Character.h"
@@ -136,6 +137,7 @@ void FightFrame(benchmark::State& state) {
         return;
     }
     int combos = 0;
+    const size_t rastersBefore = Engine::SvgCache::rasterCount();
     for (auto _ : state) {
         // Keep it busy: a new combo as soon as one ends, the sparks topped up.
         if (!f.player->ComboRunning()) {
@@ -150,6 +152,10 @@ void FightFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.counters["combos"] = combos;
+    // Pictures rasterised afresh (drawn at a size not in the cache), per frame.
+    state.counters["rasters"] =
+        benchmark::Counter(static_cast<double>(Engine::SvgCache::rasterCount() - rastersBefore) /
+                           static_cast<double>(state.iterations()));
     state.counters["tweens"] = Tweening::Tweens::TotalPlayingTweens();
     state.counters["particles"] = f.sparks->particleCount();
     if (backend != Engine::GraphicsBackend::Null) {

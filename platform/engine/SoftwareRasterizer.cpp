@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <type_traits>
@@ -1550,6 +1552,9 @@ struct SoftwareRasterizer::Queue {
     }
 
     void Draw(const Target& t) {
+        std::vector<double> tm(commands.size(), 0);
+        std::vector<uint64_t> per(commands.size(), 0);
+        auto tStart = std::chrono::steady_clock::now();
         const int width = t.width;
         const int cells = (width + kCellColumns - 1) / kCellColumns;
         cellStart.resize(static_cast<size_t>(cells));
@@ -1584,6 +1589,7 @@ struct SoftwareRasterizer::Queue {
                     t.stats->hiddenPixels += static_cast<uint64_t>(bx1 - bx0) * static_cast<uint64_t>(ry1 - ry0);
                     continue;
                 }
+                struct Acc { double& a; uint64_t& pa; const uint64_t& p; uint64_t b; std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now(); ~Acc() { a += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); pa += p - b; } } acc{tm[list[k]], per[list[k]], t.stats->pixels, t.stats->pixels};
                 if (all || !c.clipColumns) {
                     const Span whole{bx0, bx1};
                     Run(t, c, ry0, ry1, &whole, 1);
@@ -1608,6 +1614,29 @@ struct SoftwareRasterizer::Queue {
                 Run(t, c, ry0, ry1, spans.data(), static_cast<int>(spans.size()));
             }
             list.clear();
+        }
+        if (std::getenv("SB_DBG")) {
+            double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
+            double byKind[4] = {0, 0, 0, 0}; uint64_t pxKind[4] = {0, 0, 0, 0};
+            for (size_t i = 0; i < commands.size(); ++i) {
+                const Command& c = commands[i];
+                int kk = c.kind == Fill ? 0 : c.kind == Image ? (images[c.index].unit ? 1 : 2) : 3;
+                byKind[kk] += tm[i]; pxKind[kk] += per[i];
+            }
+            std::fprintf(stderr, "---- total %.2f ms: fill %.2f (%.2f Mpx) unit %.2f (%.2f) scaled %.2f (%.2f) tris %.2f (%.2f)\n", total, byKind[0], pxKind[0] / 1e6, byKind[1], pxKind[1] / 1e6, byKind[2], pxKind[2] / 1e6, byKind[3], pxKind[3] / 1e6);
+            double smallT = 0; uint64_t smallP = 0; int smallN = 0;
+            for (size_t i = 0; i < commands.size(); ++i) if (per[i] < 40000 && commands[i].kind == Triangles) { smallT += tm[i]; smallP += per[i]; ++smallN;
+                const TriGroup& g = groups[commands[i].index]; const TriDraw& t0 = tris[g.first];
+                if (tm[i] > 0.1) std::fprintf(stderr, "  small: tris %zu effects %d grey %u sil %d shine %d add %d persp %d vcol %d mult %u/%u %.3fms %lupx tex %dx%d\n", g.count, (int)g.shader.effects, g.shader.greyK, (int)g.shader.silhouette, (int)g.shader.shine, (int)g.paint.additive, (int)t0.perspective, (int)t0.vertexColour, t0.shader.mult.a, t0.shader.mult.r, tm[i], (unsigned long)per[i], g.tex ? g.tex->width() : 0, g.tex ? g.tex->height() : 0); }
+            std::fprintf(stderr, "small tri draws: %d, %.2f ms, %.2f Mpx\n", smallN, smallT, smallP / 1e6);
+            std::vector<size_t> idx(commands.size());
+            for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+            std::sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return tm[a] > tm[b]; });
+            for (size_t i = 0; i < std::min<size_t>(idx.size(), 12); ++i) {
+                const Command& c = commands[idx[i]];
+                const Texture* tx = c.kind == Image ? images[c.index].tex : c.kind == Triangles ? groups[c.index].tex : nullptr;
+                std::fprintf(stderr, "#%zu kind %d %.2f ms px %7.0fk (%.2f ns/px) bounds %dx%d tex %dx%d opaque %d\n", idx[i], (int)c.kind, tm[idx[i]], per[idx[i]] / 1e3, tm[idx[i]] * 1e6 / std::max<uint64_t>(1, per[idx[i]]), c.bounds.w, c.bounds.h, tx ? tx->width() : 0, tx ? tx->height() : 0, tx ? (int)tx->opaque() : -1);
+            }
         }
     }
 };
