@@ -10,6 +10,15 @@
 
 namespace Engine {
 
+namespace {
+// A rect that lands axis-aligned on the screen is copied 1:1 once its size settles.
+bool Flat(const RectTransform& rt) {
+    const Matrix4x4& m = rt.localToWorldMatrix();
+    Vector3 right = m.MultiplyVector({1, 0, 0}), up = m.MultiplyVector({0, 1, 0});
+    return std::fabs(right.y) < 1e-4f * std::fabs(right.x) && std::fabs(up.x) < 1e-4f * std::fabs(up.y);
+}
+} // namespace
+
 void Image::SetNativeSize() {
     auto* rt = rectTransform();
     if (!rt || !sprite) return;
@@ -93,7 +102,7 @@ void Image::DrawCopy(UIDrawContext& ctx, Vector2 offset, Color tint) {
     if (type != Type::Sliced || !sprite->HasBorder()) {
         const Rect full = type == Type::Filled ? DrawnRect() : r;
         float pw = full.width * ppu, ph = full.height * ppu;
-        TexturePtr tex = sprite->TextureFor(pw, ph, sizes_.Settled(pw, ph));
+        TexturePtr tex = picture_.For(*sprite, pw, ph, Flat(rt));
         if (!tex) return;
         float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
         Rect src{u0 * tw, (1 - v1) * th, (u1 - u0) * tw, (v1 - v0) * th};
@@ -105,8 +114,7 @@ void Image::DrawCopy(UIDrawContext& ctx, Vector2 offset, Color tint) {
     const Vector2 own = sprite->size();
     const float unitsPerPixel = 100.0f / sprite->pixelsPerUnit / std::max(1e-3f, pixelsPerUnitMultiplier);
     const float scale = ppu * unitsPerPixel; // screen pixels per sprite pixel
-    TexturePtr tex =
-        sprite->TextureFor(own.x * scale, own.y * scale, sizes_.Settled(own.x * scale, own.y * scale));
+    TexturePtr tex = picture_.For(*sprite, own.x * scale, own.y * scale, Flat(rt));
     if (!tex) return;
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const Vector4 bd = sprite->border;

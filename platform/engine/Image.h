@@ -34,7 +34,7 @@ public:
 
 private:
     void DrawCopy(UIDrawContext& ctx, Vector2 offset, Color tint);
-    TextureSizeTracker sizes_;
+    HeldPicture picture_;
 };
 
 } // namespace Engine

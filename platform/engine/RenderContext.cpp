@@ -1,6 +1,7 @@
 #include "engine/RenderContext.h"
 
 #include "engine/Camera.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,6 +199,34 @@ void RenderContext::DrawWorldTriangles(const Vector3* positions, const Color* co
             keep.insert(keep.end(), {base, base + i, base + i + 1});
     }
     if (!keep.empty()) raster_->DrawTriangles(tex, rv.data(), keep.data(), keep.size(), paint);
+}
+
+namespace {
+// How far a kept picture may be from the drawn size (texels per pixel); large pictures cost
+// more to rasterise again and may stray further.
+bool NearEnough(const Texture& t, float w, float h) {
+    const float kx = static_cast<float>(t.width()) / std::max(w, 1.0f);
+    const float ky = static_cast<float>(t.height()) / std::max(h, 1.0f);
+    const bool large = static_cast<double>(t.width()) * t.height() > 1024.0 * 1024.0;
+    const float lo = large ? 0.75f : 0.87f, hi = large ? 1.33f : 1.15f;
+    return kx >= lo && kx <= hi && ky >= lo && ky <= hi;
+}
+} // namespace
+
+TexturePtr HeldPicture::For(const Sprite& sprite, float w, float h, bool flat) {
+    const bool settled = sizes_.Settled(w, h);
+    const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+    if (texture_ && sprite_ == &sprite) {
+        if (settled && exact_ && width_ == iw && height_ == ih) return texture_;
+        if ((!flat || !settled) && NearEnough(*texture_, w, h)) return texture_;
+    }
+    TexturePtr t = sprite.TextureFor(w, h, settled);
+    sprite_ = &sprite;
+    texture_ = t;
+    width_ = iw;
+    height_ = ih;
+    exact_ = settled;
+    return t;
 }
 
 Vector2 RenderContext::ProjectedSize(const Vector3 corners[4]) const {

@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Camera;
+class Sprite;
 
 class RenderContext {
 public:
@@ -66,6 +67,22 @@ struct TextureSizeTracker {
         height = ih;
         return settled;
     }
+};
+
+// The picture a renderer draws, asked for at the size it is drawn. While the size animates
+// (or through a perspective camera, where pictures are filtered anyway) the last picture is
+// kept as long as it is near the drawn size, so a moving sprite is not rasterised again every
+// few frames; a flat picture that has settled gets its exact size (texels copied 1:1).
+class HeldPicture {
+public:
+    TexturePtr For(const Sprite& sprite, float width, float height, bool flat);
+
+private:
+    TextureSizeTracker sizes_;
+    const Sprite* sprite_ = nullptr;
+    TexturePtr texture_;
+    int width_ = -1, height_ = -1; // the size it was asked for
+    bool exact_ = false;
 };
 
 } // namespace Engine

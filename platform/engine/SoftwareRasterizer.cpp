@@ -4,8 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <type_traits>
@@ -159,20 +157,28 @@ inline bool AllOpaque(__m128i s) {
     return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF;
 }
 
-// Filter weights 0..256 in every 16-bit lane, so the filters load them instead of building them.
+// Filter weights w (0..255) as 2 w in every 16-bit lane (see Lerp16), so the filters load them
+// instead of building them.
 struct WeightTable {
-    alignas(16) int16_t w[257][8];
+    alignas(16) int16_t w[256][8];
 };
 constexpr WeightTable MakeWeights() {
     WeightTable t{};
-    for (int i = 0; i <= 256; ++i)
+    for (int i = 0; i < 256; ++i)
         for (int j = 0; j < 8; ++j)
-            t.w[i][j] = static_cast<int16_t>(i);
+            t.w[i][j] = static_cast<int16_t>(2 * i);
     return t;
 }
 constexpr WeightTable kWeights = MakeWeights();
-inline __m128i Weight(uint32_t i) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[i]));
+inline __m128i Weight2(uint32_t w) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kWeights.w[w]));
+}
+
+// (a (256 - w) + b w) >> 8 per 16-bit lane (channels 0..255, w2 = 2 w with w in 0..255) with one
+// multiply instead of two: it equals a + floor((b - a) w / 256), and the high half of
+// ((b - a) << 7) * 2w is exactly that floor. Every filter rounds this way, so they agree.
+inline __m128i Lerp16(__m128i a, __m128i b, __m128i w2) {
+    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), w2));
 }
 #endif
 
@@ -329,16 +335,12 @@ void LerpRows(uint32_t* line, const uint32_t* r0, const uint32_t* r1, int t0, in
     int t = t0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i w0 = Weight(256 - wy), w1 = Weight(wy);
+    const __m128i w2 = Weight2(wy);
     for (; t + 4 <= t1; t += 4) {
         __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + t));
         __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + t));
-        __m128i l = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0), _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1)),
-            8);
-        __m128i h = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0), _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1)),
-            8);
+        __m128i l = Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w2);
+        __m128i h = Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w2);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(line + (t - t0)), _mm_packus_epi16(l, h));
     }
 #endif
@@ -426,9 +428,8 @@ inline uint32_t FilterInside(const uint32_t* argb, int pitch, int32_t fx, int32_
     const __m128i zero = _mm_setzero_si128();
     __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
     __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)), zero);
-    __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, Weight(256 - wy)), _mm_mullo_epi16(bot, Weight(wy))), 8);
-    __m128i h =
-        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, Weight(256 - wx)), _mm_mullo_epi16(_mm_srli_si128(v, 8), Weight(wx))), 8);
+    __m128i v = Lerp16(top, bot, Weight2(wy));
+    __m128i h = Lerp16(v, _mm_srli_si128(v, 8), Weight2(wx));
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(h, zero)));
 #else
     return Filter(p[0], p[1], p[pitch], p[pitch + 1], wx, wy);
@@ -773,32 +774,66 @@ bool AnyVisible(const Texture& tex, int cx0, int cx1, int ry0, int ry1) {
     return false;
 }
 
-// How filtered pixels go onto the frame.
-enum BlendMode { kOverPlain, kOverTint, kAdd };
+// How filtered pixels go onto the frame: laid over (as they are or tinted), added as light, or
+// as a silhouette (the picture's coverage in one colour).
+enum BlendMode { kOverPlain, kOverTint, kAdd, kSilhouette };
 
-inline BlendMode ModeOf(bool additive, const Mult& m) {
-    return additive ? kAdd : (m.identity ? kOverPlain : kOverTint);
+inline BlendMode ModeOf(bool additive, const PixelShader& sh) {
+    if (sh.effects) return kSilhouette; // callers only pick the vector loops for plain silhouettes
+    return additive ? kAdd : (sh.mult.identity ? kOverPlain : kOverTint);
 }
 
-inline void PutPixel(uint32_t* d, uint32_t s, const Mult& m, BlendMode mode) {
-    if (mode != kOverPlain && !m.identity) s = ApplyMult(s, m);
+// Whether the vector loops can draw this paint.
+inline bool VectorPaint(bool additive, const PixelShader& sh) {
+    return !sh.effects || (sh.silhouette && !sh.shine && !additive);
+}
+
+inline void PutPixel(uint32_t* d, uint32_t s, const PixelShader& sh, BlendMode mode) {
+    if (mode == kSilhouette)
+        s = sh.Shade(s, 0, 0);
+    else if (mode != kOverPlain && !sh.mult.identity)
+        s = ApplyMult(s, sh.mult);
     *d = mode == kAdd ? AddSat(s, *d) : Over(s, *d);
 }
 
 #if defined(__SSE2__)
-// Two premultiplied pixels in 16-bit lanes, tinted and put onto two frame pixels.
+// What Put2 multiplies by: the tint, or for a silhouette its colour with the tint's alpha last.
+inline __m128i PaintVector(const PixelShader& sh, BlendMode mode) {
+    if (mode != kSilhouette) return MultVector(sh.mult);
+    return _mm_set_epi16(static_cast<short>(sh.mult.a), static_cast<short>(sh.silR), static_cast<short>(sh.silG),
+                         static_cast<short>(sh.silB), static_cast<short>(sh.mult.a), static_cast<short>(sh.silR),
+                         static_cast<short>(sh.silG), static_cast<short>(sh.silB));
+}
+
+// Two premultiplied pixels in 16-bit lanes, painted and put onto two frame pixels. The blend
+// has no tests on the alpha: opaque and clear pixels come out right from it, and a branch here
+// mispredicts along every edge of a picture.
 template <BlendMode Mode>
-inline void Put2(uint32_t* d, __m128i s, __m128i mult) {
+inline void Put2(uint32_t* d, __m128i s, __m128i paint) {
     const __m128i zero = _mm_setzero_si128();
     __m128i* p = reinterpret_cast<__m128i*>(d);
-    if constexpr (Mode != kOverPlain) s = _mm_srli_epi16(_mm_mullo_epi16(s, mult), 8);
+    if constexpr (Mode == kOverTint || Mode == kAdd) s = _mm_srli_epi16(_mm_mullo_epi16(s, paint), 8);
+    if constexpr (Mode == kSilhouette) {
+        // Alpha tinted, then the colour times it divided by 255 (rounded as Shade does):
+        // floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for these y.
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        const __m128i ta = _mm_shufflehi_epi16(_mm_shufflelo_epi16(paint, 0xFF), 0xFF);
+        const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), ta), 8);
+        __m128i c = _mm_add_epi16(_mm_andnot_si128(alphaLanes, _mm_mullo_epi16(a, paint)), _mm_set1_epi16(127));
+        c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c, _mm_set1_epi16(1)), _mm_srli_epi16(c, 8)), 8);
+        s = _mm_or_si128(_mm_andnot_si128(alphaLanes, c), _mm_and_si128(alphaLanes, a));
+    }
     if constexpr (Mode == kAdd) {
         _mm_storel_epi64(p, _mm_adds_epu8(_mm_loadl_epi64(p), _mm_packus_epi16(s, zero)));
     } else {
         const __m128i k255 = _mm_set1_epi16(255);
-        // No tests on the alpha: opaque and clear pixels come out right from the blend itself,
-        // and a branch here mispredicts along every edge of a picture.
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi16(a, k255));
+        if (opaque == 0xFFFF) {
+            _mm_storel_epi64(p, _mm_packus_epi16(s, zero));
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, zero)) == 0xFFFF) return;
         __m128i dv = _mm_unpacklo_epi8(_mm_loadl_epi64(p), zero);
         dv = _mm_add_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(k255, a)), _mm_set1_epi16(128));
         dv = _mm_srli_epi16(_mm_add_epi16(dv, _mm_srli_epi16(dv, 8)), 8);
@@ -810,83 +845,52 @@ inline void Put2(uint32_t* d, __m128i s, __m128i mult) {
 // `n` pixels filtered at (fu + k du, fv + k dv), every 2 x 2 tap inside the texture.
 template <BlendMode Mode>
 void FilterRun(uint32_t* d, int n, const uint32_t* argb, int pitch, int32_t fu, int32_t fv, int32_t du, int32_t dv,
-               const Mult& m) {
+               const PixelShader& sh) {
     int k = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i k256 = _mm_set1_epi16(256);
-    const __m128i mv = MultVector(m);
-    // Texel coordinates of two pixels side by side, [ua va ub vb], stepped together; texel
-    // indices (iy * pitch + ix) and weights come out of them without leaving the registers.
-    __m128i uv = _mm_setr_epi32(fu, fv, fu + du, fv + dv);
-    const __m128i step = _mm_setr_epi32(2 * du, 2 * dv, 2 * du, 2 * dv);
-    const __m128i low = _mm_set1_epi32(255);
-    const __m128i rows = _mm_setr_epi16(1, static_cast<short>(pitch), 1, static_cast<short>(pitch), 1,
-                                        static_cast<short>(pitch), 1, static_cast<short>(pitch));
+    const __m128i paint = PaintVector(sh, Mode);
     for (; k + 2 <= n; k += 2) {
-        if ((k & 15) == 0) {
-            // The texel rows this run reads a little further on, asked for ahead of time.
-            const int32_t ua = fu + du * (k + 24), va = fv + dv * (k + 24);
-            if (ua >= 0 && va >= 0) {
-                const uint32_t* ahead = argb + static_cast<size_t>(va >> 16) * pitch + (ua >> 16);
-                _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(ahead + pitch), _MM_HINT_T0);
-            }
-        }
-        const __m128i ip = _mm_srai_epi32(uv, 16);
-        const __m128i at = _mm_madd_epi16(_mm_packs_epi32(ip, ip), rows);
-        const uint32_t* pa = argb + _mm_cvtsi128_si32(at);
-        const uint32_t* pb = argb + _mm_cvtsi128_si32(_mm_srli_si128(at, 4));
-        const __m128i w = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(uv, 8), low), zero); // [wxa wya wxb wyb]
-        uv = _mm_add_epi32(uv, step);
+        const int32_t ua = fu, va = fv, ub = fu + du, vb = fv + dv;
+        fu = ub + du;
+        fv = vb + dv;
+        const uint32_t* pa = argb + static_cast<size_t>(va >> 16) * pitch + (ua >> 16);
+        const uint32_t* pb = argb + static_cast<size_t>(vb >> 16) * pitch + (ub >> 16);
         const __m128i ta = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)), zero);
         const __m128i ba = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + pitch)), zero);
         const __m128i tb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)), zero);
         const __m128i bb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + pitch)), zero);
-        __m128i wya = _mm_shufflelo_epi16(w, 0x55), wyb = _mm_shufflelo_epi16(w, 0xFF);
-        wya = _mm_unpacklo_epi64(wya, wya);
-        wyb = _mm_unpacklo_epi64(wyb, wyb);
-        const __m128i w1 = _mm_unpacklo_epi64(_mm_shufflelo_epi16(w, 0x00), _mm_shufflelo_epi16(w, 0xAA));
-        const __m128i la = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(ta, _mm_sub_epi16(k256, wya)), _mm_mullo_epi16(ba, wya)), 8);
-        const __m128i lb = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(tb, _mm_sub_epi16(k256, wyb)), _mm_mullo_epi16(bb, wyb)), 8);
-        const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(la, lb), _mm_sub_epi16(k256, w1)),
-                                                       _mm_mullo_epi16(_mm_unpackhi_epi64(la, lb), w1)),
-                                         8);
-        Put2<Mode>(d + k, h, mv);
+        const __m128i la = Lerp16(ta, ba, Weight2((static_cast<uint32_t>(va) >> 8) & 255));
+        const __m128i lb = Lerp16(tb, bb, Weight2((static_cast<uint32_t>(vb) >> 8) & 255));
+        const __m128i wx = _mm_unpacklo_epi64(Weight2((static_cast<uint32_t>(ua) >> 8) & 255),
+                                              Weight2((static_cast<uint32_t>(ub) >> 8) & 255));
+        Put2<Mode>(d + k, Lerp16(_mm_unpacklo_epi64(la, lb), _mm_unpackhi_epi64(la, lb), wx), paint);
     }
-    fu += du * k;
-    fv += dv * k;
 #endif
     for (; k < n; ++k, fu += du, fv += dv)
-        PutPixel(d + k, FilterInside(argb, pitch, fu, fv), m, Mode);
+        PutPixel(d + k, FilterInside(argb, pitch, fu, fv), sh, Mode);
 }
 
 // `n` pixels tapped from a line of texels (two rows already blended) at su + k du.
 template <BlendMode Mode>
-void TapRun(uint32_t* d, int n, const uint32_t* line, int32_t su, int32_t du, const Mult& m) {
+void TapRun(uint32_t* d, int n, const uint32_t* line, int32_t su, int32_t du, const PixelShader& sh) {
     int k = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i k256 = _mm_set1_epi16(256);
-    const __m128i mv = MultVector(m);
+    const __m128i paint = PaintVector(sh, Mode);
     for (; k + 2 <= n; k += 2) {
         const int32_t ua = su, ub = su + du;
         su = ub + du;
         const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (ua >> 16))), zero);
         const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (ub >> 16))), zero);
-        const __m128i w1 = _mm_unpacklo_epi64(Weight((static_cast<uint32_t>(ua) >> 8) & 255),
-                                              Weight((static_cast<uint32_t>(ub) >> 8) & 255));
-        const __m128i h = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi64(a, b), _mm_sub_epi16(k256, w1)),
-                                                       _mm_mullo_epi16(_mm_unpackhi_epi64(a, b), w1)),
-                                         8);
-        Put2<Mode>(d + k, h, mv);
+        const __m128i wx = _mm_unpacklo_epi64(Weight2((static_cast<uint32_t>(ua) >> 8) & 255),
+                                              Weight2((static_cast<uint32_t>(ub) >> 8) & 255));
+        Put2<Mode>(d + k, Lerp16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), wx), paint);
     }
 #endif
     for (; k < n; ++k, su += du) {
         const uint32_t* p2 = line + (su >> 16);
-        PutPixel(d + k, Lerp2(p2[0], p2[1], (static_cast<uint32_t>(su) >> 8) & 255), m, Mode);
+        PutPixel(d + k, Lerp2(p2[0], p2[1], (static_cast<uint32_t>(su) >> 8) & 255), sh, Mode);
     }
 }
 
@@ -901,6 +905,9 @@ void WithMode(BlendMode mode, F&& f) {
         break;
     case kAdd:
         f(std::integral_constant<BlendMode, kAdd>{});
+        break;
+    case kSilhouette:
+        f(std::integral_constant<BlendMode, kSilhouette>{});
         break;
     }
 }
@@ -928,7 +935,7 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
     const int tw = tex.width(), th = tex.height();
     const PixelShader& shader = tri.shader;
     const bool add = g.paint.additive;
-    if (shader.effects) {
+    if (!VectorPaint(add, shader)) {
         for (int k = 0; k < n; ++k, fu += du, fv += dv) {
             uint32_t texel = sampler.Bilinear(fu, fv);
             if ((texel >> 24) == 0) continue;
@@ -938,7 +945,7 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
         }
         return;
     }
-    const BlendMode mode = ModeOf(add, shader.mult);
+    const BlendMode mode = ModeOf(add, shader);
     // Pixels whose 2 x 2 taps are all inside the texture take the vector loops; the few at
     // the edges clamp one by one.
     int i0 = 0, i1 = 0;
@@ -960,7 +967,7 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
         for (int k = k0; k < k1; ++k) {
             const uint32_t texel = sampler.Bilinear(static_cast<int32_t>(fu + static_cast<int64_t>(du) * k),
                                                     static_cast<int32_t>(fv + static_cast<int64_t>(dv) * k));
-            if (texel) PutPixel(d + k, texel, shader.mult, mode);
+            if (texel) PutPixel(d + k, texel, shader, mode);
         }
     };
     edge(0, i0);
@@ -996,7 +1003,7 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
         const uint32_t* r0 = sampler.argb + static_cast<size_t>(iy) * tw;
         const uint32_t* line = BlendedLine(r0, r0 + tw, lo, hi, 0, tw - 1, wy);
         WithMode(mode, [&](auto md) {
-            TapRun<decltype(md)::value>(dp + k0, k1 - k0, line, ua - (lo << 16), du, shader.mult);
+            TapRun<decltype(md)::value>(dp + k0, k1 - k0, line, ua - (lo << 16), du, shader);
         });
         return;
     }
@@ -1012,7 +1019,7 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
         if (ry1 - ry0 <= 8 && !AnyVisible(tex, std::min(ua, ub) >> 16, (std::max(ua, ub) >> 16) + 1, ry0, ry1))
             continue;
         WithMode(mode, [&](auto md) {
-            FilterRun<decltype(md)::value>(dp + k, p, sampler.argb, tw, ua, va, du, dv, shader.mult);
+            FilterRun<decltype(md)::value>(dp + k, p, sampler.argb, tw, ua, va, du, dv, shader);
         });
     }
 }
@@ -1238,12 +1245,12 @@ void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, const Span* s
     }
     const int64_t df = d.dfx;
     auto fixedX = [&](int x) { return static_cast<int32_t>(d.fx0 + df * (x - d.col0)); };
-    const BlendMode mode = ModeOf(add, shader.mult);
+    const BlendMode mode = ModeOf(add, shader);
     for (int y = ya; y < yb; ++y) {
         const float ty = d.TexY(y);
         const int32_t fy = ToFixed(ty - 0.5f);
         uint32_t* row = t.Row(y);
-        if (shader.effects || alphaTex) {
+        if (!VectorPaint(add, shader) || alphaTex) {
             const float v = ty * invH;
             for (int s = 0; s < count; ++s)
                 for (int x = spans[s].x0; x < spans[s].x1; ++x) {
@@ -1288,7 +1295,7 @@ void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, const Span* s
             const int lo = std::min(fa, fb) >> 16, hi = (std::max(fa, fb) >> 16) + 1;
             const uint32_t* line = BlendedLine(r0, r1, lo, hi, d.sx0, d.sx1, wy);
             WithMode(mode, [&](auto md) {
-                TapRun<decltype(md)::value>(row + xa + i0, i1 - i0, line, fa - (lo << 16), d.dfx, shader.mult);
+                TapRun<decltype(md)::value>(row + xa + i0, i1 - i0, line, fa - (lo << 16), d.dfx, shader);
             });
         }
     }
@@ -1552,9 +1559,6 @@ struct SoftwareRasterizer::Queue {
     }
 
     void Draw(const Target& t) {
-        std::vector<double> tm(commands.size(), 0);
-        std::vector<uint64_t> per(commands.size(), 0);
-        auto tStart = std::chrono::steady_clock::now();
         const int width = t.width;
         const int cells = (width + kCellColumns - 1) / kCellColumns;
         cellStart.resize(static_cast<size_t>(cells));
@@ -1589,7 +1593,6 @@ struct SoftwareRasterizer::Queue {
                     t.stats->hiddenPixels += static_cast<uint64_t>(bx1 - bx0) * static_cast<uint64_t>(ry1 - ry0);
                     continue;
                 }
-                struct Acc { double& a; uint64_t& pa; const uint64_t& p; uint64_t b; std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now(); ~Acc() { a += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); pa += p - b; } } acc{tm[list[k]], per[list[k]], t.stats->pixels, t.stats->pixels};
                 if (all || !c.clipColumns) {
                     const Span whole{bx0, bx1};
                     Run(t, c, ry0, ry1, &whole, 1);
@@ -1614,29 +1617,6 @@ struct SoftwareRasterizer::Queue {
                 Run(t, c, ry0, ry1, spans.data(), static_cast<int>(spans.size()));
             }
             list.clear();
-        }
-        if (std::getenv("SB_DBG")) {
-            double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tStart).count();
-            double byKind[4] = {0, 0, 0, 0}; uint64_t pxKind[4] = {0, 0, 0, 0};
-            for (size_t i = 0; i < commands.size(); ++i) {
-                const Command& c = commands[i];
-                int kk = c.kind == Fill ? 0 : c.kind == Image ? (images[c.index].unit ? 1 : 2) : 3;
-                byKind[kk] += tm[i]; pxKind[kk] += per[i];
-            }
-            std::fprintf(stderr, "---- total %.2f ms: fill %.2f (%.2f Mpx) unit %.2f (%.2f) scaled %.2f (%.2f) tris %.2f (%.2f)\n", total, byKind[0], pxKind[0] / 1e6, byKind[1], pxKind[1] / 1e6, byKind[2], pxKind[2] / 1e6, byKind[3], pxKind[3] / 1e6);
-            double smallT = 0; uint64_t smallP = 0; int smallN = 0;
-            for (size_t i = 0; i < commands.size(); ++i) if (per[i] < 40000 && commands[i].kind == Triangles) { smallT += tm[i]; smallP += per[i]; ++smallN;
-                const TriGroup& g = groups[commands[i].index]; const TriDraw& t0 = tris[g.first];
-                if (tm[i] > 0.1) std::fprintf(stderr, "  small: tris %zu effects %d grey %u sil %d shine %d add %d persp %d vcol %d mult %u/%u %.3fms %lupx tex %dx%d\n", g.count, (int)g.shader.effects, g.shader.greyK, (int)g.shader.silhouette, (int)g.shader.shine, (int)g.paint.additive, (int)t0.perspective, (int)t0.vertexColour, t0.shader.mult.a, t0.shader.mult.r, tm[i], (unsigned long)per[i], g.tex ? g.tex->width() : 0, g.tex ? g.tex->height() : 0); }
-            std::fprintf(stderr, "small tri draws: %d, %.2f ms, %.2f Mpx\n", smallN, smallT, smallP / 1e6);
-            std::vector<size_t> idx(commands.size());
-            for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-            std::sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return tm[a] > tm[b]; });
-            for (size_t i = 0; i < std::min<size_t>(idx.size(), 12); ++i) {
-                const Command& c = commands[idx[i]];
-                const Texture* tx = c.kind == Image ? images[c.index].tex : c.kind == Triangles ? groups[c.index].tex : nullptr;
-                std::fprintf(stderr, "#%zu kind %d %.2f ms px %7.0fk (%.2f ns/px) bounds %dx%d tex %dx%d opaque %d\n", idx[i], (int)c.kind, tm[idx[i]], per[idx[i]] / 1e3, tm[idx[i]] * 1e6 / std::max<uint64_t>(1, per[idx[i]]), c.bounds.w, c.bounds.h, tx ? tx->width() : 0, tx ? tx->height() : 0, tx ? (int)tx->opaque() : -1);
-            }
         }
     }
 };

@@ -3,6 +3,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -41,6 +42,13 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     }
     Vector2 drawn = ctx.ProjectedSize(outer);
     if (drawn.x < 0.5f && drawn.y < 0.5f) return;
+    // Flat on the screen (no perspective across it) as DrawWorldQuad decides it.
+    bool flat = true;
+    {
+        const float w0 = ctx.WorldToClip(outer[0]).w;
+        for (int i = 1; i < 4; ++i)
+            flat &= std::fabs(ctx.WorldToClip(outer[i]).w - w0) <= 1e-5f * std::fabs(w0);
+    }
 
     Paint paint;
     paint.tint = color;
@@ -48,7 +56,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
 
     const bool sliced = drawMode == SpriteDrawMode::Sliced && sprite->HasBorder();
     if (!sliced) {
-        TexturePtr tex = sprite->TextureFor(drawn.x, drawn.y, sizes_.Settled(drawn.x, drawn.y));
+        TexturePtr tex = picture_.For(*sprite, drawn.x, drawn.y, flat);
         if (!tex) return;
         ctx.DrawWorldQuad(outer, *tex,
                           {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, paint);
@@ -60,7 +68,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     const Vector2 own = sprite->size();
     const float ppu = sprite->pixelsPerUnit;
     const float scaleX = drawn.x / b.width * (own.x / ppu), scaleY = drawn.y / b.height * (own.y / ppu);
-    TexturePtr tex = sprite->TextureFor(scaleX, scaleY, sizes_.Settled(scaleX, scaleY));
+    TexturePtr tex = picture_.For(*sprite, scaleX, scaleY, flat);
     if (!tex) return;
     const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
     const Vector4 bd = sprite->border; // left, bottom, right, top in own pixels

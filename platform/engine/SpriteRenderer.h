@@ -24,7 +24,7 @@ public:
     void Draw(RenderContext& context) override;
 
 private:
-    TextureSizeTracker sizes_;
+    HeldPicture picture_;
 };
 
 } // namespace Engine

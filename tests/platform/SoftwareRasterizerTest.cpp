@@ -1,9 +1,14 @@
 // The software rasteriser: exact 1:1 copies, blending, clipping, seams between triangles,
-// scaled filtering, additive light and coverage textures.
+// scaled filtering, additive light and coverage textures; the fast paths against the general
+// ones and against a plain reference.
 #include "engine/SoftwareRasterizer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 using namespace Engine;
@@ -132,6 +137,179 @@ TEST(SoftwareRasterizerTest, CoverageTexturesDrawInTheTintColour) {
     EXPECT_EQ(Rgb(fb.Pixel(1, 0)), 0x800000u);
     EXPECT_EQ(Rgb(fb.Pixel(2, 0)), 0u);
     EXPECT_EQ(Rgb(fb.Pixel(5, 0)), 0xFF0000u);
+}
+
+
+// Random straight-alpha texels, some clear, some opaque, the rest in between.
+std::vector<uint32_t> Speckled(int n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> px(static_cast<size_t>(n));
+    for (auto& p : px) {
+        uint32_t c = rng() & 0xFFFFFFu, k = rng() % 4;
+        p = (k == 0 ? 0u : k == 1 ? 255u : rng() % 256) << 24 | c;
+    }
+    return px;
+}
+
+int MaxChannelDifference(uint32_t a, uint32_t b) {
+    int m = 0;
+    for (int s = 0; s < 32; s += 8)
+        m = std::max(m, std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255)));
+    return m;
+}
+
+TEST(SoftwareRasterizerTest, AlignedQuadDrawsTheSameThroughTheCopyAndTheFilter) {
+    // A quad whose texel centres sit on pixel centres: the span copy of DrawImage and the 2 x 2
+    // filter of DrawTriangles must agree, for every kind of paint.
+    const int w = 45, h = 23;
+    std::vector<uint32_t> px = Speckled(w * h, 5);
+    auto tex = Texture::FromArgb(px.data(), w, h, w);
+    struct Case {
+        const char* what;
+        Paint paint;
+    };
+    std::vector<Case> cases(5);
+    cases[0] = {"plain", Paint{}};
+    cases[1].what = "opaque tint";
+    cases[1].paint.tint = Color(0.5f, 0.8f, 0.3f);
+    cases[2].what = "translucent tint";
+    cases[2].paint.tint = Color(1, 0.6f, 0.9f, 0.55f);
+    cases[3].what = "light";
+    cases[3].paint.additive = true;
+    cases[4].what = "silhouette";
+    cases[4].paint.silhouette = true;
+    cases[4].paint.silhouetteColor = Color(0.9f, 0.4f, 0.1f);
+    cases[4].paint.tint = Color(1, 1, 1, 0.8f);
+    for (const Case& c : cases) {
+        Framebuffer copy(64, 40), filtered(64, 40);
+        SoftwareRasterizer rc(copy), rf(filtered);
+        rc.Clear(Color(0.2f, 0.5f, 0.7f));
+        rf.Clear(Color(0.2f, 0.5f, 0.7f));
+        rc.DrawImage(*tex, {0, 0, w, h}, {7, 9, w, h}, c.paint);
+        RasterVertex v[4] = {{7, 9 + h, 1, 0, 1}, {7, 9, 1, 0, 0}, {7 + w, 9, 1, 1, 0}, {7 + w, 9 + h, 1, 1, 1}};
+        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        rf.DrawTriangles(tex.get(), v, idx, 6, c.paint);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_LE(MaxChannelDifference(copy.Pixel(x, y), filtered.Pixel(x, y)), 1)
+                    << c.what << " at " << x << "," << y;
+    }
+}
+
+TEST(SoftwareRasterizerTest, ClearTexelsAreSkippedWithoutLosingVisibleOnes) {
+    // Mostly clear rows with a few texels near their ends and in the middle: row runs cut to the
+    // visible texels must draw what one draw per texel draws.
+    const int w = 61, h = 9;
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0x00FFFFFFu);
+    std::vector<uint32_t> speck = Speckled(w * h, 9);
+    for (int y = 0; y < h; ++y)
+        for (int x : {0, 1, 2, 29, 30, 31, 32, 33, 34, 35, w - 2, w - 1})
+            if (y % 3 != 1) px[static_cast<size_t>(y) * w + x] = speck[static_cast<size_t>(y) * w + x] | 0x01000000u;
+    for (int x = 8; x < 20; ++x)
+        px[static_cast<size_t>(4) * w + x] = 0xFF20C040u; // an opaque run
+    auto tex = Texture::FromArgb(px.data(), w, h, w);
+    Paint tinted;
+    tinted.tint = Color(0.7f, 1, 0.5f, 0.9f);
+    Paint solid;
+    solid.tint = Color(0.7f, 1, 0.5f);
+    for (const Paint& p : {Paint{}, tinted, solid})
+        for (bool flip : {false, true}) {
+            Framebuffer wide(w, h), narrow(w, h);
+            SoftwareRasterizer rw(wide), rn(narrow);
+            rw.Clear(Color(0.3f, 0.3f, 0.6f));
+            rn.Clear(Color(0.3f, 0.3f, 0.6f));
+            rw.DrawImage(*tex, {0, 0, w, h}, {0, 0, w, h}, p, flip);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    float tx = static_cast<float>(flip ? w - 1 - x : x);
+                    rn.DrawImage(*tex, {tx, static_cast<float>(y), 1, 1},
+                                 {static_cast<float>(x), static_cast<float>(y), 1, 1}, p);
+                }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(wide.Pixel(x, y), narrow.Pixel(x, y)) << x << "," << y << " flip " << flip;
+        }
+}
+
+TEST(SoftwareRasterizerTest, PerspectiveQuadsFollowTheTrueMapping) {
+    // A rectangle in 3D seen by a pinhole camera (x right, y down, depth z), against a ray cast
+    // per pixel and a float filter. Level rows (tipped about x only) take the row-wise filter,
+    // the others the 2 x 2 one; both must land on the true texel.
+    const int tw = 64, th = 48;
+    std::vector<uint32_t> px(static_cast<size_t>(tw) * th);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x)
+            px[static_cast<size_t>(y) * tw + x] = 0xFF000000u | static_cast<uint32_t>(x * 4) << 16 |
+                                                  static_cast<uint32_t>(y * 5) << 8 | 0x80u;
+    auto tex = Texture::FromArgb(px.data(), tw, th, tw);
+    struct Case {
+        const char* what;
+        float tiltX, tiltY; // how far the rectangle's far side recedes, per unit across
+    };
+    const Case cases[] = {{"level rows", 0.6f, 0}, {"turned both ways", 0.5f, 0.35f}, {"square on", 0, 0}};
+    const float f = 120, cx = 80, cy = 60;
+    for (const Case& c : cases) {
+        // Corner (s, t) of the rectangle, s and t in 0..1.
+        auto world = [&](float s, float t, float& X, float& Y, float& Z) {
+            X = -1.0f + 2.0f * s;
+            Y = -0.8f + 1.6f * t;
+            Z = 3.0f + c.tiltX * (1.0f - t) * 2 + c.tiltY * s * 2;
+        };
+        auto corner = [&](float s, float t) {
+            float X, Y, Z;
+            world(s, t, X, Y, Z);
+            return RasterVertex{cx + f * X / Z, cy + f * Y / Z, Z, s, t};
+        };
+        RasterVertex v[4] = {corner(0, 1), corner(0, 0), corner(1, 0), corner(1, 1)};
+        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        Framebuffer fb(160, 120);
+        SoftwareRasterizer r(fb);
+        r.Clear(Color::black());
+        r.DrawTriangles(tex.get(), v, idx, 6, Paint{});
+        int checked = 0, worst = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) {
+                // The ray through the pixel centre meets the plane of the rectangle.
+                const float dx = (x + 0.5f - cx) / f, dy = (y + 0.5f - cy) / f;
+                float X0, Y0, Z0, Xs, Ys, Zs, Xt, Yt, Zt;
+                world(0, 0, X0, Y0, Z0);
+                world(1, 0, Xs, Ys, Zs);
+                world(0, 1, Xt, Yt, Zt);
+                // Solve k (dx, dy, 1) = P0 + s (Ps - P0) + t (Pt - P0) by Cramer's rule.
+                const float a[3][3] = {{dx, -(Xs - X0), -(Xt - X0)}, {dy, -(Ys - Y0), -(Yt - Y0)}, {1, -(Zs - Z0), -(Zt - Z0)}};
+                const float b[3] = {X0, Y0, Z0};
+                auto det = [](const float m[3][3]) {
+                    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                           m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+                };
+                float ms[3][3], mt[3][3];
+                for (int i = 0; i < 3; ++i)
+                    for (int j = 0; j < 3; ++j) {
+                        ms[i][j] = j == 1 ? b[i] : a[i][j];
+                        mt[i][j] = j == 2 ? b[i] : a[i][j];
+                    }
+                const float s = det(ms) / det(a), t = det(mt) / det(a);
+                if (s < 0.03f || s > 0.97f || t < 0.03f || t > 0.97f) continue;
+                // Float filter, texel centres at half texels.
+                const float u = s * tw - 0.5f, w = t * th - 0.5f;
+                const int ix = static_cast<int>(std::floor(u)), iy = static_cast<int>(std::floor(w));
+                const float fx = u - ix, fy = w - iy;
+                auto ch = [&](int xx, int yy, int shift) {
+                    xx = std::clamp(xx, 0, tw - 1);
+                    yy = std::clamp(yy, 0, th - 1);
+                    return static_cast<float>((px[static_cast<size_t>(yy) * tw + xx] >> shift) & 255);
+                };
+                for (int shift : {16, 8}) {
+                    const float want = (ch(ix, iy, shift) * (1 - fx) + ch(ix + 1, iy, shift) * fx) * (1 - fy) +
+                                       (ch(ix, iy + 1, shift) * (1 - fx) + ch(ix + 1, iy + 1, shift) * fx) * fy;
+                    const int got = static_cast<int>((fb.Pixel(x, y) >> shift) & 255);
+                    worst = std::max(worst, static_cast<int>(std::fabs(got - want) + 0.5f));
+                }
+                ++checked;
+            }
+        EXPECT_GT(checked, 2000) << c.what;
+        EXPECT_LE(worst, 3) << c.what;
+    }
 }
 
 } // namespace
