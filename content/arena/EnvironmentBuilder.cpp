@@ -180,7 +180,7 @@ Belmaro::Environment* BuildArena(Engine::Transform* cam) {
         arena->environments.push_back(BuildEnvironment(data, go->transform(), clouds));
     for (Clouds* layer : clouds)
         arena->EnvironmentClouds.emplace_back(layer);
-    Engine::GameObject* enemyRoot = Group(go->transform(), "EnemyRoot", {1.5f, 0, 0});
+    Engine::GameObject* enemyRoot = Group(go->transform(), "EnemyRoot", {0.85f, 0, 0});
     arena->EnemyRoot.Reset(enemyRoot->transform());
     return arena;
 }

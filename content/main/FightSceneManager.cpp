@@ -67,8 +67,6 @@ void FightSceneManager::SetUpLevel() {
     Character* enemy = CreateCharacter(EnemyLocationDefault.get(), {0, -90, 0}, "CharacterAI");
     SetupCharacter(human, PlayerHuman.get(), enemy, PlayerAI.get(), true);
     SetupCharacter(enemy, PlayerAI.get(), human, PlayerHuman.get(), false);
-    if (enemy && Environment && Environment->EnemyRoot)
-        enemy->transform()->SetPosition(Environment->EnemyRoot->position());
 
     if (PlayerHuman) {
         PlayerHuman->SetName("YOU");

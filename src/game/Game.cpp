@@ -11,6 +11,7 @@
 #include "game/GameDatabase.h"
 #include "game/GameSaveData.h"
 #include "game/GameSaveTimeData.h"
+#include "screens/CoinWidget.h"
 #include "serialization/AtomicFile.h"
 
 #include <algorithm>
@@ -142,6 +143,8 @@ bool Game::SpendCoins(int sum) {
         SetCoins(Coins - sum);
         Log::Message("Spent <b>" + std::to_string(sum) + "</b> coins. " + std::to_string(Coins) +
                      " coins left");
+        if (MainManager* main = MainManager::Inst.get())
+            if (CoinWidget* counter = main->CoinWidget.get()) counter->Bounce();
         return true;
     }
     Log::Message("Not enough coins to spend. Requested <b>" + std::to_string(sum) + "</b>, got <b>" +

@@ -21,6 +21,13 @@ using Tweening::Ease;
 namespace {
 
 // The main scene's counter, else the one the coin flies to.
+// Credited coins are saved at the next frame, so quitting mid-fight loses none; a pending
+// time save is kept.
+void Credit(int coins) {
+    Game::AddCoins(coins);
+    Game::SaveData(true, Game::TimeSaveRequested);
+}
+
 void BounceCounter(Engine::RectTransform* target = nullptr) {
     CoinWidget* counter = FloatingText::Counter();
     if (!counter && target) counter = target->gameObject()->GetComponentInParent<CoinWidget>();
@@ -37,7 +44,7 @@ void ScrollingCoin::DisplayCoin(Engine::Vector3 worldPosition, int coinCount, fl
     ScrollingCoin* coin = copy ? copy->GetComponent<ScrollingCoin>() : nullptr;
     if (!coin) {
         if (copy) Engine::Object::Destroy(copy);
-        Game::AddCoins(coinCount);
+        Credit(coinCount);
         BounceCounter();
         return;
     }
@@ -81,7 +88,7 @@ void ScrollingCoin::Rise(int coinCount, float delay, Engine::RectTransform* targ
 void ScrollingCoin::Arrive() {
     const int coins = pendingCoins_;
     pendingCoins_ = 0;
-    Game::AddCoins(coins);
+    Credit(coins);
     BounceCounter(TargetRect.get());
 }
 
@@ -89,7 +96,7 @@ void ScrollingCoin::OnDestroy() {
     if (pendingCoins_ == 0) return;
     const int coins = pendingCoins_;
     pendingCoins_ = 0;
-    Game::AddCoins(coins);
+    Credit(coins);
 }
 
 } // namespace Belmaro

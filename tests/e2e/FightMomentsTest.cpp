@@ -116,7 +116,7 @@ TEST_F(FightMomentsTest, ThePlayedFightReachesItsBigMoments) {
         Engine::Camera* camera = main->MainCamera.get();
         const CameraStates* rig = main->MainCameraXForm.get();
         if (!seenAt.count("finisher") && slowMotion && camera && rig &&
-            camera->fieldOfView < rig->PresetCameraStates.front().CameraFovState - 2.5f) {
+            camera->fieldOfView < rig->PresetCameraStates.front().CameraFovState - 3.5f) {
             seenAt["finisher"] = frame;
             Shoot("fight_finisher.png");
         }

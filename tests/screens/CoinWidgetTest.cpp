@@ -54,6 +54,17 @@ TEST_F(CoinWidgetTest, BouncePopsAndCountsUp) {
     EXPECT_NEAR(counter->transform()->localScale().x, 2.0f, 1e-4f);
 }
 
+TEST_F(CoinWidgetTest, SpendingBouncesTheMainCounterAndAFailedSpendDoesNot) {
+    UseMainManager(0)->CoinWidget.Reset(counter);
+    Game::SetCoins(50);
+    EXPECT_FALSE(Game::SpendCoins(80));
+    EXPECT_EQ(counter->transform()->localScale(), (Vector3{2, 2, 2}));
+    EXPECT_TRUE(Game::SpendCoins(20));
+    EXPECT_EQ(counter->transform()->localScale(), (Vector3{2.6f, 2.6f, 2.6f}));
+    Seconds(0.6f);
+    EXPECT_EQ(Shown(), "30");
+}
+
 TEST_F(CoinWidgetTest, ABounceDuringACountStartsOverFromTheLastValueShown) {
     Game::SetCoins(1000);
     counter->Bounce();
@@ -228,10 +239,14 @@ TEST_F(ScrollingCoinTest, CoinsArePaidWhenTheCoinLands) {
 
 TEST_F(ScrollingCoinTest, WithoutATargetCoinsArePaidAtOnce) {
     Game::SetCoins(10);
+    Game::SaveData(false, true);
     ScrollingCoin* coin = Coin();
     Engine::Ref<ScrollingCoin> alive(coin);
     coin->Rise(5, 0, nullptr);
     EXPECT_EQ(Game::Coins, 15);
+    // Credited coins are saved; the time save already asked for is kept.
+    EXPECT_TRUE(Game::DataSaveRequested);
+    EXPECT_TRUE(Game::TimeSaveRequested);
     Seconds(0.9f);
     EXPECT_TRUE(alive);
     Seconds(0.2f);
