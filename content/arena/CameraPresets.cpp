@@ -15,11 +15,11 @@ std::vector<CameraStateInfo> CameraPresets() {
         {"Player finisher knockout", {2.5f, 0.29f, -7.67f}, {3, -10, -2}, 44, 0.35f, Ease::OutCubic, false},
         {"Intro and result", {-1.32f, 1.07f, -10.3f}, {7, 4, 0}, 52, 1.0f, Ease::InOutSine, true},
         {"Fight lost", {-2.36f, 1.06f, -7.53f}, {9, 8, -2}, 46, 1.2f, Ease::InOutSine, false},
-        {"Player finisher hit", {0.8f, 0.5f, -6.6f}, {6, -7, 0}, 46, 0.25f, Ease::OutQuad, false},
+        {"Player finisher hit", {0.75f, 0.6f, -7.0f}, {5, -6.5f, 0}, 46, 0.25f, Ease::OutQuad, false},
         {"Enemy finisher knockout", {-2.5f, 0.29f, -7.67f}, {3, 10, 2}, 44, 0.35f, Ease::OutCubic, false},
-        {"Enemy finisher hit", {-0.8f, 0.5f, -6.6f}, {6, 7, 0}, 46, 0.25f, Ease::OutQuad, false},
-        {"Player knockout", {1.3f, 0.38f, -7.0f}, {5, -6, 1.5f}, 47, 0.45f, Ease::OutSine, false},
-        {"Enemy knockout", {-1.3f, 0.38f, -7.0f}, {5, 6, -1.5f}, 47, 0.45f, Ease::OutSine, false},
+        {"Enemy finisher hit", {-0.75f, 0.6f, -7.0f}, {5, 6.5f, 0}, 46, 0.25f, Ease::OutQuad, false},
+        {"Player knockout", {1.3f, 0.45f, -7.3f}, {4.5f, -6, 1.5f}, 47, 0.45f, Ease::OutSine, false},
+        {"Enemy knockout", {-1.3f, 0.45f, -7.3f}, {4.5f, 6, -1.5f}, 47, 0.45f, Ease::OutSine, false},
     };
 }
 

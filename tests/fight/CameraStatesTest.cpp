@@ -3,6 +3,7 @@
 #include "fight/HudFixture.h"
 
 #include "arena/CameraPresets.h"
+#include "main/MainScene.h"
 #include "engine/Input.h"
 #include "fight/CameraActions.h"
 #include "fight/CameraStates.h"
@@ -155,7 +156,7 @@ TEST_F(CameraStatesTest, PresetsFrameTheFighters) {
     auto* probe = go->AddComponent<Engine::Camera>();
     // Which fighters each view must show: 1 player, 2 enemy, 3 both.
     const int subjects[9] = {3, 2, 1, 1, 2, 1, 1, 2, 1};
-    const Vector3 player{-1.5f, 0, 0}, enemy{1.5f, 0, 0};
+    const Vector3 player = MainContent::PlayerSpot, enemy = MainContent::EnemySpot;
     for (size_t k = 0; k < 9; ++k) {
         const CameraStateInfo& v = presets[k];
         EXPECT_GT(v.TweenTime, 0.0f) << v.CameraStateName;
