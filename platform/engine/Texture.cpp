@@ -108,32 +108,6 @@ void Texture::MeasureRows() {
             for (int x = 0; x < width_ && uniform_; ++x)
                 uniform_ = argb_[row + x] == first;
     }
-    if (!argb) return;
-    // The largest all-opaque rectangle: per row, the heights of opaque columns ending there,
-    // and the largest rectangle under that histogram (a stack of rising heights).
-    std::vector<int> height(static_cast<size_t>(width_) + 1, 0), stack;
-    stack.reserve(static_cast<size_t>(width_) + 1);
-    int64_t best = 0;
-    for (int y = 0; y < height_; ++y) {
-        const uint32_t* row = argb_.data() + static_cast<size_t>(y) * width_;
-        for (int x = 0; x < width_; ++x)
-            height[static_cast<size_t>(x)] = (row[x] >> 24) == 255 ? height[static_cast<size_t>(x)] + 1 : 0;
-        stack.clear();
-        for (int x = 0; x <= width_; ++x) {
-            const int h = height[static_cast<size_t>(x)]; // the sentinel past the end is 0
-            while (!stack.empty() && height[static_cast<size_t>(stack.back())] >= h) {
-                const int top = height[static_cast<size_t>(stack.back())];
-                stack.pop_back();
-                const int left = stack.empty() ? 0 : stack.back() + 1;
-                const int64_t area = static_cast<int64_t>(top) * (x - left);
-                if (area > best) {
-                    best = area;
-                    opaqueBox_ = {left, y + 1 - top, x, y + 1};
-                }
-            }
-            stack.push_back(x);
-        }
-    }
 }
 
 uint32_t Texture::Texel(int x, int y) const {

@@ -40,13 +40,6 @@ public:
         int32_t opaqueBegin = 0, opaqueEnd = 0;
     };
     const RowExtent& rowExtent(int y) const { return rows_[static_cast<size_t>(y)]; }
-    // The largest rectangle of fully opaque texels, [x0, x1) x [y0, y1) (colour textures only;
-    // empty when there is none): what the picture surely covers however it is turned.
-    struct Box {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool Empty() const { return x1 <= x0 || y1 <= y0; }
-    };
-    const Box& opaqueBox() const { return opaqueBox_; }
 
 private:
     void MeasureRows();
@@ -57,7 +50,6 @@ private:
     std::vector<uint32_t> argb_;
     std::vector<uint8_t> alpha_;
     std::vector<RowExtent> rows_;
-    Box opaqueBox_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;
