@@ -1,6 +1,7 @@
 // The real program, headless, playing the fight scene by itself: the bot draws the longest chain
 // each move through several enemies, the log stays free of errors, the saves land in the data
-// folder, and a second run with the same seed plays the same fight.
+// folder, a first launch on an empty folder writes both saves and a second restores them without a
+// warning, and a second run with the same seed plays the same fight.
 #include "engine/Application.h"
 #include "game/Game.h"
 #include "game/GameSaveData.h"
@@ -106,6 +107,22 @@ TEST_F(FightRunTest, TheBotFightsThroughSeveralEnemiesWithoutAnError) {
     const Belmaro::GameSaveData saved = Belmaro::Game::LoadData();
     Engine::Application::SetPersistentDataPath({});
     EXPECT_GT(saved.Coins, 0);
+}
+
+TEST_F(FightRunTest, AFirstLaunchWritesBothSavesAndASecondRestoresThemQuietly) {
+    const ProgramRun first = RunProgram(data.path(), 60);
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(CountContaining(first.lines, "Defaults for the type GameSaveTimeData will be used"), 1);
+    EXPECT_EQ(CountContaining(first.lines, "Defaults for the type GameSaveData will be used"), 1);
+    EXPECT_TRUE(std::filesystem::exists(data / "app.dat"));
+    EXPECT_TRUE(std::filesystem::exists(data / "app.time"));
+
+    const ProgramRun second = RunProgram(data.path(), 60);
+    ASSERT_EQ(second.exitCode, 0);
+    for (const std::string& l : second.lines) {
+        EXPECT_EQ(l.find("Defaults for the type"), std::string::npos) << l;
+        EXPECT_EQ(l.rfind("Warning", 0), std::string::npos) << l;
+    }
 }
 
 TEST_F(FightRunTest, TheSameSeedPlaysTheSameFight) {
