@@ -4,9 +4,11 @@
 #include "board/CellField.h"
 #include "engine/GameObject.h"
 #include "fight/Character.h"
+#include "fight/PlayerHuman.h"
 #include "flow/MainManager.h"
 #include "game/Balance.h"
 #include "game/GameDatabase.h"
+#include "scenery/Environment.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 
@@ -41,19 +43,30 @@ void WidgetCombo::ConstructWidget() {
         return;
     }
     Inst.Reset(this);
-    if (CellField* board = Board()) {
-        Engine::Ref<WidgetCombo> self(this);
+    Engine::Ref<WidgetCombo> self(this);
+    if (CellField* board = Board())
         fieldGenerated_ = board->OnFieldGenerated.Subscribe(this, [self] {
-            WidgetCombo* widget = self.get();
-            if (!widget) return;
-            const MainManager* main = MainManager::Inst.get();
-            const Level* level = main ? main->CurrentLevelData() : nullptr;
-            if (level) {
-                widget->Build(*level);
-            } else if (widget->LevelStash) {
-                widget->Build(Level(*widget->LevelStash));
-            }
+            if (WidgetCombo* widget = self.get()) widget->Rebuild();
         });
+    MainManager* main = MainManager::Inst.get();
+    if (!main) return;
+    // Once every objective is done, the next combo starts a new set.
+    if (PlayerHuman* human = main->PlayerHuman.get())
+        human->OnComboEndAction = [self] {
+            if (WidgetCombo* widget = self.get(); widget && widget->ActiveTweens <= 0) widget->Rebuild();
+        };
+    if (Environment* arena = main->Environment.get())
+        environmentChanged_ = arena->OnEnvironmentChange.Subscribe(this, [self](int id) {
+            if (WidgetCombo* widget = self.get()) widget->CreateEnvironmentVisual(id);
+        });
+}
+
+void WidgetCombo::Rebuild() {
+    const MainManager* main = MainManager::Inst.get();
+    if (const Level* level = main ? main->CurrentLevelData() : nullptr) {
+        Build(*level);
+    } else if (LevelStash) {
+        Build(Level(*LevelStash));
     }
 }
 

@@ -47,8 +47,9 @@ protected:
 private:
     static bool isFinisher;
     CellField* Board() const;
+    void Rebuild(); // for the current level
     void TweenWidgets(int index);
-    Engine::ScopedSubscription fieldGenerated_;
+    Engine::ScopedSubscription fieldGenerated_, environmentChanged_;
 };
 
 } // namespace Belmaro

@@ -2,6 +2,11 @@
 // tiles leaving and the rest closing up, the armed finisher, and the board's limits.
 #include "BoardFixture.h"
 
+#include "fight/PlayerHuman.h"
+#include "scenery/Environment.h"
+
+#include <ranges>
+
 using namespace BoardTesting;
 
 namespace {
@@ -141,4 +146,36 @@ TEST_F(WidgetComboTest, CardsReachingTheFighterCountAndANewBoardRebuilds) {
     EXPECT_EQ(widget->WidgetItems[0].Count, 1);
     GameSeconds(0.1f);
     EXPECT_TRUE(WidgetCombo::IsFinisher());
+}
+
+TEST_F(WidgetComboTest, AFinishedSetStartsAgainAfterTheComboAndTilesFollowTheEnvironment) {
+    Balance::Config.ObjectiveCardsInField = 1;
+    auto* main = Engine::GameObject::Create("MainManager")->AddComponent<MainManager>();
+    MainManager::Inst.Reset(main);
+    auto* human = Engine::GameObject::Create("Human")->AddComponent<PlayerHuman>();
+    main->PlayerHuman.Reset(human);
+    auto* arena = Engine::GameObject::Create("Arena")->AddComponent<Environment>();
+    main->Environment.Reset(arena);
+    ASSERT_EQ(main->CurrentLevelData(), nullptr); // the widget falls back to the level it was built for
+    MakeWidget();
+
+    widget->Build(LevelWith({ComboItems(CellItems::Pizza, 1), ComboItems(CellItems::Chips, 1)}));
+    ASSERT_TRUE(human->OnComboEndAction);
+    widget->CollectCombo(static_cast<int>(CellItems::Pizza));
+    human->OnComboEndAction(); // one objective still open: nothing changes
+    EXPECT_EQ(widget->ActiveTweens, 1);
+    widget->CollectCombo(static_cast<int>(CellItems::Chips));
+    EXPECT_EQ(widget->ActiveTweens, 0);
+    human->OnComboEndAction();
+    EXPECT_EQ(widget->ActiveTweens, 2);
+    for (const WidgetComboItems& tile : widget->WidgetItems | std::views::take(2)) {
+        EXPECT_TRUE(tile.IsActive);
+        EXPECT_EQ(tile.Count, 1);
+    }
+
+    arena->OnEnvironmentChange.Invoke(2);
+    for (const WidgetComboItems& tile : widget->WidgetItems) {
+        const auto* back = tile.WidgeContent->GetChild(0)->gameObject()->GetComponent<Engine::SpriteRenderer>();
+        EXPECT_EQ(back->sprite, widget->EnvironmentSprites[2]);
+    }
 }
