@@ -58,6 +58,23 @@ const EnvironmentStyle* FindEnvironmentStyle(std::string_view folder) {
     return nullptr;
 }
 
+bool HasEnvironmentPiece(std::string_view artName, PieceKind kind) {
+    std::string piece;
+    const EnvironmentStyle* style = StyleOf(artName, piece);
+    if (!style) return false;
+    switch (kind) {
+    case PieceKind::Backdrop:
+        return style->Backdrop && piece == "backdrop";
+    case PieceKind::Chunk:
+        return style->Chunk && ChunkIndex(piece) >= 0;
+    case PieceKind::Start:
+        return style->StartPiece && piece == "start";
+    case PieceKind::End:
+        return style->EndPiece && piece == "end";
+    }
+    return false;
+}
+
 Belmaro::EnvironmentItems BuildEnvironment(const Belmaro::EnvironmentData& data, Engine::Transform* parent,
                                            std::vector<Belmaro::Clouds*>& clouds) {
     using namespace Belmaro;

@@ -38,6 +38,12 @@ const EnvironmentStyle& DesertStyle();
 const EnvironmentStyle& OfficeStyle();
 const EnvironmentStyle& StationStyle();
 
+// The kinds of piece an environment record names.
+enum class PieceKind { Backdrop, Chunk, Start, End };
+// True when a builder makes the piece `artName` names as that kind ("env/desert/chunk_2" as a
+// chunk); what BuildEnvironment would report as unknown is false.
+bool HasEnvironmentPiece(std::string_view artName, PieceKind kind);
+
 // One environment below `parent`, inactive, with its chunks laid out as SetEnvironment does;
 // `clouds` collects its cloud layers. Names the database gives that no builder knows are
 // reported and left out.

@@ -20,23 +20,27 @@ bool ArtExists(const std::string& relative) {
 
 } // namespace
 
-std::string BoardArt::Resolve(std::string_view spriteName) {
-    static std::map<std::string, std::string, std::less<>> cache;
+std::string BoardArt::Find(std::string_view spriteName) {
     if (spriteName.empty()) return {};
-    if (auto it = cache.find(spriteName); it != cache.end()) return it->second;
-    std::string found;
     const std::string name(spriteName);
     const bool hasExtension = std::filesystem::path(name).has_extension();
     for (const std::string& candidate : {name, name + ".svg", name + ".png", "board/" + name,
                                          "board/" + name + ".svg", "board/" + name + ".png"}) {
         if ((hasExtension || candidate.ends_with(".svg") || candidate.ends_with(".png")) &&
-            ArtExists(candidate)) {
-            found = candidate;
-            break;
-        }
+            ArtExists(candidate))
+            return candidate;
     }
-    if (found.empty()) Engine::Debug::LogWarning("No board art for the sprite name <b>" + name + "</b>");
-    cache.emplace(name, found);
+    return {};
+}
+
+std::string BoardArt::Resolve(std::string_view spriteName) {
+    static std::map<std::string, std::string, std::less<>> cache;
+    if (spriteName.empty()) return {};
+    if (auto it = cache.find(spriteName); it != cache.end()) return it->second;
+    std::string found = Find(spriteName);
+    if (found.empty())
+        Engine::Debug::LogWarning("No board art for the sprite name <b>" + std::string(spriteName) + "</b>");
+    cache.emplace(std::string(spriteName), found);
     return found;
 }
 

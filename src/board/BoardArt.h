@@ -14,6 +14,8 @@ class BoardArt {
 public:
     // The art path (relative to content/art/) of a sprite name, or empty (reported once).
     static std::string Resolve(std::string_view spriteName);
+    // The same look-up without reporting or remembering (the start-up check of the database).
+    static std::string Find(std::string_view spriteName);
     // The sprite of a name, shaped like `like` when given; null for an empty or unknown name.
     static Engine::SpritePtr Load(std::string_view spriteName, const Engine::SpritePtr& like = nullptr);
 };

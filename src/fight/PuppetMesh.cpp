@@ -18,9 +18,12 @@ void PuppetMesh::SetMesh(const std::string& meshName) {
             p.renderer->sprite = nullptr;
             continue;
         }
-        p.renderer->sprite =
-            Engine::Sprite::Load(meshName + "/" + p.picture + (p.slot == 0 ? "_side" : "") + ".svg");
+        p.renderer->sprite = Engine::Sprite::Load(ArtPath(meshName, p.picture, p.slot));
     }
+}
+
+std::string PuppetMesh::ArtPath(std::string_view meshName, std::string_view picture, int slot) {
+    return std::string(meshName) + "/" + std::string(picture) + (slot == 0 ? "_side" : "") + ".svg";
 }
 
 void PuppetMesh::SetSharedMaterials(Engine::MaterialPtr side, Engine::MaterialPtr finish) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Belmaro {
@@ -25,6 +26,8 @@ public:
     const std::string& mesh() const { return mesh_; }
     // Shows the pictures of `meshName`; a picture that does not resolve is left undrawn.
     void SetMesh(const std::string& meshName);
+    // The art path (relative to content/art/) of a picture of a mesh in a slot.
+    static std::string ArtPath(std::string_view meshName, std::string_view picture, int slot);
 
     // The materials in use, by slot.
     const std::array<Engine::MaterialPtr, 2>& sharedMaterials() const { return slots_; }

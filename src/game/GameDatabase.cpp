@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 #include "framework/Log.h"
+#include "game/DatabaseAssets.h"
 #include "game/DatabaseReader.h"
 #include "game/DatabaseValidator.h"
 
@@ -15,7 +16,11 @@ std::unique_ptr<GameDatabase>& GameDatabase::Held() {
 
 GameDatabase& GameDatabase::Global() {
     auto& held = Held();
-    if (!held) held = std::make_unique<GameDatabase>(Load());
+    if (!held) {
+        held = std::make_unique<GameDatabase>(Load());
+        // The first database a process plays with is checked against the content it draws from.
+        DatabaseAssets::CheckLoaded(*held);
+    }
     return *held;
 }
 

@@ -2,7 +2,8 @@
 // The designers' data of the game: levels sets, card templates and pictures, fighters with their
 // outfits, attack steps and environments. Loaded by name ("GameDatabase", data/GameDatabase.json)
 // and checked at load: every problem is reported once and play goes on with what is usable.
-// Presentation assets are names, resolved against content/ by whoever draws them.
+// Presentation assets are names, resolved against content/ by whoever draws them; the first
+// database loaded is checked against the content once (DatabaseAssets).
 #include "game/AnimationStep.h"
 #include "game/EnvironmentData.h"
 #include "game/Fighter.h"
