@@ -31,19 +31,25 @@ public:
             }
         }
         if (key == nullptr) return value.Fits(type);
-        Entry& entry = entries_[(reinterpret_cast<std::uintptr_t>(&type) >> 4) % entries_.size()];
-        if (entry.type == &type && entry.key == key) return true;
+        const std::size_t slot = (reinterpret_cast<std::uintptr_t>(&type) >> 4) % entries_.size();
+        Entry& entry = entries_[slot];
+        const auto bit = static_cast<std::uint16_t>(1u << slot);
+        if ((set_ & bit) != 0 && entry.type == &type && entry.key == key) return true;
         if (!value.Fits(type)) return false;
         entry = {&type, key};
+        set_ |= bit;
         return true;
     }
 
 private:
     struct Entry {
-        const TypeSpec* type = nullptr;
-        const void* key = nullptr;
+        const TypeSpec* type;
+        const void* key;
     };
-    std::array<Entry, 16> entries_{};
+    // Only the entries marked in set_ are filled in: a cache made for every read and write is not
+    // cleared first.
+    std::array<Entry, 16> entries_;
+    std::uint16_t set_ = 0;
 };
 
 } // namespace Engine::Nrbf

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,14 +17,15 @@ namespace Engine::Nrbf {
 
 class LayoutCache {
 public:
-    using Libraries = std::vector<std::pair<std::int32_t, std::string>>;
+    // A library record of the stream: its id and name.
+    using Library = std::pair<std::int32_t, std::string_view>;
 
     explicit LayoutCache(std::size_t maxEntries = 64) : maxEntries_(maxEntries) {}
 
     // The layout stored for exactly these record bytes under exactly these libraries, or null.
-    LayoutPtr Find(std::span<const std::uint8_t> record, const Libraries& libraries) const;
+    LayoutPtr Find(std::span<const std::uint8_t> record, std::span<const Library> libraries) const;
     // Ignored when full or when the record is larger than 4 KiB.
-    void Insert(std::span<const std::uint8_t> record, const Libraries& libraries, LayoutPtr layout);
+    void Insert(std::span<const std::uint8_t> record, std::span<const Library> libraries, LayoutPtr layout);
 
     std::size_t Size() const { return entries_.size(); }
     void Clear() { entries_.clear(); }
@@ -31,7 +33,7 @@ public:
 private:
     struct Entry {
         std::vector<std::uint8_t> record;
-        Libraries libraries;
+        std::vector<std::pair<std::int32_t, std::string>> libraries;
         LayoutPtr layout;
     };
     std::vector<Entry> entries_;

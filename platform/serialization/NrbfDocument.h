@@ -4,87 +4,154 @@
 #include "serialization/NrbfValue.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 #include <span>
+#include <stdexcept>
 #include <string_view>
-#include <vector>
 
 namespace Engine::Nrbf {
 
 class Document;
 
 namespace detail {
-// Append-only storage whose elements never move (values refer to them by address) and which moves
-// without allocating.
-template <class T> class StableList {
+// Bump allocation in blocks that never move and are all freed together: reading a save builds its
+// whole document in one or two blocks instead of an allocation per object. Moves without
+// allocating.
+class Arena {
 public:
-    StableList() = default;
-    StableList(StableList&& other) noexcept { Take(other); }
-    StableList& operator=(StableList&& other) noexcept {
+    Arena() = default;
+    Arena(Arena&& other) noexcept { Take(other); }
+    Arena& operator=(Arena&& other) noexcept {
         if (this != &other) {
-            Clear();
+            Release();
             Take(other);
         }
         return *this;
     }
-    StableList(const StableList&) = delete;
-    StableList& operator=(const StableList&) = delete;
-    ~StableList() { Clear(); }
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() { Release(); }
 
-    template <class... Args> T& Emplace(Args&&... args) {
-        if (free_ == 0) {
-            if (chunks_.empty()) {
-                items_.reserve(16);
-                chunks_.reserve(8);
-            }
-            const std::size_t count = chunks_.empty() ? 8 : std::min<std::size_t>(items_.size(), 1024);
-            chunks_.push_back(
-                static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t(alignof(T)))));
-            next_ = chunks_.back();
-            free_ = count;
+    // Uninitialised room for count Ts; the caller constructs and destroys them.
+    template <class T> T* Allocate(std::size_t count) {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        if (count > MaxBytes / sizeof(T)) throw std::bad_array_new_length();
+        const std::size_t size = count * sizeof(T);
+        const std::size_t pad = (0 - reinterpret_cast<std::uintptr_t>(next_)) & (alignof(T) - 1);
+        if (size + pad <= left_) {
+            std::byte* p = next_ + pad;
+            next_ = p + size;
+            left_ -= size + pad;
+            return reinterpret_cast<T*>(p);
         }
-        T* item = new (next_) T(std::forward<Args>(args)...);
-        items_.push_back(item);
-        ++next_;
-        --free_;
-        return *item;
+        return static_cast<T*>(Grow(size));
     }
 
-    std::size_t Size() const { return items_.size(); }
-    T& operator[](std::size_t i) { return *items_[i]; }
-    const T& operator[](std::size_t i) const { return *items_[i]; }
+    void Release();
 
+private:
+    static constexpr std::size_t MaxBytes = std::size_t{1} << 40;
+
+    void* Grow(std::size_t size);
+    void Take(Arena& other) {
+        blocks_ = other.blocks_;
+        next_ = other.next_;
+        left_ = other.left_;
+        nextSize_ = other.nextSize_;
+        other.blocks_ = nullptr;
+        other.next_ = nullptr;
+        other.left_ = 0;
+        other.nextSize_ = FirstBlock;
+    }
+
+    struct alignas(std::max_align_t) Block {
+        Block* next;
+    };
+    static constexpr std::size_t FirstBlock = 8192;
+
+    Block* blocks_ = nullptr;
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t nextSize_ = FirstBlock;
+};
+
+// Items numbered 0, 1, 2, ... in arena segments of 8, 16, 32, ... items: they never move, and
+// finding one by number needs no index of pointers.
+template <class T> class Numbered {
+public:
+    Numbered() = default;
+    Numbered(Numbered&& other) noexcept { Take(other); }
+    Numbered& operator=(Numbered&& other) noexcept {
+        if (this != &other) Take(other);
+        return *this;
+    }
+    Numbered(const Numbered&) = delete;
+    Numbered& operator=(const Numbered&) = delete;
+
+    std::size_t Size() const { return size_; }
+    T& operator[](std::size_t i) const {
+        const std::size_t s = Segment(i);
+        return segments_[s][i + First - (First << s)];
+    }
+    // Whether item points at one of the items.
+    bool Holds(const T* item, std::size_t i) const { return i < size_ && &(*this)[i] == item; }
+
+    // Room for item number Size(); Added() after constructing it there.
+    T* Next(Arena& arena) {
+        if (free_ == 0) {
+            const std::size_t s = Segment(size_);
+            if (s >= Segments) throw std::length_error("too many items");
+            segments_[s] = arena.Allocate<T>(First << s);
+            next_ = segments_[s];
+            free_ = First << s;
+        }
+        return next_;
+    }
+    void Added() {
+        ++next_;
+        --free_;
+        ++size_;
+    }
+
+    // Destroys the items (the arena keeps their room until it is released).
     void Clear() {
-        for (auto it = items_.rbegin(); it != items_.rend(); ++it)
-            (*it)->~T();
-        items_.clear();
-        for (T* chunk : chunks_)
-            ::operator delete(chunk, std::align_val_t(alignof(T)));
-        chunks_.clear();
+        for (std::size_t i = size_; i-- > 0;)
+            (*this)[i].~T();
+        size_ = 0;
         next_ = nullptr;
         free_ = 0;
     }
 
 private:
-    void Take(StableList& other) {
-        items_ = std::move(other.items_);
-        chunks_ = std::move(other.chunks_);
+    static constexpr std::size_t First = 8;
+    static constexpr std::size_t Segments = 32;
+
+    static std::size_t Segment(std::size_t i) {
+        return static_cast<std::size_t>(std::bit_width(i / First + 1)) - 1;
+    }
+
+    void Take(Numbered& other) {
+        // Only the segments in use hold pointers; the rest were never set.
+        const std::size_t used = other.size_ == 0 ? 0 : Segment(other.size_ - 1) + 1;
+        std::copy_n(other.segments_.begin(), used, segments_.begin());
+        size_ = other.size_;
         next_ = other.next_;
         free_ = other.free_;
-        other.items_.clear();
-        other.chunks_.clear();
+        other.size_ = 0;
         other.next_ = nullptr;
         other.free_ = 0;
     }
 
-    std::vector<T*> items_;
-    std::vector<T*> chunks_;
+    std::array<T*, Segments> segments_; // set as items reach them; left uninitialised (cheaper to make)
+    std::size_t size_ = 0;
     T* next_ = nullptr;
     std::size_t free_ = 0;
 };
+
 } // namespace detail
 
 // Only a Document makes objects and arrays (their values live in its storage).
@@ -96,7 +163,7 @@ class DocumentKey {
 // An object of a class: the layout plus one value per member, in the layout's member order.
 class ClassObject {
 public:
-    // Made by Document::NewObject; members start as ZeroValue of their declared type.
+    // Made by Document::NewObject.
     ClassObject(LayoutPtr layout, std::span<Value> storage, std::size_t index, DocumentKey);
 
     const ClassLayout& Layout() const { return *layout_; }
@@ -141,10 +208,10 @@ private:
 // A one-dimensional, zero-based array.
 class Array {
 public:
-    // Made by Document::NewArray; items start as ZeroValue of the item type.
-    Array(TypeSpec itemType, std::span<Value> storage, std::size_t index, DocumentKey);
+    // Made by Document::NewArray; itemType is kept by the Document.
+    Array(const TypeSpec& itemType, std::span<Value> storage, std::size_t index, DocumentKey);
 
-    const TypeSpec& ItemType() const { return itemType_; }
+    const TypeSpec& ItemType() const { return *itemType_; }
     // Whether the items are declared as a class of that name (Class or SystemClass).
     bool HasItemClass(std::string_view className) const;
     std::size_t Size() const { return items_.size(); }
@@ -158,7 +225,7 @@ public:
     std::size_t Index() const { return index_; }
 
 private:
-    TypeSpec itemType_;
+    const TypeSpec* itemType_;
     std::span<Value> items_;
     std::size_t index_ = 0;
 };
@@ -187,17 +254,27 @@ public:
     bool Owns(const Array& array) const;
 
     void Clear();
+    ~Document() { Clear(); }
 
 private:
-    std::span<Value> Allocate(std::size_t count);
+    friend struct detail::ReaderAccess;
 
-    detail::StableList<ClassObject> objects_;
-    detail::StableList<Array> arrays_;
-    // Values of all objects and arrays, in blocks that never move.
-    std::vector<std::unique_ptr<Value[]>> blocks_;
-    Value* free_ = nullptr;
-    std::size_t freeCount_ = 0;
-    std::size_t nextBlock_ = 128;
+    // An item type of arrays; arrays of equal types share one.
+    struct KeptType {
+        TypeSpec type;
+        KeptType* next;
+    };
+
+    // Default-constructed (null) values.
+    std::span<Value> Allocate(std::size_t count);
+    const TypeSpec& Keep(TypeSpec type);
+    ClassObject& MakeObject(LayoutPtr layout);
+    Array& MakeArray(const TypeSpec& keptType, std::size_t length);
+
+    detail::Arena arena_;
+    detail::Numbered<ClassObject> objects_;
+    detail::Numbered<Array> arrays_;
+    KeptType* types_ = nullptr; // newest first
     const ClassObject* root_ = nullptr;
 };
 

@@ -4,10 +4,14 @@
 #include "serialization/Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <forward_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace Engine::Nrbf {
@@ -94,9 +98,10 @@ std::string Hex(std::uint8_t b) {
 
 // What an object id names.
 struct Entry {
-    enum class Kind : std::uint8_t { Object, Enum, Array, String } kind;
-    const void* target;  // ClassObject / Array; for Enum and String the Value holding it
-    std::int32_t layout; // class records: index of their metadata (for ClassWithId), else -1
+    enum class Kind : std::uint8_t { None, Object, Enum, Array, String };
+    const void* target = nullptr; // ClassObject / Array; for Enum and String the Value holding it
+    std::int32_t layout = -1;     // class records: index of their metadata (for ClassWithId), else -1
+    Kind kind = Kind::None;
 };
 
 struct Slot {
@@ -105,12 +110,28 @@ struct Slot {
     Entry entry{};
 };
 
-// Object ids to entries: open addressing in storage the caller keeps between reads.
+// Object ids to entries. .NET numbers records 1, 2, 3, ... (value types -1, -2, ...), so ids near
+// zero index a flat table directly; any other id goes to an open-addressing hash table. Both live
+// in storage the caller keeps between reads.
 class EntryTable {
 public:
-    explicit EntryTable(std::vector<Slot>& slots) : slots_(slots) { slots_.assign(64, Slot{}); }
+    // The flat table covers ids whose folded number is below dense, which bounds its memory.
+    // flat comes empty (all None) from the previous read's Reset.
+    EntryTable(std::vector<Entry>& flat, std::vector<Slot>& slots, std::size_t dense)
+        : flat_(flat), slots_(slots), dense_(dense) {
+        slots_.clear();
+    }
+
+    // Empties the flat table for the next read, keeping its size.
+    void Reset() {
+        std::fill(flat_.begin(), flat_.begin() + static_cast<std::ptrdiff_t>(used_), Entry{});
+        used_ = 0;
+    }
 
     const Entry* Find(std::int32_t id) const {
+        const std::uint64_t n = Fold(id);
+        if (n < used_) return flat_[n].kind != Entry::Kind::None ? &flat_[n] : nullptr;
+        if (n < dense_ || slots_.empty()) return nullptr;
         for (std::size_t i = Hash(id);; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[i];
             if (!slot.used) return nullptr;
@@ -118,8 +139,31 @@ public:
         }
     }
 
-    // false when the id is already there.
-    bool Insert(std::int32_t id, const Entry& entry) {
+    // false when the id is already there. The fields are stored one by one: copying a whole Entry
+    // just assembled on the stack reads it back in pieces that do not match how it was written.
+    bool Insert(std::int32_t id, const void* target, std::int32_t layout, Entry::Kind kind) {
+        const std::uint64_t n = Fold(id);
+        if (n >= flat_.size()) [[unlikely]]
+            return InsertFar(id, {target, layout, kind});
+        used_ = std::max(used_, static_cast<std::size_t>(n) + 1);
+        Entry& e = flat_[n];
+        if (e.kind != Entry::Kind::None) return false;
+        e.target = target;
+        e.layout = layout;
+        e.kind = kind;
+        return true;
+    }
+
+private:
+    // An id beyond the flat table as it is: grows it, or goes to the hash table.
+    [[gnu::noinline]] bool InsertFar(std::int32_t id, const Entry& entry) {
+        const std::uint64_t n = Fold(id);
+        if (n < dense_) {
+            flat_.resize(static_cast<std::size_t>(
+                std::min<std::uint64_t>(dense_, std::max<std::uint64_t>({n + 1, 2 * flat_.size(), 256}))));
+            return Insert(id, entry.target, entry.layout, entry.kind);
+        }
+        if (slots_.empty()) slots_.assign(64, Slot{});
         if ((count_ + 1) * 2 > slots_.size()) Grow();
         for (std::size_t i = Hash(id);; i = (i + 1) & (slots_.size() - 1)) {
             Slot& slot = slots_[i];
@@ -132,7 +176,12 @@ public:
         }
     }
 
-private:
+    // 1, -1, 2, -2, ... to 2, 1, 4, 3, ...
+    static std::uint64_t Fold(std::int32_t id) {
+        const auto v = static_cast<std::int64_t>(id);
+        return v >= 0 ? static_cast<std::uint64_t>(2 * v) : static_cast<std::uint64_t>(-2 * v - 1);
+    }
+
     std::size_t Hash(std::int32_t id) const {
         return (static_cast<std::uint32_t>(id) * 2654435761u) & (slots_.size() - 1);
     }
@@ -142,11 +191,14 @@ private:
         old.swap(slots_);
         count_ = 0;
         for (const Slot& slot : old) {
-            if (slot.used) Insert(slot.id, slot.entry);
+            if (slot.used) InsertFar(slot.id, slot.entry);
         }
     }
 
+    std::vector<Entry>& flat_;
     std::vector<Slot>& slots_;
+    std::size_t dense_;
+    std::size_t used_ = 0; // entries past it are all None
     std::size_t count_ = 0;
 };
 
@@ -173,9 +225,12 @@ struct Frame {
 // Working storage of a read, kept per thread so that reading a save allocates little beyond the
 // document it returns. Emptied after each read; oversized buffers are let go.
 struct Scratch {
+    std::vector<Entry> flat;
     std::vector<Slot> slots;
     std::vector<Pending> pending;
     std::vector<LayoutPtr> layouts;
+    std::vector<LayoutCache::Library> libraries;
+    std::vector<std::string_view> names;
     std::vector<Node> nodes;
     std::vector<Frame> frames;
     bool busy = false;
@@ -183,27 +238,82 @@ struct Scratch {
     void Release() {
         pending.clear();
         layouts.clear();
+        libraries.clear();
         frames.clear();
         constexpr std::size_t keep = 4096;
+        if (flat.capacity() > keep) std::vector<Entry>().swap(flat);
         if (slots.capacity() > keep) std::vector<Slot>().swap(slots);
         if (pending.capacity() > keep) std::vector<Pending>().swap(pending);
         if (layouts.capacity() > keep) std::vector<LayoutPtr>().swap(layouts);
+        if (libraries.capacity() > keep) std::vector<LayoutCache::Library>().swap(libraries);
+        if (names.capacity() > keep) std::vector<std::string_view>().swap(names);
         if (nodes.capacity() > keep) std::vector<Node>().swap(nodes);
         if (frames.capacity() > keep) std::vector<Frame>().swap(frames);
         busy = false;
     }
 };
 
+// An array item type of class kind met before in this read: arrays of it share the kept type
+// without building its names again.
+struct ItemClass {
+    std::uint8_t binaryType;
+    std::int32_t library;
+    std::string_view name;
+    const TypeSpec* kept;
+};
+
+// Turn into the std::string / TypeSpec they initialise, without a temporary to move from.
+struct InPlace {
+    std::string_view text;
+    operator std::string() const { return std::string(text); }
+};
+struct NoType {
+    operator TypeSpec() const { return {}; }
+};
+
+} // namespace
+
+namespace detail {
+// What only the reader may do: make objects whose values it fills in all itself (they skip the zero
+// initialisation), arrays of an item type the document keeps already, and metadata whose names it
+// has checked.
+struct ReaderAccess {
+    static ClassObject& NewObject(Document& document, const LayoutPtr& layout) {
+        return document.MakeObject(layout);
+    }
+    static Array& NewArray(Document& document, const TypeSpec& kept, std::size_t length) {
+        return document.MakeArray(kept, length);
+    }
+    static const TypeSpec& Keep(Document& document, TypeSpec type) { return document.Keep(std::move(type)); }
+    // Metadata whose names the reader has checked as UTF-8 already.
+    static LayoutPtr MakeLayout(std::string_view name, std::string_view library,
+                                std::vector<MemberInfo> members) {
+        return std::make_shared<const ClassLayout>(InPlace{name}, InPlace{library}, std::move(members),
+                                                   ClassLayout::CheckedText{});
+    }
+};
+} // namespace detail
+
+namespace {
+
+using Access = detail::ReaderAccess;
+
 class Parser {
 public:
     Parser(std::span<const std::uint8_t> bytes, const ReadOptions& options, Scratch& scratch)
         : data_(bytes.data()), size_(bytes.size()), options_(options), scratch_(scratch),
-          entries_(scratch.slots), layouts_(scratch.layouts), pending_(scratch.pending) {
+          entries_(scratch.flat, scratch.slots,
+                   std::min<std::size_t>(bytes.size() + 16, std::size_t{1} << 16)),
+          libraries_(scratch.libraries), layouts_(scratch.layouts), pending_(scratch.pending) {
         scratch_.busy = true;
         pending_.clear();
         layouts_.clear();
+        libraries_.clear();
     }
-    ~Parser() { scratch_.Release(); }
+    ~Parser() {
+        entries_.Reset();
+        scratch_.Release();
+    }
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
 
@@ -251,7 +361,7 @@ private:
 
     std::size_t Left() const { return size_ - pos_; }
 
-    Value& Loose() { return loose_.Emplace(); }
+    Value& Loose() { return loose_.emplace_front(); }
 
     void Need(std::size_t n) const {
         if (n > Left()) [[unlikely]]
@@ -352,47 +462,74 @@ private:
         for (const auto& lib : libraries_) {
             if (lib.first == id) Fail("library id " + std::to_string(id) + " defined twice", at);
         }
-        libraries_.emplace_back(id, std::string(name));
+        libraries_.emplace_back(id, name);
     }
 
-    const std::string& Library(std::int32_t id, std::size_t at) const {
+    std::string_view Library(std::int32_t id, std::size_t at) const {
         for (const auto& lib : libraries_) {
             if (lib.first == id) return lib.second;
         }
         Fail("unknown library id " + std::to_string(id), at);
     }
 
-    void Define(std::int32_t id, Entry entry, std::size_t at) {
+    void Define(std::int32_t id, const void* target, std::int32_t layout, Entry::Kind kind, std::size_t at) {
         if (id == 0) Fail("object id 0", at);
-        if (!entries_.Insert(id, entry)) Fail("object id " + std::to_string(id) + " defined twice", at);
+        if (!entries_.Insert(id, target, layout, kind))
+            Fail("object id " + std::to_string(id) + " defined twice", at);
     }
 
-    // The BinaryType and its additional info for one member or array item type.
+    // The BinaryType and its additional info for one member or array item type. Class names are
+    // left to the caller to check as UTF-8 (ClassLayout does for members).
     TypeSpec ReadTypeInfo(std::uint8_t binaryType, std::size_t at) {
-        switch (binaryType) {
-        case 0:
-            return TypeSpec::Primitive(ReadPrimitiveType());
-        case 1:
-            return TypeSpec::String();
-        case 2:
-            return TypeSpec::Object();
-        case 3:
-            return TypeSpec::SystemClass(std::string(Lps()));
-        case 4: {
-            std::string name(Lps());
+        TypeSpec type; // built in place: moving short strings copies them
+        ReadTypeInfo(binaryType, at, type);
+        return type;
+    }
+
+    void ReadTypeInfo(std::uint8_t binaryType, std::size_t at, TypeSpec& type) {
+        if (binaryType > 7) Fail("unknown binary type " + std::to_string(binaryType), at);
+        type.kind = static_cast<BinaryType>(binaryType);
+        switch (type.kind) {
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray:
+            type.primitive = ReadPrimitiveType();
+            break;
+        case BinaryType::SystemClass:
+            type.className = RawLps();
+            break;
+        case BinaryType::Class: {
+            type.className = RawLps();
             const std::size_t libAt = pos_;
             const std::int32_t lib = I32();
-            return TypeSpec::Class(std::move(name), Library(lib, libAt));
+            type.library = Library(lib, libAt);
+            break;
         }
-        case 5:
-            return TypeSpec::ObjectArray();
-        case 6:
-            return TypeSpec::StringArray();
-        case 7:
-            return TypeSpec::PrimitiveArray(ReadPrimitiveType());
         default:
-            Fail("unknown binary type " + std::to_string(binaryType), at);
+            break;
         }
+    }
+
+    // An array's item type, kept by the document; repeated class item types are not built again.
+    const TypeSpec& ReadItemType(std::uint8_t binaryType, std::size_t at) {
+        if (binaryType != 3 && binaryType != 4) return Access::Keep(document_, ReadTypeInfo(binaryType, at));
+        const std::string_view name = Lps();
+        std::int32_t lib = 0;
+        std::string_view library;
+        if (binaryType == 4) {
+            const std::size_t libAt = pos_;
+            lib = I32();
+            library = Library(lib, libAt);
+        }
+        for (std::size_t i = 0; i < std::min(nextItemClass_, itemClasses_.size()); ++i) {
+            const ItemClass& known = itemClasses_[i];
+            if (known.binaryType == binaryType && known.library == lib && known.name == name)
+                return *known.kept;
+        }
+        const TypeSpec& kept = Access::Keep(
+            document_, binaryType == 3 ? TypeSpec::SystemClass(std::string(name))
+                                       : TypeSpec::Class(std::string(name), std::string(library)));
+        itemClasses_[nextItemClass_++ % itemClasses_.size()] = {binaryType, lib, name, &kept};
+        return kept;
     }
 
     PrimitiveType ReadPrimitiveType() {
@@ -400,6 +537,20 @@ private:
         const std::uint8_t code = U8();
         if (!IsSupportedPrimitive(code)) Fail("unsupported primitive type " + std::to_string(code), at);
         return static_cast<PrimitiveType>(code);
+    }
+
+    // The number of an enum value from its raw bits, sign-extended as its integer type declares.
+    static std::int64_t EnumNumber(PrimitiveType type, std::uint64_t bits) {
+        switch (type) {
+        case PrimitiveType::SByte:
+            return static_cast<std::int8_t>(static_cast<std::uint8_t>(bits));
+        case PrimitiveType::Int16:
+            return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits));
+        case PrimitiveType::Int32:
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
+        default:
+            return static_cast<std::int64_t>(bits);
+        }
     }
 
     Value ReadPrimitive(PrimitiveType type) { return Value::Primitive(type, Raw(PrimitiveSize(type))); }
@@ -428,13 +579,13 @@ private:
         if (info.IsEnum()) {
             // References may copy the value later, so it needs a lasting home.
             Value& home = &slot == &top_ ? Loose() : slot;
-            Define(id, {Entry::Kind::Enum, &home, layoutIndex}, at);
-            const Value raw = ReadPrimitive(info.Members()[0].type.primitive);
-            home = Value::Enum(layout, raw.AsInteger().value_or(static_cast<std::int64_t>(raw.Bits())));
+            Define(id, &home, layoutIndex, Entry::Kind::Enum, at);
+            const PrimitiveType underlying = info.Members()[0].type.primitive;
+            home = Value::Enum(layout, EnumNumber(underlying, Raw(PrimitiveSize(underlying))));
             return;
         }
-        ClassObject& object = document_.NewObject(layout);
-        Define(id, {Entry::Kind::Object, &object, layoutIndex}, at);
+        ClassObject& object = Access::NewObject(document_, layout);
+        Define(id, &object, layoutIndex, Entry::Kind::Object, at);
         slot = Value::Ref(object);
         for (std::size_t i = 0; i < info.MemberCount(); ++i) {
             const TypeSpec& member = info.Members()[i].type;
@@ -516,34 +667,66 @@ private:
         return at <= size_ ? at : 0;
     }
 
+    static std::uint32_t NameDigest(std::string_view name) {
+        if (name.empty()) return 0;
+        return static_cast<std::uint32_t>(name.size() * 7u + static_cast<unsigned char>(name.back()) * 3u +
+                                          static_cast<unsigned char>(name[name.size() / 2]));
+    }
+
     LayoutPtr ReadLayout(bool withLibrary) {
         const std::size_t start = pos_;
         const std::string_view name = RawLps();
         // Each member takes at least a name length byte and a type byte.
         const std::size_t count = Count("member count", 2);
-        std::vector<MemberInfo> members;
-        members.reserve(count);
+        std::vector<std::string_view>& names = scratch_.names;
+        names.clear();
+        names.reserve(count);
+        // Repeated names: a class of a few dozen members compares names only where a 64-bit filter
+        // of their digests meets; a big one (crafted input) uses a set, so neither is quadratic.
+        std::uint64_t seen = 0;
+        std::optional<std::unordered_set<std::string_view>> big;
+        if (count > 64) big.emplace().reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = pos_;
             const std::string_view member = RawLps();
-            for (const MemberInfo& before : members) {
-                if (before.name.size() == member.size() && before.name == member) {
-                    Fail("member " + before.name + " named twice", at);
-                }
+            bool repeated = false;
+            if (big) {
+                repeated = !big->insert(member).second;
+            } else {
+                const std::uint64_t bit = std::uint64_t{1} << (NameDigest(member) & 63);
+                if ((seen & bit) != 0)
+                    repeated = std::find(names.begin(), names.end(), member) != names.end();
+                seen |= bit;
             }
-            members.push_back({std::string(member), {}});
+            if (repeated) Fail("member " + std::string(member) + " named twice", at);
+            names.push_back(member);
         }
         Need(count);
         const std::uint8_t* types = data_ + pos_;
         pos_ += count;
-        for (std::size_t i = 0; i < count; ++i)
-            members[i].type = ReadTypeInfo(types[i], pos_);
-        std::string library;
+        // Each member is built where it stays: moving a short string copies it, and a MemberInfo
+        // with a part left to value-initialisation has its hundred bytes zeroed first.
+        std::vector<MemberInfo> members;
+        members.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+#if defined(__cpp_aggregate_paren_init)
+            MemberInfo& member = members.emplace_back(InPlace{names[i]}, NoType{});
+#else // older compilers (clang before 16) build it aside and move it
+            MemberInfo& member = members.emplace_back(MemberInfo{InPlace{names[i]}, NoType{}});
+#endif
+            ReadTypeInfo(types[i], pos_, member.type);
+        }
+        std::string_view library;
         if (withLibrary) {
             const std::size_t at = pos_;
             library = Library(I32(), at);
         }
-        LayoutPtr layout = ClassLayout::Make(std::string(name), std::move(library), std::move(members));
+        // Library names were checked when their records were read; when the record's own bytes are
+        // all ASCII, so are the names in it.
+        if (IsAscii(data_ + start, pos_ - start)) {
+            return Access::MakeLayout(name, library, std::move(members));
+        }
+        LayoutPtr layout = ClassLayout::Make(std::string(name), std::string(library), std::move(members));
         if (!layout->HasValidText()) Fail("class metadata with names that are not valid UTF-8", start);
         return layout;
     }
@@ -554,7 +737,7 @@ private:
         const std::string_view text = Lps();
         AddText(text.size(), at);
         slot = Value::String(std::string(text));
-        Define(id, {Entry::Kind::String, &slot, -1}, at);
+        Define(id, &slot, -1, Entry::Kind::String, at);
     }
 
     void AddText(std::size_t bytes, std::size_t at) {
@@ -647,7 +830,7 @@ private:
         const std::size_t at = pos_ - 1;
         const std::int32_t id = I32();
         std::size_t length = 0;
-        TypeSpec itemType;
+        const TypeSpec* itemType = nullptr;
         if (type == BinaryArray) {
             const std::uint8_t arrayType = U8();
             if (arrayType != 0) Fail("unsupported array type " + std::to_string(arrayType), at);
@@ -655,25 +838,26 @@ private:
             if (rank != 1) Fail("unsupported array rank " + std::to_string(rank), at);
             length = Count("array length", 0);
             const std::size_t typeAt = pos_;
-            itemType = ReadTypeInfo(U8(), typeAt);
+            itemType = &ReadItemType(U8(), typeAt);
         } else {
             length = Count("array length", 0);
             if (type == ArraySinglePrimitive) {
-                itemType = TypeSpec::Primitive(ReadPrimitiveType());
-            } else if (type == ArraySingleString) {
-                itemType = TypeSpec::String();
+                itemType = &Access::Keep(document_, TypeSpec::Primitive(ReadPrimitiveType()));
+            } else {
+                itemType = &Access::Keep(document_,
+                                         type == ArraySingleString ? TypeSpec::String() : TypeSpec::Object());
             }
         }
         if (length > options_.maxArrayLength)
             Fail("array length " + std::to_string(length) + " too large", at);
-        if (itemType.kind == BinaryType::Primitive && length > Left() / PrimitiveSize(itemType.primitive)) {
+        if (itemType->kind == BinaryType::Primitive && length > Left() / PrimitiveSize(itemType->primitive)) {
             Fail("array length " + std::to_string(length) + " exceeds the bytes left", at);
         }
         totalItems_ += length;
         if (totalItems_ > options_.maxTotalItems) Fail("too many array items", at);
 
-        Array& array = document_.NewArray(std::move(itemType), length);
-        Define(id, {Entry::Kind::Array, &array, -1}, at);
+        Array& array = Access::NewArray(document_, *itemType, length);
+        Define(id, &array, -1, Entry::Kind::Array, at);
         const TypeSpec& item = array.ItemType();
         if (item.kind == BinaryType::Primitive) {
             for (std::size_t i = 0; i < length; ++i)
@@ -714,6 +898,8 @@ private:
                 *p.slot = *source;
                 break;
             }
+            case Entry::Kind::None:
+                break;
             }
             if (!fits_.Fits(*p.slot, *p.type)) Mismatch(*p.slot, *p.type, p.offset);
         }
@@ -759,7 +945,15 @@ private:
         stack.push_back({&objects[root.Index()], root.Values(), 0});
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.next == top.values.size()) {
+            // Values that are neither objects nor arrays only count.
+            static_assert(Value::Kind::Object > Value::Kind::Enum &&
+                          Value::Kind::Array > Value::Kind::Object);
+            std::size_t i = top.next;
+            const std::size_t end = top.values.size();
+            while (i < end && top.values[i].GetKind() < Value::Kind::Object)
+                ++i;
+            top.node->size = std::min(cap + 1, top.node->size + (i - top.next));
+            if (i == end) {
                 Node* done = top.node;
                 done->state = 2;
                 done->size += 1;
@@ -772,12 +966,8 @@ private:
                 }
                 continue;
             }
-            const Value& v = top.values[top.next++];
-            auto [child, values] = nodeOf(v);
-            if (child == nullptr) {
-                top.node->size = std::min(cap + 1, top.node->size + 1);
-                continue;
-            }
+            top.next = i + 1;
+            auto [child, values] = nodeOf(top.values[i]);
             if (child->state == 1) Fail("reference cycle", 0);
             if (child->state == 2) {
                 top.node->size = std::min(cap + 1, top.node->size + child->size);
@@ -799,10 +989,12 @@ private:
     std::int32_t rootId_ = 0;
     Scratch& scratch_;
     EntryTable entries_;
-    std::vector<std::pair<std::int32_t, std::string>> libraries_;
+    std::vector<LayoutCache::Library>& libraries_;
     std::vector<LayoutPtr>& layouts_;
-    detail::StableList<Value> loose_; // top-level strings and enums
-    Value top_;                       // where a top-level object's reference goes (nobody reads it)
+    std::forward_list<Value> loose_;       // top-level strings and enums
+    std::array<ItemClass, 4> itemClasses_; // the first nextItemClass_ (at most 4) are set
+    std::size_t nextItemClass_ = 0;
+    Value top_; // where a top-level object's reference goes (nobody reads it)
     std::vector<Pending>& pending_;
     FitCache fits_;
     std::size_t totalItems_ = 0;
@@ -814,9 +1006,10 @@ private:
 ReadResult NrbfReader::Read(std::span<const std::uint8_t> bytes, const ReadOptions& options) {
     ReadResult result;
     thread_local Scratch shared;
-    Scratch own;
+    std::unique_ptr<Scratch> own; // only for a read started while this thread's is busy
+    if (shared.busy) own = std::make_unique<Scratch>();
     try {
-        Parser parser(bytes, options, shared.busy ? own : shared);
+        Parser parser(bytes, options, own ? *own : shared);
         result.document = parser.Parse();
     } catch (const ParseError& e) {
         result.document.Clear();

@@ -63,23 +63,6 @@ bool IsSupportedPrimitive(std::uint8_t code) {
     }
 }
 
-TypeSpec TypeSpec::Primitive(PrimitiveType type) {
-    TypeSpec t;
-    t.kind = BinaryType::Primitive;
-    t.primitive = type;
-    return t;
-}
-
-TypeSpec TypeSpec::String() {
-    TypeSpec t;
-    t.kind = BinaryType::String;
-    return t;
-}
-
-TypeSpec TypeSpec::Object() {
-    return TypeSpec{};
-}
-
 TypeSpec TypeSpec::SystemClass(std::string className) {
     TypeSpec t;
     t.kind = BinaryType::SystemClass;
@@ -92,25 +75,6 @@ TypeSpec TypeSpec::Class(std::string className, std::string library) {
     t.kind = BinaryType::Class;
     t.className = std::move(className);
     t.library = std::move(library);
-    return t;
-}
-
-TypeSpec TypeSpec::ObjectArray() {
-    TypeSpec t;
-    t.kind = BinaryType::ObjectArray;
-    return t;
-}
-
-TypeSpec TypeSpec::StringArray() {
-    TypeSpec t;
-    t.kind = BinaryType::StringArray;
-    return t;
-}
-
-TypeSpec TypeSpec::PrimitiveArray(PrimitiveType type) {
-    TypeSpec t;
-    t.kind = BinaryType::PrimitiveArray;
-    t.primitive = type;
     return t;
 }
 
@@ -154,10 +118,15 @@ bool IsIntegerType(PrimitiveType type) {
 }
 } // namespace
 
-ClassLayout::ClassLayout(std::string name, std::string library, std::vector<MemberInfo> members)
+ClassLayout::ClassLayout(std::string name, std::string library, std::vector<MemberInfo> members, CheckedText)
     : name_(std::move(name)), library_(std::move(library)), members_(std::move(members)) {
     isEnum_ = members_.size() == 1 && members_[0].name == "value__" &&
               members_[0].type.kind == BinaryType::Primitive && IsIntegerType(members_[0].type.primitive);
+    validText_ = true;
+}
+
+ClassLayout::ClassLayout(std::string name, std::string library, std::vector<MemberInfo> members)
+    : ClassLayout(std::move(name), std::move(library), std::move(members), CheckedText{}) {
     validText_ = IsValidUtf8(name_) && IsValidUtf8(library_);
     for (const MemberInfo& m : members_) {
         validText_ =

@@ -80,16 +80,24 @@ struct TypeSpec {
     std::string className; // SystemClass and Class: CLR full name ("FighterInfo+Skin", "FighterInfo[]")
     std::string library;   // Class only: the display name of the library that holds the class
 
-    static TypeSpec Primitive(PrimitiveType type);
-    static TypeSpec String();
-    static TypeSpec Object();
+    static TypeSpec Primitive(PrimitiveType type) { return Of(BinaryType::Primitive, type); }
+    static TypeSpec String() { return Of(BinaryType::String); }
+    static TypeSpec Object() { return Of(BinaryType::Object); }
     static TypeSpec SystemClass(std::string className);
     static TypeSpec Class(std::string className, std::string library);
-    static TypeSpec ObjectArray();
-    static TypeSpec StringArray();
-    static TypeSpec PrimitiveArray(PrimitiveType type);
+    static TypeSpec ObjectArray() { return Of(BinaryType::ObjectArray); }
+    static TypeSpec StringArray() { return Of(BinaryType::StringArray); }
+    static TypeSpec PrimitiveArray(PrimitiveType type) { return Of(BinaryType::PrimitiveArray, type); }
 
     bool operator==(const TypeSpec&) const = default;
+
+private:
+    static TypeSpec Of(BinaryType kind, PrimitiveType primitive = PrimitiveType::Int32) {
+        TypeSpec t;
+        t.kind = kind;
+        t.primitive = primitive;
+        return t;
+    }
 };
 
 // "Primitive Int32", "Class FighterInfo[]", ... for error messages.
@@ -102,11 +110,24 @@ struct MemberInfo {
     bool operator==(const MemberInfo&) const = default;
 };
 
+namespace detail {
+// Construction that only the reader may use (NrbfReader.cpp).
+struct ReaderAccess;
+} // namespace detail
+
 // The metadata of a class record, shared by every object of the class. An empty library means the
 // system library (mscorlib), which the stream writes as a SystemClass record.
 class ClassLayout {
 public:
     ClassLayout(std::string name, std::string library, std::vector<MemberInfo> members);
+
+    // Says that every name is valid UTF-8 already (the reader checks a class record's bytes at once).
+    class CheckedText {
+        friend class ClassLayout;
+        friend struct detail::ReaderAccess;
+        CheckedText() = default;
+    };
+    ClassLayout(std::string name, std::string library, std::vector<MemberInfo> members, CheckedText);
 
     static std::shared_ptr<const ClassLayout> Make(std::string name, std::string library,
                                                    std::vector<MemberInfo> members);

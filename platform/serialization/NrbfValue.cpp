@@ -8,48 +8,10 @@
 
 namespace Engine::Nrbf {
 
-Value Value::Bool(bool v) {
-    return Primitive(PrimitiveType::Boolean, v ? 1 : 0);
-}
-Value Value::Int32(std::int32_t v) {
-    return Primitive(PrimitiveType::Int32, static_cast<std::uint32_t>(v));
-}
-Value Value::Int64(std::int64_t v) {
-    return Primitive(PrimitiveType::Int64, static_cast<std::uint64_t>(v));
-}
-Value Value::Single(float v) {
-    return Primitive(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v));
-}
-Value Value::Double(double v) {
-    return Primitive(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v));
-}
-
 Value Value::String(std::string text) {
     Value v;
     v.kind_ = Kind::String;
     v.shared_ = std::make_shared<const std::string>(std::move(text));
-    return v;
-}
-
-Value Value::Enum(LayoutPtr layout, std::int64_t value) {
-    Value v;
-    v.kind_ = Kind::Enum;
-    v.bits_ = static_cast<std::uint64_t>(value);
-    v.shared_ = std::move(layout);
-    return v;
-}
-
-Value Value::Ref(const ClassObject& object) {
-    Value v;
-    v.kind_ = Kind::Object;
-    v.target_ = &object;
-    return v;
-}
-
-Value Value::Ref(const Nrbf::Array& array) {
-    Value v;
-    v.kind_ = Kind::Array;
-    v.target_ = &array;
     return v;
 }
 
@@ -99,10 +61,6 @@ std::optional<std::int64_t> Value::AsInteger() const {
     default:
         return std::nullopt;
     }
-}
-
-const std::string* Value::AsString() const {
-    return kind_ == Kind::String ? static_cast<const std::string*>(shared_.get()) : nullptr;
 }
 
 LayoutPtr Value::EnumLayout() const {

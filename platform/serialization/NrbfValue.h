@@ -3,6 +3,7 @@
 // to an object or array owned by the same Document.
 #include "serialization/NrbfTypes.h"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,17 +32,39 @@ public:
         if (type == PrimitiveType::Boolean) v.bits_ = v.bits_ != 0 ? 1 : 0;
         return v;
     }
-    static Value Bool(bool v);
-    static Value Int32(std::int32_t v);
-    static Value Int64(std::int64_t v);
-    static Value Single(float v);
-    static Value Double(double v);
+    static Value Bool(bool v) { return Primitive(PrimitiveType::Boolean, v ? 1 : 0); }
+    static Value Int32(std::int32_t v) {
+        return Primitive(PrimitiveType::Int32, static_cast<std::uint32_t>(v));
+    }
+    static Value Int64(std::int64_t v) {
+        return Primitive(PrimitiveType::Int64, static_cast<std::uint64_t>(v));
+    }
+    static Value Single(float v) { return Primitive(PrimitiveType::Single, std::bit_cast<std::uint32_t>(v)); }
+    static Value Double(double v) {
+        return Primitive(PrimitiveType::Double, std::bit_cast<std::uint64_t>(v));
+    }
     static Value String(std::string text);
     // An enum value of the class described by layout (see ClassLayout::MakeEnum).
-    static Value Enum(LayoutPtr layout, std::int64_t value);
+    static Value Enum(LayoutPtr layout, std::int64_t value) {
+        Value v;
+        v.kind_ = Kind::Enum;
+        v.bits_ = static_cast<std::uint64_t>(value);
+        v.shared_ = std::move(layout);
+        return v;
+    }
     // References to an object or array of the same Document; the target must outlive the value.
-    static Value Ref(const ClassObject& object);
-    static Value Ref(const Nrbf::Array& array);
+    static Value Ref(const ClassObject& object) {
+        Value v;
+        v.kind_ = Kind::Object;
+        v.target_ = &object;
+        return v;
+    }
+    static Value Ref(const Nrbf::Array& array) {
+        Value v;
+        v.kind_ = Kind::Array;
+        v.target_ = &array;
+        return v;
+    }
 
     Kind GetKind() const { return kind_; }
     bool IsNull() const { return kind_ == Kind::Null; }
@@ -59,7 +82,9 @@ public:
     // Any integer primitive (Byte ... UInt64 except UInt64 above INT64_MAX), sign-extended as declared.
     std::optional<std::int64_t> AsInteger() const;
     // nullptr unless the value is a string.
-    const std::string* AsString() const;
+    const std::string* AsString() const {
+        return kind_ == Kind::String ? static_cast<const std::string*>(shared_.get()) : nullptr;
+    }
     // The number of an enum value; with enumClass, only of that class.
     std::optional<std::int64_t> AsEnum(std::string_view enumClass = {}) const;
     // The enum's class (Kind::Enum only, else null); EnumClass only looks, without sharing ownership.

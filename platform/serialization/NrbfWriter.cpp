@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Engine::Nrbf {
 
@@ -17,15 +20,58 @@ struct WriteError {
     std::string message;
 };
 
+struct Library {
+    const std::string* name;
+    std::int32_t id;
+    bool written;
+};
+
+struct Metadata {
+    const ClassLayout* layout;
+    std::int32_t id;
+};
+
+// Working storage of a write, kept per thread so that writing allocates nothing once warm. Emptied
+// after each write; oversized buffers are let go.
+struct Scratch {
+    std::vector<std::int32_t> objectIds;
+    std::vector<std::int32_t> arrayIds;
+    std::vector<std::pair<bool, std::size_t>> queue;
+    std::vector<Library> libraries;
+    std::vector<Metadata> metadata;
+    bool busy = false;
+
+    void Release() {
+        constexpr std::size_t keep = 4096;
+        if (objectIds.capacity() > keep) std::vector<std::int32_t>().swap(objectIds);
+        if (arrayIds.capacity() > keep) std::vector<std::int32_t>().swap(arrayIds);
+        if (queue.capacity() > keep) std::vector<std::pair<bool, std::size_t>>().swap(queue);
+        if (libraries.capacity() > keep) std::vector<Library>().swap(libraries);
+        if (metadata.capacity() > keep) std::vector<Metadata>().swap(metadata);
+        busy = false;
+    }
+};
+
 class Emitter {
 public:
-    Emitter(const Document& document, std::vector<std::uint8_t>& out)
-        : document_(document), out_(out), objectIds_(document.ObjectCount(), 0),
-          arrayIds_(document.ArrayCount(), 0) {
-        queue_.reserve(document.ObjectCount() + document.ArrayCount());
-        metadata_.reserve(16);
-        libraries_.reserve(4);
+    // out's current bytes are room to write over (a buffer reused for every save needs no growing
+    // or clearing); it is cut to what was written at the end.
+    Emitter(const Document& document, std::vector<std::uint8_t>& out, Scratch& scratch)
+        : document_(document), out_(out), scratch_(scratch), objectIds_(scratch.objectIds),
+          arrayIds_(scratch.arrayIds), queue_(scratch.queue), libraries_(scratch.libraries),
+          metadata_(scratch.metadata) {
+        scratch_.busy = true;
+        objectIds_.assign(document.ObjectCount(), 0);
+        arrayIds_.assign(document.ArrayCount(), 0);
+        queue_.clear();
+        libraries_.clear();
+        metadata_.clear();
+        p_ = out_.data();
+        end_ = p_ + out_.size();
     }
+    ~Emitter() { scratch_.Release(); }
+    Emitter(const Emitter&) = delete;
+    Emitter& operator=(const Emitter&) = delete;
 
     void Run() {
         const ClassObject* root = document_.Root();
@@ -50,38 +96,58 @@ public:
             }
         }
         U8(0x0b);
-        out_.resize(used_);
+        out_.resize(static_cast<std::size_t>(p_ - out_.data()));
     }
 
 private:
-    // Room for n more bytes; the caller fills them. out_ is kept larger than what is written and cut
-    // to size at the end.
-    std::uint8_t* Grow(std::size_t n) {
-        if (used_ + n > out_.size()) out_.resize(std::max<std::size_t>(2 * out_.size(), used_ + n + 2048));
-        std::uint8_t* p = out_.data() + used_;
-        used_ += n;
-        return p;
+    // Makes sure n more bytes fit; the Put functions then write without checking.
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n) [[unlikely]]
+            Enlarge(n);
     }
 
-    void U8(std::uint8_t b) { *Grow(1) = b; }
+    [[gnu::noinline]] void Enlarge(std::size_t n) {
+        const auto used = static_cast<std::size_t>(p_ - out_.data());
+        out_.resize(std::max<std::size_t>(2 * out_.size(), used + n + 2048));
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
 
-    void Raw(std::uint64_t bits, std::size_t n) {
-        std::uint8_t* p = Grow(n);
+    void PutU8(std::uint8_t b) { *p_++ = b; }
+
+    // The n low bytes of bits, little-endian.
+    void PutRaw(std::uint64_t bits, std::size_t n) {
         switch (n) {
         case 1:
-            p[0] = static_cast<std::uint8_t>(bits);
+            p_[0] = static_cast<std::uint8_t>(bits);
             break;
         case 4:
-            Le32(p, static_cast<std::uint32_t>(bits));
+            Le32(p_, static_cast<std::uint32_t>(bits));
             break;
         case 8:
-            Le32(p, static_cast<std::uint32_t>(bits));
-            Le32(p + 4, static_cast<std::uint32_t>(bits >> 32));
+            Le32(p_, static_cast<std::uint32_t>(bits));
+            Le32(p_ + 4, static_cast<std::uint32_t>(bits >> 32));
             break;
         default:
             for (std::size_t i = 0; i < n; ++i)
-                p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+                p_[i] = static_cast<std::uint8_t>(bits >> (8 * i));
         }
+        p_ += n;
+    }
+
+    void PutI32(std::int32_t v) {
+        Le32(p_, static_cast<std::uint32_t>(v));
+        p_ += 4;
+    }
+
+    void U8(std::uint8_t b) {
+        Room(1);
+        PutU8(b);
+    }
+
+    void Raw(std::uint64_t bits, std::size_t n) {
+        Room(n);
+        PutRaw(bits, n);
     }
 
     static void Le32(std::uint8_t* p, std::uint32_t v) {
@@ -103,13 +169,19 @@ private:
         if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
             throw WriteError{"string too long"};
         }
+        // Exact room: a buffer reused for the same save never grows (growing clears the new bytes).
+        std::size_t prefix = 1;
+        for (std::size_t rest = text.size() >> 7; rest != 0; rest >>= 7)
+            ++prefix;
+        Room(prefix + text.size());
         auto n = static_cast<std::uint32_t>(text.size());
         while (n >= 0x80) {
-            U8(static_cast<std::uint8_t>(n | 0x80));
+            PutU8(static_cast<std::uint8_t>(n | 0x80));
             n >>= 7;
         }
-        U8(static_cast<std::uint8_t>(n));
-        if (!text.empty()) std::memcpy(Grow(text.size()), text.data(), text.size());
+        PutU8(static_cast<std::uint8_t>(n));
+        if (!text.empty()) std::memcpy(p_, text.data(), text.size());
+        p_ += text.size();
     }
 
     bool Fits(const Value& value, const TypeSpec& type) { return fits_.Fits(value, type); }
@@ -138,42 +210,44 @@ private:
         return counter_++;
     }
 
-    std::int32_t LibraryId(const std::string& name) {
-        for (const auto& lib : libraries_) {
-            if (*lib.name == name) return lib.id;
+    // The library's entry, numbered when first met.
+    Library& LibraryOf(const std::string& name) {
+        for (Library& lib : libraries_) {
+            if (lib.name == &name || *lib.name == name) return lib;
         }
         const std::int32_t id = NextNumber();
         previous_ = nullptr;
         libraries_.push_back({&name, id, false});
-        return id;
+        return libraries_.back();
     }
+
+    std::int32_t LibraryId(const std::string& name) { return LibraryOf(name).id; }
 
     // Writes the library record before the first record that names it.
     std::int32_t EmitLibrary(const std::string& name) {
         if (name.empty()) throw WriteError{"a class type without a library"};
-        const std::int32_t id = LibraryId(name);
-        for (auto& lib : libraries_) {
-            if (lib.id == id && !lib.written) {
-                lib.written = true;
-                U8(0x0c);
-                I32(id);
-                Lps(name);
-            }
+        Library& lib = LibraryOf(name);
+        if (!lib.written) {
+            lib.written = true;
+            U8(0x0c);
+            I32(lib.id);
+            Lps(name);
         }
-        return id;
+        return lib.id;
     }
 
-    void AdditionalInfo(const TypeSpec& type) {
+    // checked: the names are known to be UTF-8 (a layout's, which checks them when made).
+    void AdditionalInfo(const TypeSpec& type, bool checked) {
         switch (type.kind) {
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray:
             U8(static_cast<std::uint8_t>(type.primitive));
             break;
         case BinaryType::SystemClass:
-            Lps(type.className);
+            checked ? CheckedLps(type.className) : Lps(type.className);
             break;
         case BinaryType::Class:
-            Lps(type.className);
+            checked ? CheckedLps(type.className) : Lps(type.className);
             I32(LibraryId(type.library)); // written before the record by the caller
             break;
         default:
@@ -195,9 +269,10 @@ private:
             if (*metadata_[i].layout == layout) known = &metadata_[i];
         }
         if (known != nullptr) {
-            U8(0x01);
-            I32(id);
-            I32(known->id);
+            Room(9);
+            PutU8(0x01);
+            PutI32(id);
+            PutI32(known->id);
             return;
         }
         if (!layout.HasValidText())
@@ -213,10 +288,11 @@ private:
         I32(static_cast<std::int32_t>(layout.MemberCount()));
         for (const MemberInfo& m : layout.Members())
             CheckedLps(m.name);
+        Room(layout.MemberCount());
         for (const MemberInfo& m : layout.Members())
-            U8(static_cast<std::uint8_t>(m.type.kind));
+            PutU8(static_cast<std::uint8_t>(m.type.kind));
         for (const MemberInfo& m : layout.Members())
-            AdditionalInfo(m.type);
+            AdditionalInfo(m.type, true);
         if (!system) I32(LibraryId(layout.Library()));
         metadata_.push_back({&layout, id});
     }
@@ -227,19 +303,28 @@ private:
             throw WriteError{"too many members"};
         }
         ClassHeader(layout, id);
-        for (std::size_t i = 0; i < layout.MemberCount(); ++i) {
-            const MemberInfo& member = layout.Members()[i];
-            const Value& value = object.At(i);
-            if (!Fits(value, member.type)) {
-                throw WriteError{layout.Name() + "." + member.name + " holds a value that does not fit " +
-                                 Describe(member.type)};
+        const std::vector<MemberInfo>& members = layout.Members();
+        const std::span<const Value> values = object.Values();
+        const std::size_t count = members.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const TypeSpec& type = members[i].type;
+            const Value& value = values[i];
+            if (type.kind == BinaryType::Primitive) {
+                if (value.GetKind() != Value::Kind::Primitive || value.GetPrimitiveType() != type.primitive) {
+                    Misfit(layout, members[i]);
+                }
+                Raw(value.Bits(), PrimitiveSize(type.primitive));
+                continue;
             }
-            if (member.type.kind == BinaryType::Primitive) {
-                Raw(value.Bits(), PrimitiveSize(member.type.primitive));
-            } else {
-                WriteValue(value);
-            }
+            if (!Fits(value, type)) Misfit(layout, members[i]);
+            WriteValue(value);
         }
+    }
+
+    [[noreturn, gnu::noinline, gnu::cold]] static void Misfit(const ClassLayout& layout,
+                                                              const MemberInfo& member) {
+        throw WriteError{layout.Name() + "." + member.name + " holds a value that does not fit " +
+                         Describe(member.type)};
     }
 
     void WriteEnum(const Value& value) {
@@ -247,10 +332,16 @@ private:
         if (!layout.IsEnum()) throw WriteError{"enum value of a class that is not an enum: " + layout.Name()};
         const std::int32_t id = -NextNumber(); // value types take negative ids and are written in place
         ClassHeader(layout, id);
-        Raw(static_cast<std::uint64_t>(*value.AsEnum()), PrimitiveSize(layout.Members()[0].type.primitive));
+        Raw(value.Bits(), PrimitiveSize(layout.Members()[0].type.primitive));
     }
 
     // A non-primitive slot: member of a non-primitive type, or an item of an array of references.
+    void Reference(std::int32_t id) {
+        Room(5);
+        PutU8(0x09);
+        PutI32(id);
+    }
+
     void WriteValue(const Value& value) {
         switch (value.GetKind()) {
         case Value::Kind::Null:
@@ -277,8 +368,7 @@ private:
             CheckOwned(object);
             const auto [id, isNew] = Lookup(&object, objectIds_[object.Index()]);
             if (isNew) queue_.push_back({false, object.Index()});
-            U8(0x09);
-            I32(id);
+            Reference(id);
             break;
         }
         case Value::Kind::Array: {
@@ -286,8 +376,7 @@ private:
             CheckOwned(array);
             const auto [id, isNew] = Lookup(&array, arrayIds_[array.Index()]);
             if (isNew) queue_.push_back({true, array.Index()});
-            U8(0x09);
-            I32(id);
+            Reference(id);
             break;
         }
         }
@@ -330,7 +419,7 @@ private:
             I32(1);
             I32(length);
             U8(static_cast<std::uint8_t>(item.kind));
-            AdditionalInfo(item);
+            AdditionalInfo(item, false);
             break;
         }
         const auto items = array.Items();
@@ -357,35 +446,29 @@ private:
         }
     }
 
-    struct Library {
-        const std::string* name;
-        std::int32_t id;
-        bool written;
-    };
-    struct Metadata {
-        const ClassLayout* layout;
-        std::int32_t id;
-    };
-
     const Document& document_;
     std::vector<std::uint8_t>& out_;
-    std::vector<std::int32_t> objectIds_;
-    std::vector<std::int32_t> arrayIds_;
-    std::vector<std::pair<bool, std::size_t>> queue_;
-    std::vector<Library> libraries_;
-    std::vector<Metadata> metadata_;
+    Scratch& scratch_;
+    std::vector<std::int32_t>& objectIds_;
+    std::vector<std::int32_t>& arrayIds_;
+    std::vector<std::pair<bool, std::size_t>>& queue_;
+    std::vector<Library>& libraries_;
+    std::vector<Metadata>& metadata_;
     FitCache fits_;
     std::int32_t counter_ = 1;
     const void* previous_ = nullptr;
-    std::size_t used_ = 0;
+    std::uint8_t* p_ = nullptr;   // next byte to write
+    std::uint8_t* end_ = nullptr; // end of the room in out_
 };
 
 } // namespace
 
 bool NrbfWriter::Write(const Document& document, std::vector<std::uint8_t>& out, std::string& error) {
-    out.clear();
+    thread_local Scratch shared;
+    std::unique_ptr<Scratch> own; // only for a write started while this thread's is busy
+    if (shared.busy) own = std::make_unique<Scratch>();
     try {
-        Emitter(document, out).Run();
+        Emitter(document, out, own ? *own : shared).Run();
         error.clear();
         return true;
     } catch (const WriteError& e) {

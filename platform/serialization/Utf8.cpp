@@ -4,7 +4,23 @@
 
 namespace Engine::Nrbf {
 
+bool IsAscii(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        high |= word;
+    }
+    std::uint8_t tail = 0;
+    for (; i < size; ++i)
+        tail |= data[i];
+    return ((high & 0x8080808080808080ULL) | (tail & 0x80u)) == 0;
+}
+
 bool IsValidUtf8(const std::uint8_t* data, std::size_t size) {
+    // Names and most texts are plain ASCII.
+    if (IsAscii(data, size)) return true;
     std::size_t i = 0;
     auto cont = [&](std::size_t at, std::uint8_t lo = 0x80, std::uint8_t hi = 0xbf) {
         return at < size && data[at] >= lo && data[at] <= hi;

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 using namespace Engine::Nrbf;
 using Json = nlohmann::json;
@@ -438,4 +440,125 @@ TEST(NrbfReader, StopsAtMessageEndAndAcceptsLibrariesBetweenRecords) {
     ReadResult r = NrbfReader::Read(bytes);
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_EQ(*r.document.Root()->GetString("LastActive").value, "12/22/2026 11:59:59 PM");
+}
+
+namespace {
+
+// Bytes of a stream written by hand, for what our writer never produces.
+struct Stream {
+    std::vector<std::uint8_t> bytes;
+
+    Stream& U8(std::uint8_t b) {
+        bytes.push_back(b);
+        return *this;
+    }
+    Stream& I32(std::int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Stream& Text(std::string_view text) { // shorter than 128 bytes
+        bytes.push_back(static_cast<std::uint8_t>(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+};
+
+// A Node (Id 7) whose Next refers to childId, a second Node (Id 8) described by ClassWithId and
+// recorded under definedId.
+std::vector<std::uint8_t> TwoNodes(std::int32_t rootId, std::int32_t childId, std::int32_t definedId) {
+    Stream s;
+    s.U8(0x00).I32(rootId).I32(-1).I32(1).I32(0);
+    s.U8(0x0c).I32(50).Text("Lib");
+    s.U8(0x05).I32(rootId).Text("Node").I32(2).Text("Id").Text("Next").U8(0).U8(4);
+    s.U8(8).Text("Node").I32(50).I32(50);
+    s.I32(7).U8(0x09).I32(childId);
+    s.U8(0x01).I32(definedId).I32(rootId).I32(8).U8(0x0a);
+    s.U8(0x0b);
+    return s.bytes;
+}
+
+} // namespace
+
+// .NET numbers records 1, 2, 3, ...; other ids, however far apart, must read the same, and an id
+// given twice is refused wherever it falls.
+TEST(NrbfReader, TakesAnyObjectIds) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {1, 2}, {70000, 3}, {3, 70000}, {2'000'000'000, 2'147'483'647}, {-9, 1'500'000'000}};
+    for (const auto& [rootId, childId] : cases) {
+        SCOPED_TRACE(std::to_string(rootId) + " -> " + std::to_string(childId));
+        ReadResult r = NrbfReader::Read(TwoNodes(rootId, childId, childId));
+        ASSERT_TRUE(r.Ok()) << r.error;
+        const ClassObject& root = *r.document.Root();
+        EXPECT_EQ(root.GetInt32("Id").value, 7);
+        const ClassObject* child = root.GetObject("Next", "Node").value;
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->GetInt32("Id").value, 8);
+        EXPECT_TRUE(child->GetObject("Next").Ok());
+        EXPECT_EQ(child->GetObject("Next").value, nullptr);
+
+        const std::string twice = ReadError(TwoNodes(rootId, childId, rootId));
+        EXPECT_NE(twice.find("object id " + std::to_string(rootId) + " defined twice"), std::string::npos)
+            << twice;
+    }
+}
+
+TEST(NrbfReader, RefusesAMemberNamedTwiceInAClassOfAnySize) {
+    const std::string lib = "Test.Lib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    for (std::size_t count : {2u, 40u, 200u}) {
+        SCOPED_TRACE(count);
+        std::vector<MemberInfo> members;
+        for (std::size_t i = 0; i < count; ++i)
+            members.push_back({"Member" + std::to_string(i), TypeSpec::Primitive(PrimitiveType::Int32)});
+        for (bool repeat : {false, true}) {
+            std::vector<MemberInfo> named = members;
+            if (repeat) named.back().name = named[count / 2 - 1].name;
+            Document doc;
+            doc.SetRoot(doc.NewObject(ClassLayout::Make("Wide", lib, named)));
+            std::vector<std::uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(NrbfWriter::Write(doc, bytes, error)) << error;
+            LayoutCache cache;
+            ReadOptions cached;
+            cached.layoutCache = &cache;
+            for (const ReadOptions& options : {ReadOptions{}, cached}) {
+                ReadResult r = NrbfReader::Read(bytes, options);
+                EXPECT_EQ(r.Ok(), !repeat) << r.error;
+                if (repeat) {
+                    EXPECT_NE(r.error.find("member " + named.back().name + " named twice"), std::string::npos)
+                        << r.error;
+                }
+            }
+        }
+    }
+}
+
+// Class records of plain ASCII skip the per-name check; others are checked name by name.
+TEST(NrbfReader, ChecksTheNamesOfClassRecordsAsUtf8) {
+    const std::string lib = "Test.Lib, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+    Document doc;
+    doc.SetRoot(doc.NewObject(ClassLayout::Make("Caf\xc3\xa9", lib,
+                                                {{"Gr\xc3\xb6\xc3\x9f"
+                                                  "e",
+                                                  TypeSpec::Primitive(PrimitiveType::Int32)}})));
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(NrbfWriter::Write(doc, bytes, error)) << error;
+    const std::uint8_t name[] = {'C', 'a', 'f', 0xc3};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(name), std::end(name));
+    ASSERT_NE(at, bytes.end());
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[static_cast<std::size_t>(at - bytes.begin()) + 3] = 0xff;
+
+    LayoutCache cache;
+    ReadOptions cached;
+    cached.layoutCache = &cache;
+    for (const ReadOptions& options : {ReadOptions{}, cached, cached}) {
+        ReadResult r = NrbfReader::Read(bytes, options);
+        ASSERT_TRUE(r.Ok()) << r.error;
+        EXPECT_EQ(r.document.Root()->ClassName(), "Caf\xc3\xa9");
+        EXPECT_EQ(r.document.Root()->Layout().Members()[0].name, "Gr\xc3\xb6\xc3\x9f"
+                                                                 "e");
+        EXPECT_NE(ReadError(damaged, options).find("not valid UTF-8"), std::string::npos);
+    }
 }
