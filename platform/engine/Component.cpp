@@ -8,7 +8,6 @@
 
 namespace Engine {
 
-Component::Component() = default;
 Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
@@ -47,6 +46,7 @@ CoroutineHandle Component::StartCoroutine(Coroutine routine) {
     state->root = routine.Release();
     state->current = state->root;
     state->owner = Ref<Component>(this);
+    hasCoroutines_ = true;
     World::Get().coroutines_.push_back(state);
     state->Advance(); // runs to its first wait at once, as the engine does
     return CoroutineHandle(state);

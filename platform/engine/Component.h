@@ -16,7 +16,7 @@ class Transform;
 
 class Component : public Object {
 public:
-    Component();
+    Component() = default;
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -66,12 +66,14 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    GameObject* gameObject_ = nullptr;
+    // The flags first: they fill the padding behind Object's own.
     bool enabled_ = true;
     bool awakeCalled_ = false;
     bool startCalled_ = false;
     bool enableCalled_ = false; // OnEnable ran without a matching OnDisable
     bool destroyCalled_ = false;
+    bool hasCoroutines_ = false; // started one at some point: stopping them has a list to walk
+    GameObject* gameObject_ = nullptr;
     uint64_t order_ = 0;        // creation order, the order of every per-frame call
     size_t worldIndex_ = 0;     // slot in the world's component list
 };

@@ -13,7 +13,7 @@ namespace Engine {
 namespace detail {
 struct SlotBase {
     bool alive = true;
-    std::shared_ptr<ObjectLife> owner; // empty: no owner to watch
+    LifeHandle owner; // empty: no owner to watch
     bool hasOwner = false;
 };
 } // namespace detail

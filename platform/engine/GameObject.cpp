@@ -5,15 +5,32 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 
+#include <unordered_set>
+
 namespace Engine {
 
-GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::unique_ptr<Transform> t) {
+namespace {
+// Room for the Transform and a few components without growing the list.
+constexpr size_t kComponentsReserved = 4;
+} // namespace
+
+// Registration is on the path of every object and component made: defined here, where it inlines.
+void World::RegisterObject(GameObject* go) {
+    go->worldIndex_ = objects_.size();
+    objects_.push_back(go);
+}
+
+void World::RegisterComponent(Component* c) {
+    c->worldIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+GameObject* GameObject::CreateImpl(GameObject* go, Transform* parent, std::unique_ptr<Transform> t) {
     World& w = World::Get();
-    auto* go = new GameObject();
-    go->name_ = std::move(name);
     w.RegisterObject(go);
     Transform* tr = t.get();
     go->transform_ = tr;
+    go->components_.reserve(kComponentsReserved);
     tr->gameObject_ = go;
     tr->order_ = w.nextOrder_++;
     go->components_.push_back(std::move(t));
@@ -27,7 +44,8 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
         tr->MarkDirty();
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
     } else {
-        Scene* s = Scenes::GetActiveScene();
+        // Scenes::GetActiveScene, read in place.
+        Scene* s = w.activeScene_ && !w.activeScene_->unloading_ ? w.activeScene_ : nullptr;
         if (!s) s = Scenes::CreateScene("Untitled");
         go->scene_ = s;
         s->roots_.push_back(go);
@@ -36,11 +54,30 @@ GameObject* GameObject::CreateImpl(std::string name, Transform* parent, std::uni
     return go;
 }
 
-GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return CreateImpl(std::move(name), parent, std::make_unique<Transform>());
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    return CreateImpl(new GameObject(name), parent, std::unique_ptr<Transform>(new Transform));
+}
+
+GameObject* GameObject::Create(std::string&& name, Transform* parent) {
+    return CreateImpl(new GameObject(std::move(name)), parent, std::unique_ptr<Transform>(new Transform));
 }
 
 GameObject::~GameObject() = default;
+
+namespace {
+// Every tag text ever set, kept for the process (node-based, so the texts never move).
+std::unordered_set<std::string>& Tags() {
+    static auto* tags = new std::unordered_set<std::string>{"Untagged"};
+    return *tags;
+}
+} // namespace
+
+const std::string* GameObject::UntaggedTag() {
+    static const std::string* untagged = &*Tags().find("Untagged");
+    return untagged;
+}
+
+void GameObject::SetTag(std::string_view t) { tag_ = &*Tags().emplace(t).first; }
 
 bool GameObject::IsGone(const Component* c) { return c->destroyCalled_; }
 
@@ -71,13 +108,17 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     World& w = World::Get();
     bool live = scene_ && scene_->isLoaded();
     if (live) {
+        // A callback may destroy this object at once; nothing of it is touched after that.
+        const LifeHandle life = Life();
         if (now) {
             w.Activate(this);
         } else {
             w.Deactivate(this);
         }
+        if (!life->object) return;
     }
-    auto children = transform_->children();
+    if (transform_->children_.empty()) return;
+    auto children = transform_->children_;
     for (Transform* c : children) c->gameObject()->UpdateActiveInHierarchy(now);
 }
 
@@ -106,7 +147,7 @@ GameObject* GameObject::Find(std::string_view name) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     for (GameObject* g : World::Get().AllGameObjects())
-        if (g && g->activeInHierarchy_ && !g->destroyRequested_ && g->tag_ == tag && g->scene_ &&
+        if (g && g->activeInHierarchy_ && !g->destroyRequested_ && g->tag() == tag && g->scene_ &&
             g->scene_->isLoaded())
             return g;
     return nullptr;
@@ -115,7 +156,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (GameObject* g : World::Get().AllGameObjects())
-        if (g && g->activeInHierarchy_ && !g->destroyRequested_ && g->tag_ == tag && g->scene_ &&
+        if (g && g->activeInHierarchy_ && !g->destroyRequested_ && g->tag() == tag && g->scene_ &&
             g->scene_->isLoaded())
             out.push_back(g);
     return out;

@@ -17,20 +17,27 @@ class Scene;
 
 class GameObject final : public Object {
 public:
+    // The components, the Transform first; pooled like the objects themselves.
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, ObjectPool::Allocator<std::unique_ptr<Component>>>;
+
     // A new object in the active scene (or under `parent`, in the parent's scene).
-    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // (A name is copied or moved once, straight into the object.)
+    static GameObject* Create(const std::string& name, Transform* parent = nullptr);
+    static GameObject* Create(std::string&& name, Transform* parent = nullptr);
     // Same, with a Transform subclass (RectTransform for UI objects).
     template <class TTransform> static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
-        return CreateImpl(std::move(name), parent, std::make_unique<TTransform>());
+        return CreateImpl(new GameObject(std::move(name)), parent, std::unique_ptr<Transform>(new TTransform));
     }
     ~GameObject() override;
 
     const std::string& name() const override { return name_; }
-    void SetName(std::string n) { name_ = std::move(n); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
-    bool CompareTag(std::string_view t) const { return tag_ == t; }
-    int layer = 0;
+    void SetName(const std::string& n) { name_ = n; }
+    void SetName(std::string&& n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_ ? *tag_ : *UntaggedTag(); }
+    void SetTag(std::string_view t);
+    bool CompareTag(std::string_view t) const { return tag() == t; }
+    // `int layer` is declared last, after the private fields (their flags pack behind Object's).
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
@@ -59,7 +66,7 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     // Calls the named operation on every component that has it.
     void SendMessage(std::string_view method, const MessageArg& arg = {});
@@ -74,21 +81,30 @@ private:
     friend class Transform;
     friend class Component;
     friend void Scenes::DontDestroyOnLoad(GameObject*);
-    GameObject() = default;
-    static GameObject* CreateImpl(std::string name, Transform* parent, std::unique_ptr<Transform> t);
+    // Every member has its initialiser, so `new GameObject(...)` needs no zero-fill first.
+    explicit GameObject(const std::string& name) : name_(name) {}
+    explicit GameObject(std::string&& name) : name_(std::move(name)) {}
+    // Registers `go` (just made, named) with its Transform `t`, under `parent` or at the root.
+    static GameObject* CreateImpl(GameObject* go, Transform* parent, std::unique_ptr<Transform> t);
     void AddComponentImpl(std::unique_ptr<Component> c);
     static bool IsGone(const Component* c);
     void UpdateActiveInHierarchy(bool parentActive);
+    static const std::string* UntaggedTag();
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // The flags first: they fill the padding behind Object's own.
     bool activeSelf_ = true;
     bool destroying_ = false;
-    size_t worldIndex_ = 0; // slot in the world's object list
     bool activeInHierarchy_ = false;
+    std::string name_;
+    // Tags are few and shared: each object points at its interned text (null: "Untagged").
+    const std::string* tag_ = nullptr;
+    size_t worldIndex_ = 0; // slot in the world's object list
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
+
+public:
+    int layer = 0;
 };
 
 } // namespace Engine

@@ -129,7 +129,15 @@ struct Quaternion {
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quaternion a, Quaternion b);
     Vector3 eulerAngles() const; // each in [0, 360)
-    Quaternion normalized() const;
+    // Inline: every placement normalises, and a call would go through memory.
+    Quaternion normalized() const {
+        const float n2 = x * x + y * y + z * z + w * w;
+        // Unit already (identity, most often): dividing by sqrt(1) = 1 would give the same bits.
+        if (n2 == 1.0f) return *this;
+        const float m = std::sqrt(n2);
+        if (m < 1e-12f) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     Quaternion operator*(Quaternion o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};

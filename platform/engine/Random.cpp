@@ -47,10 +47,12 @@ uint32_t Random::NextUInt() { return Gen().Next(); }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    // The span of two ints is below 2^32, so the sampling runs in 32 bits (cheaper divisions);
+    // the values are those of the 64-bit form: limit = 2^32 - 2^32 mod span.
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Rejection sampling keeps every value equally likely.
-    uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
-    uint64_t v;
+    const uint64_t limit = (uint64_t{1} << 32) - (uint32_t{0} - span) % span;
+    uint32_t v;
     do {
         v = Gen().Next();
     } while (v >= limit);

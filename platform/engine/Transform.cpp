@@ -36,13 +36,20 @@ void Transform::SetLocalScale(Vector3 s) {
     MarkDirty();
 }
 
+void Transform::SetLocalPose(Vector3 position, const Quaternion& rotation, Vector3 scale) {
+    localPosition_ = position;
+    localRotation_ = rotation.normalized();
+    localScale_ = scale;
+    MarkDirty();
+}
+
 const Matrix4x4& Transform::localToWorldMatrix() const {
     if (dirty_) {
         Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        new (world_) Matrix4x4(parent_ ? parent_->localToWorldMatrix() * local : local);
         dirty_ = false;
     }
-    return world_;
+    return CachedWorld();
 }
 
 Vector3 Transform::position() const {
@@ -96,27 +103,42 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) return; // would make a cycle
-    Vector3 wp = position();
-    Quaternion wr = rotation();
-    Vector3 ws = lossyScale();
+    // The world pose is only needed when it is to stay.
+    Vector3 wp, ws;
+    Quaternion wr;
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
     GameObject* go = gameObject();
     Scene* oldScene = go->scene_;
     if (parent_) {
         parent_->RemoveChild(this);
     } else if (oldScene) {
+        // A root that is being placed is usually the newest one: look from the back.
         auto& roots = oldScene->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        if (!roots.empty() && roots.back() == go) {
+            roots.pop_back();
+        } else if (auto it = std::find(roots.rbegin(), roots.rend(), go); it != roots.rend()) {
+            roots.erase(std::next(it).base());
+        }
     }
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);
         // Objects live in the scene of their root.
-        std::vector<Transform*> stack{this};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            t->gameObject()->scene_ = parent_->gameObject()->scene_;
-            for (Transform* c : t->children_) stack.push_back(c);
+        Scene* scene = parent_->gameObject()->scene_;
+        if (children_.empty()) {
+            go->scene_ = scene;
+        } else {
+            std::vector<Transform*> stack{this};
+            while (!stack.empty()) {
+                Transform* t = stack.back();
+                stack.pop_back();
+                t->gameObject()->scene_ = scene;
+                for (Transform* c : t->children_) stack.push_back(c);
+            }
         }
     } else if (oldScene) {
         oldScene->roots_.push_back(go);
@@ -133,17 +155,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    std::vector<Transform*> roots;
     if (parent_) {
-        list = &parent_->children_;
-    } else if (gameObject()->scene()) {
-        for (GameObject* g : gameObject()->scene()->GetRootGameObjects()) roots.push_back(g->transform());
-        list = &roots;
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return it == parent_->children_.end() ? 0 : static_cast<int>(it - parent_->children_.begin());
     }
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    if (!gameObject()->scene()) return 0;
+    const auto& roots = gameObject()->scene()->GetRootGameObjects();
+    auto it = std::find(roots.begin(), roots.end(), gameObject());
+    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {

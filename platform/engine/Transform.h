@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace Engine {
 
 class Transform : public Component {
 public:
+    // Pooled: a board's groups hold thousands of children, rebuilt with every board.
+    using ChildList = std::vector<Transform*, ObjectPool::Allocator<Transform*>>;
+
     Transform() = default;
 
     // Local values, relative to the parent.
@@ -21,6 +25,10 @@ public:
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s);
+    // All three local values with one change notification (the same end state as the three
+    // setters one after another). The rotation by reference: passed by value in two registers,
+    // it would go through memory at a stall.
+    void SetLocalPose(Vector3 position, const Quaternion& rotation, Vector3 scale);
 
     // World values.
     Vector3 position() const;
@@ -51,7 +59,7 @@ public:
     Transform* root();
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -76,8 +84,11 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    mutable Matrix4x4 world_;
+    ChildList children_;
+    // The world matrix, valid while !dirty_. Raw storage, set when first computed: a board makes
+    // thousands of objects whose matrix nobody asks for, and they need not fill it.
+    alignas(Matrix4x4) mutable unsigned char world_[sizeof(Matrix4x4)];
+    const Matrix4x4& CachedWorld() const { return *std::launder(reinterpret_cast<const Matrix4x4*>(world_)); }
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
 };

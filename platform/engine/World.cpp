@@ -12,9 +12,6 @@
 namespace Engine {
 
 namespace {
-uint64_t g_nextObjectId = 1;
-World* g_world = nullptr;
-
 struct IterationGuard {
     int& n;
     explicit IterationGuard(int& c) : n(c) { ++n; }
@@ -29,8 +26,6 @@ std::map<std::string, SceneBuilder>& Builders() {
 
 // ---- Object ----
 
-Object::Object() : id_(g_nextObjectId++), life_(std::make_shared<ObjectLife>()) { life_->object = this; }
-
 Object::~Object() { life_->object = nullptr; }
 
 void Object::Destroy(Object* obj, float delay) {
@@ -43,9 +38,9 @@ void Object::DestroyImmediate(Object* obj) {
 
 // ---- World ----
 
-World& World::Get() {
-    if (!g_world) g_world = new World();
-    return *g_world;
+World& World::Create() {
+    if (!instance_) instance_ = new World();
+    return *instance_;
 }
 
 void World::Reset() {
@@ -77,16 +72,6 @@ bool World::Findable(const Component* c, bool includeInactive) const {
     GameObject* g = c->gameObject_;
     if (!g || g->destroyRequested_ || !g->scene_ || !g->scene_->loaded_ || g->scene_->unloading_) return false;
     return includeInactive || g->activeInHierarchy_;
-}
-
-void World::RegisterObject(GameObject* go) {
-    go->worldIndex_ = objects_.size();
-    objects_.push_back(go);
-}
-
-void World::RegisterComponent(Component* c) {
-    c->worldIndex_ = components_.size();
-    components_.push_back(c);
 }
 
 void World::Compact() {
@@ -123,13 +108,23 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::Activate(GameObject* go) {
-    std::vector<Ref<Component>> comps;
-    for (auto& c : go->components_) comps.emplace_back(c.get());
-    for (auto& r : comps) {
-        Component* c = r.get();
-        if (!c || !go->activeInHierarchy_) continue;
-        AwakeComponent(c);
-        if (c->enabled_ && go->activeInHierarchy_) EnableComponent(c);
+    // The list is walked as it stands, without a snapshot. A callback may add components (they
+    // woke on their own, so meeting them here does nothing), or destroy some or the object
+    // itself. While nothing has been destroyed since the walk began, the list has only grown at
+    // its end and position i is the next to visit; after a destruction the walk starts over
+    // (waking and enabling are idempotent), unless the object went with it.
+    const LifeHandle life = go->Life();
+    for (;;) {
+        const uint64_t epoch = destroyEpoch_;
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            if (!go->activeInHierarchy_) return;
+            Component* c = go->components_[i].get();
+            AwakeComponent(c);
+            if (destroyEpoch_ != epoch) break;
+            if (c->enabled_ && go->activeInHierarchy_) EnableComponent(c);
+            if (destroyEpoch_ != epoch) break;
+        }
+        if (destroyEpoch_ == epoch || !life->object) return;
     }
 }
 
@@ -179,6 +174,7 @@ void World::DestroyNow(Object* obj) {
 }
 
 void World::StopCoroutinesOf(const Component* c) {
+    if (!c->hasCoroutines_) return;
     for (auto& s : coroutines_) {
         if (s->done || s->owner.get() != c) continue;
         if (s->running) {
@@ -202,6 +198,7 @@ void World::DestroyComponentNow(Component* c) {
         components_[c->worldIndex_] = nullptr;
         ++nullComponents_;
     }
+    ++destroyEpoch_;
     if (it != go->components_.end()) go->components_.erase(it); // deletes it
 }
 
@@ -258,6 +255,7 @@ void World::DestroyGameObjectNow(GameObject* root) {
             ++nullObjects_;
         }
     }
+    ++destroyEpoch_;
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
 }
 

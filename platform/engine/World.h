@@ -18,7 +18,7 @@ class GameObject;
 
 class World {
 public:
-    static World& Get();
+    static World& Get() { return instance_ ? *instance_ : Create(); }
     // Destroys every scene and object at once (tests start from a clean world).
     static void Reset();
 
@@ -73,9 +73,11 @@ private:
     friend void Scenes::DontDestroyOnLoad(GameObject*);
 
     World() = default;
+    static World& Create();
+    static inline World* instance_ = nullptr;
     bool Findable(const Component* c, bool includeInactive) const;
 
-    void RegisterObject(GameObject* go);
+    void RegisterObject(GameObject* go);       // defined beside their only callers, in GameObject.cpp
     void RegisterComponent(Component* c);
     void Activate(GameObject* go);            // Awake/OnEnable for the subtree that became active
     void Deactivate(GameObject* go);          // OnDisable for the subtree that became inactive
@@ -98,6 +100,7 @@ private:
     size_t nullObjects_ = 0;
     void Compact();
     uint64_t nextOrder_ = 1;
+    uint64_t destroyEpoch_ = 0; // counts immediate destructions (components or objects freed)
     std::vector<std::pair<Ref<Object>, double>> pendingDestroy_; // time (scaled) at which to destroy
     std::vector<Object*> destroyThisFrame_;
 
@@ -127,3 +130,4 @@ struct CoroutineState {
 };
 
 } // namespace Engine
+

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Belmaro {
@@ -65,25 +67,30 @@ public:
     // templates in database order; limit entry i (with `id` and `maxAmount`) stops kind i
     // (`counts[i]`, the cards of that kind on the board) by removing the value `id` from the
     // candidates. With no candidate left any template may be chosen. One random draw; no
-    // allocation for up to MaxKindsOnStack templates.
+    // allocation or copy for up to MaxKindsOnStack templates.
     static constexpr size_t MaxKindsOnStack = 32;
     template <class Entry>
     static int PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<Entry>& limits,
                                  const std::vector<int>& counts) {
         if (templateIds.size() > MaxKindsOnStack) return PickTemplateIndexLarge(templateIds, limits, counts);
-        std::array<int, MaxKindsOnStack> candidates;
-        size_t n = templateIds.size();
-        std::copy(templateIds.begin(), templateIds.end(), candidates.begin());
+        // The candidates are the templates in order, as bits; a kind at its limit clears the first
+        // candidate left with its id. A board fill asks this once a card, so no list is copied.
+        const size_t size = templateIds.size();
+        uint32_t left = size == 32 ? ~0u : (uint32_t{1} << size) - 1;
+        size_t n = size;
         for (size_t i = 0; i < limits.size() && n > 0; ++i) {
             const int count = i < counts.size() ? counts[i] : 0;
             if (count < limits[i].maxAmount) continue;
-            auto end = candidates.begin() + static_cast<std::ptrdiff_t>(n);
-            auto it = std::find(candidates.begin(), end, limits[i].id);
-            if (it == end) continue;
-            std::move(it + 1, end, it);
-            --n;
+            for (uint32_t m = left; m != 0; m &= m - 1) {
+                const int j = std::countr_zero(m);
+                if (templateIds[static_cast<size_t>(j)] == limits[i].id) {
+                    left &= ~(uint32_t{1} << j);
+                    --n;
+                    break;
+                }
+            }
         }
-        return Draw(candidates.data(), n, templateIds.size());
+        return DrawLeft(templateIds, left, n);
     }
     // The same with the limits as two lists.
     static int PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<int>& limitIds,
@@ -120,6 +127,8 @@ public:
 private:
     // A candidate drawn uniformly, or any template index when there is no candidate.
     static int Draw(const int* candidates, size_t count, size_t templates);
+    // The same over the `count` ids whose bits are set in `left`.
+    static int DrawLeft(const std::vector<int>& ids, uint32_t left, size_t count);
     template <class Entry>
     static int PickTemplateIndexLarge(const std::vector<int>& templateIds, const std::vector<Entry>& limits,
                                       const std::vector<int>& counts) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace Belmaro {
 
@@ -19,21 +20,25 @@ template <class T> struct BoardTemplate {
     // A copy named `name` (the template's name when empty) under `parent`, unrotated, at
     // `position` (world space, or the parent's space when `local`); with the parent's local
     // scale when `parentScale`, else the scale it was built with.
-    T* Instantiate(Engine::Transform* parent, Engine::Vector3 position, const std::string& name = {},
+    T* Instantiate(Engine::Transform* parent, Engine::Vector3 position, std::string name = {},
                    bool local = false, bool parentScale = true) const {
         if (!Build) return nullptr;
         T* made = Build();
         if (!made) return nullptr;
         Engine::Transform* t = made->transform();
         t->SetParent(parent, false);
-        if (local || !parent) {
-            t->SetLocalPosition(position);
+        // Place, unrotate and scale in one change (a board places thousands of these).
+        const Engine::Vector3 localPosition =
+            local || !parent ? position : parent->InverseTransformPoint(position);
+        const Engine::Vector3 scale =
+            !parentScale ? t->localScale() : parent ? parent->localScale() : Engine::Vector3::one();
+        static constexpr Engine::Quaternion unrotated = Engine::Quaternion::identity();
+        t->SetLocalPose(localPosition, unrotated, scale);
+        if (name.empty()) {
+            made->gameObject()->SetName(Name);
         } else {
-            t->SetPosition(position);
+            made->gameObject()->SetName(std::move(name));
         }
-        t->SetLocalRotation(Engine::Quaternion::identity());
-        if (parentScale) t->SetLocalScale(parent ? parent->localScale() : Engine::Vector3::one());
-        made->gameObject()->SetName(name.empty() ? Name : name);
         made->gameObject()->SetActive(true);
         return made;
     }

@@ -20,6 +20,8 @@ namespace {
 const Engine::MessageId kPuffEffect("PuffEffect");
 }
 
+Cell::Cell() = default;
+
 void Cell::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Construction");
     g.Field("Collider", Collider);

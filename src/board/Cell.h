@@ -22,6 +22,10 @@ class CellItem;
 
 class Cell : public Keel::NonUIObject {
 public:
+    // Defined out of line, so that AddComponent<Cell>() does not zero the whole cell before
+    // constructing it: every field here has its initialiser.
+    Cell();
+
     // Settings of the cell template.
     bool Breakable = false;
     int Health = 2;

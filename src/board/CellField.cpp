@@ -21,13 +21,23 @@
 #include "tween/Tweens.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace Belmaro {
 
 namespace {
 const Engine::MessageId kDropItems("DropItems");
+
+// "Cell_x_y", written straight into the name (a big board names ten thousand cells).
+std::string CellName(int x, int y) {
+    char buf[32] = "Cell_";
+    char* p = std::to_chars(buf + 5, buf + 16, x).ptr; // an int takes at most 11 characters
+    buf[p - buf] = '_';
+    p = std::to_chars(p + 1, buf + sizeof buf, y).ptr;
+    return std::string(buf, p);
 }
+} // namespace
 
 void CellField::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Construction");
@@ -94,8 +104,7 @@ void CellField::Generate(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Engine::Vector3 local{CellSize.x * (x + 0.5f), CellSize.y * (y + 0.5f), 0};
-            Cell* cell = CellTemplate.Instantiate(
-                CellsGroup.get(), local, "Cell_" + std::to_string(x) + "_" + std::to_string(y), true);
+            Cell* cell = CellTemplate.Instantiate(CellsGroup.get(), local, CellName(x, y), true);
             if (cell) cell->Initialize(this, {x, y});
             Cells.emplace_back(cell);
         }
@@ -122,15 +131,13 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
     ResizeField(levelData.cols, levelData.rows);
 
     const bool premade = Game::CurrentLevel < Balance::Config.StopUsingPremadeFieldValues;
-    const std::vector<ECell> tiles = levelData.GetReversedRows();
-    for (size_t i = 0; i < tiles.size() && i < Cells.size(); ++i) {
+    auto applyTile = [&](size_t i, const ECell& tile) {
         Cell* cell = Cells[i].get();
-        if (!cell) continue;
-        const ECell& tile = tiles[i];
+        if (!cell) return;
         if (tile.type != 0) {
             cell->Blocking = false;
             cell->Empty = false;
-            if (!premade) continue;
+            if (!premade) return;
             if (tile.variation >= 0 && tile.variation < static_cast<int>(itemTemplates.size())) {
                 CreateItem(itemTemplates[static_cast<size_t>(tile.variation)], cell);
             } else {
@@ -139,12 +146,22 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
                                               " has no card template; the cell is filled at random",
                                           this);
             }
-            continue;
+            return;
         }
         cell->Health = tile.Health;
         cell->Empty = tile.variation == TileVariationHole;
         cell->Blocking = tile.variation == TileVariationBlocking || tile.variation == TileVariationBreakable;
         cell->Breakable = tile.variation == TileVariationBreakable;
+    };
+    // The tiles in the order of ScriptableTiles::GetReversedRows (bottom row first, missing tiles
+    // skipped), read in place: a copy would be a fresh buffer of the whole board every time.
+    size_t i = 0;
+    const size_t stored = levelData.variables.size();
+    for (int r = levelData.rows - 1; r >= 0 && i < Cells.size(); --r) {
+        for (int c = 0; c < levelData.cols && i < Cells.size(); ++c) {
+            const size_t at = static_cast<size_t>(r) * static_cast<size_t>(levelData.cols) + static_cast<size_t>(c);
+            if (at < stored) applyTile(i++, levelData.variables[at]);
+        }
     }
 
     if (fillEmptyCells) FillEmptyCells();

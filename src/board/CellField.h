@@ -7,6 +7,7 @@
 #include "board/ItemTemplate.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/ObjectPool.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "framework/Managed.h"
@@ -67,7 +68,8 @@ public:
     CollectionEvent OnCollectionEnd;
     CollectionEvent OnCollectionCollapse;
     Engine::Event<CollectionChain*> OnItemsVisualCollectionOver;
-    std::vector<Engine::Ref<Cell>> Cells; // (x, y) at x + y * Width, bottom row first
+    // (x, y) at x + y * Width, bottom row first; pooled (a big board's list is rebuilt with it).
+    std::vector<Engine::Ref<Cell>, Engine::ObjectPool::Allocator<Engine::Ref<Cell>>> Cells;
     bool CollectionActive = false;
     Engine::Vector2 BackgroundUnitSize;
 

@@ -55,6 +55,8 @@ void KillTransform(const Engine::Ref<Engine::SpriteRenderer>& r) {
 
 } // namespace
 
+CellItem::CellItem() = default;
+
 void CellItem::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Construction");
     g.Field("Shadow", Shadow);

@@ -20,6 +20,10 @@ class CellField;
 
 class CellItem : public Keel::Managed {
 public:
+    // Defined out of line, so that AddComponent<CellItem>() does not zero the whole card before
+    // constructing it: every field here has its initialiser.
+    CellItem();
+
     bool Highlighted() const { return highlighted_; }
     int Id = 0; // the card kind (CellItems value), -1 for a power-up
     Engine::Color GlowColor = Engine::Color::white();

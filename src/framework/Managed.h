@@ -4,35 +4,35 @@
 #include "engine/Component.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Keel {
 
 // The references a component needs assigned before it can work, declared the way the
 // inspector lays them out: a heading starts a group; the "Construction" group is checked.
+// Names and headings are literals; only the empty fields of "Construction" groups are kept,
+// so the check every Awake makes allocates nothing when all is assigned.
 class ConstructionGroup {
 public:
-    void Heading(std::string text);
-    template <class T> void Field(std::string name, const Engine::Ref<T>& ref) {
-        Add(std::move(name), ref.get() == nullptr);
-    }
-    template <class T> void Field(std::string name, T* ptr) { Add(std::move(name), ptr == nullptr); }
+    void Heading(const char* text) { inGroup_ = std::string_view(text) == "Construction"; }
+    template <class T> void Field(const char* name, const Engine::Ref<T>& ref) { Add(name, ref.get() == nullptr); }
+    template <class T> void Field(const char* name, T* ptr) { Add(name, ptr == nullptr); }
     // A value type or list: present whatever it holds.
-    void Value(std::string name) { Add(std::move(name), false); }
+    void Value(const char* name) { Add(name, false); }
     // Ends one class's fields; the next class's (the base's) follow.
     void EndClass() {}
 
     // The names of the fields inside "Construction" groups that are empty.
-    std::vector<std::string> MissingFields() const;
+    std::vector<std::string> MissingFields() const { return {missing_.begin(), missing_.end()}; }
+    bool Complete() const { return missing_.empty(); }
 
 private:
-    struct Entry {
-        bool isHeading;
-        std::string text;
-        bool empty;
-    };
-    void Add(std::string name, bool empty) { entries_.push_back({false, std::move(name), empty}); }
-    std::vector<Entry> entries_;
+    void Add(const char* name, bool empty) {
+        if (inGroup_ && empty) missing_.push_back(name);
+    }
+    bool inGroup_ = false;
+    std::vector<const char*> missing_;
 };
 
 class Managed : public Engine::Component {

@@ -122,6 +122,31 @@ TEST_F(CellFieldGenerationTest, HolesAndBlockingTilesStayEmptyAndTheEnvironmentD
     EXPECT_EQ(SpriteFile(Cell(0, 0)->Background.get()), "tile_unlocked.svg");
 }
 
+TEST_F(CellFieldGenerationTest, ShortTileListsAreLaidInTheOrderOfTheReversedRows) {
+    // Two rows of three with only four tiles stored: the reversed rows skip the missing ones,
+    // and the cells take the tiles in that order (the rest stay plain).
+    ScriptableTiles t;
+    t.rows = 2;
+    t.cols = 3;
+    t.variables = {ECell(0, 0, TileVariationHole, 2), ECell(1, 0, TileVariationBlocking, 2),
+                   ECell(2, 0, TileVariationBreakable, 3), ECell(3, 0, TileVariationBlocking, 1)};
+    field->GenerateFromData(t, ItemTemplate::DatabaseCards(), false, nullptr);
+    const std::vector<ECell> order = t.GetReversedRows();
+    ASSERT_EQ(order.size(), 4u);
+    for (size_t i = 0; i < field->Cells.size(); ++i) {
+        const Belmaro::Cell* cell = field->Cells[i].get();
+        const int v = i < order.size() ? order[i].variation : TileVariationPlain;
+        EXPECT_EQ(cell->Empty, v == TileVariationHole) << i;
+        EXPECT_EQ(cell->Blocking, v == TileVariationBlocking || v == TileVariationBreakable) << i;
+        EXPECT_EQ(cell->Breakable, v == TileVariationBreakable) << i;
+        if (i < order.size()) {
+            EXPECT_EQ(cell->Health, order[i].Health) << i;
+        }
+    }
+    EXPECT_TRUE(Cell(0, 0)->Blocking); // the one stored tile of the bottom row comes first
+    EXPECT_TRUE(Cell(1, 0)->Empty);
+}
+
 TEST_F(CellFieldGenerationTest, HoleKeepsEmptyWithoutAnEnvironment) {
     Layout({"O"}, true, false);
     EXPECT_TRUE(Cell(0, 0)->Empty);

@@ -159,6 +159,65 @@ TEST_F(WorldTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(CountOf("x.OnDestroy"), 1);
 }
 
+// On Awake, does something to the object it sits on (the activation walks a list that changes).
+class Meddler : public Probe {
+public:
+    enum class Act { DestroyNextSibling, DestroySelf, AddProbe, DestroyObject };
+    Act act;
+    Meddler(std::string i, Act a) : Probe(std::move(i)), act(a) {}
+    void Awake() override {
+        Probe::Awake();
+        GameObject* go = gameObject();
+        switch (act) {
+        case Act::DestroyNextSibling: {
+            const auto& list = go->components();
+            for (size_t i = 0; i + 1 < list.size(); ++i)
+                if (list[i].get() == this) {
+                    Object::DestroyImmediate(list[i + 1].get());
+                    break;
+                }
+            break;
+        }
+        case Act::DestroySelf: Object::DestroyImmediate(this); break;
+        case Act::AddProbe: go->AddComponent<Probe>("added"); break;
+        case Act::DestroyObject: Object::DestroyImmediate(go); break;
+        }
+    }
+};
+
+TEST_F(WorldTest, ActivationWakesWhatIsLeftWhenAwakeChangesTheComponents) {
+    using Act = Meddler::Act;
+    struct Case {
+        Act act;
+        std::vector<std::string> calls; // after "a.Awake"
+    };
+    const std::vector<Case> cases{
+        // b is gone before its turn (never awake, so no OnDestroy); c still wakes, in order.
+        {Act::DestroyNextSibling, {"a.OnEnable", "c.Awake", "c.OnEnable"}},
+        // a goes in its own Awake: no OnEnable for it, the others wake.
+        {Act::DestroySelf, {"a.OnDestroy", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}},
+        // The added one wakes at once (the object is live) and only once.
+        {Act::AddProbe,
+         {"added.Awake", "added.OnEnable", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}},
+        // The object goes: nothing else wakes.
+        {Act::DestroyObject, {"a.OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        g_calls.clear();
+        Scenes::CreateScene("s");
+        auto* go = GameObject::Create("x");
+        go->SetActive(false);
+        go->AddComponent<Meddler>("a", c.act);
+        go->AddComponent<Probe>("b");
+        go->AddComponent<Probe>("c");
+        go->SetActive(true);
+        std::vector<std::string> expected{"a.Awake"};
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(g_calls, expected) << static_cast<int>(c.act);
+    }
+}
+
 class Runner : public Component {
 public:
     std::vector<std::string>* log;

@@ -1,0 +1,97 @@
+#include "engine/ObjectPool.h"
+
+#include <bit>
+
+namespace Engine::ObjectPool::detail {
+
+constinit Pool g_pool;
+
+namespace {
+
+// Slabs are taken from the heap sixteen at a time; unused ones wait here for any class.
+constexpr std::size_t kSlabsPerArena = 16;
+Slab* g_spare = nullptr;
+
+Slab* NewSlab(std::size_t sizeClass) {
+    if (!g_spare) {
+        char* arena = static_cast<char*>(
+            ::operator new(kSlabsPerArena * kSlabBytes, std::align_val_t{kSlabBytes}));
+        for (std::size_t i = kSlabsPerArena; i-- > 0;) {
+            Slab* s = new (arena + i * kSlabBytes) Slab{};
+            s->nextOpen = g_spare;
+            g_spare = s;
+        }
+    }
+    Slab* s = g_spare;
+    g_spare = s->nextOpen;
+    const std::size_t blockBytes = BlockBytes(sizeClass);
+    char* start = reinterpret_cast<char*>(s) + kSlabHeader;
+    *s = Slab{};
+    s->bump = start;
+    s->end = start + (kSlabBytes - kSlabHeader) / blockBytes * blockBytes;
+    s->sizeClass = static_cast<std::uint32_t>(sizeClass);
+    return s;
+}
+
+// 1025 .. 2048 bytes: 0, 2049 .. 4096: 1, and so on.
+int LargeClassOf(std::size_t bytes) { return static_cast<int>(std::bit_width(bytes - 1)) - 11; }
+
+void* AllocateLarge(std::size_t bytes) {
+    if (bytes > kLargestKept) return ::operator new(bytes);
+    ++g_pool.inUse;
+    FreeBlock*& kept = g_pool.large[LargeClassOf(bytes)];
+    if (FreeBlock* b = kept) {
+        kept = b->next;
+        return b;
+    }
+    return ::operator new(std::size_t{2048} << LargeClassOf(bytes));
+}
+
+} // namespace
+
+void ReleaseLarge(void* block, std::size_t bytes) noexcept {
+    if (bytes > kLargestKept) {
+        ::operator delete(block, bytes);
+        return;
+    }
+    --g_pool.inUse;
+    FreeBlock*& kept = g_pool.large[LargeClassOf(bytes)];
+    kept = new (block) FreeBlock{kept};
+}
+
+void* AllocateSlow(std::size_t bytes) {
+    if (bytes > kLargestPooled) return AllocateLarge(bytes);
+    const std::size_t k = ClassOf(bytes);
+    SizeClass& c = g_pool.classes[k];
+    // The current slab is full (or there is none yet): go on with one that has room. The full
+    // one is put back on the open list when one of its blocks is released.
+    Slab* s = c.open;
+    if (s) {
+        c.open = s->nextOpen;
+        s->nextOpen = nullptr;
+        s->open = false;
+    } else {
+        s = NewSlab(k);
+    }
+    c.current = s;
+    void* p;
+    if (FreeBlock* b = s->free) {
+        s->free = b->next;
+        p = b;
+    } else {
+        p = s->bump;
+        s->bump += BlockBytes(k);
+    }
+    ++s->live;
+    ++g_pool.inUse;
+    return p;
+}
+
+void Reopen(Slab* slab) {
+    SizeClass& c = g_pool.classes[slab->sizeClass];
+    slab->open = true;
+    slab->nextOpen = c.open;
+    c.open = slab;
+}
+
+} // namespace Engine::ObjectPool::detail
