@@ -98,8 +98,8 @@ public:
     static void* operator new(std::size_t size) { return ObjectPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { ObjectPool::Release(p, size); }
     static void* operator new(std::size_t size, std::align_val_t al) { return ::operator new(size, al); }
-    static void operator delete(void* p, std::size_t size, std::align_val_t al) noexcept {
-        ::operator delete(p, size, al);
+    static void operator delete(void* p, std::size_t, std::align_val_t al) noexcept {
+        ::operator delete(p, al); // the unsized form: clang leaves sized deallocation off by default
     }
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}

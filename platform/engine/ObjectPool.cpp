@@ -51,7 +51,7 @@ void* AllocateLarge(std::size_t bytes) {
 
 void ReleaseLarge(void* block, std::size_t bytes) noexcept {
     if (bytes > kLargestKept) {
-        ::operator delete(block, bytes);
+        ::operator delete(block); // unsized: clang leaves sized deallocation off by default
         return;
     }
     --g_pool.inUse;

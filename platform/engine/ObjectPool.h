@@ -110,7 +110,8 @@ inline void* Allocate(std::size_t bytes) {
 inline void Release(void* block, std::size_t bytes) noexcept {
     if (!block) return;
 #ifdef SB_OBJECT_POOL_OFF
-    ::operator delete(block, bytes);
+    (void)bytes;
+    ::operator delete(block); // clang leaves sized deallocation off by default
 #else
     if (bytes > kLargestPooled) return detail::ReleaseLarge(block, bytes);
     detail::Slab* s = detail::SlabOf(block);

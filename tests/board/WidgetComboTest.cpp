@@ -5,7 +5,6 @@
 #include "fight/PlayerHuman.h"
 #include "scenery/Environment.h"
 
-#include <ranges>
 
 using namespace BoardTesting;
 
@@ -168,9 +167,9 @@ TEST_F(WidgetComboTest, AFinishedSetStartsAgainAfterTheComboAndTilesFollowTheEnv
     EXPECT_EQ(widget->ActiveTweens, 0);
     human->OnComboEndAction();
     EXPECT_EQ(widget->ActiveTweens, 2);
-    for (const WidgetComboItems& tile : widget->WidgetItems | std::views::take(2)) {
-        EXPECT_TRUE(tile.IsActive);
-        EXPECT_EQ(tile.Count, 1);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(widget->WidgetItems[i].IsActive) << i;
+        EXPECT_EQ(widget->WidgetItems[i].Count, 1) << i;
     }
 
     arena->OnEnvironmentChange.Invoke(2);
