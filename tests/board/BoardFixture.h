@@ -33,6 +33,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
+#include "platform/FreshEngine.h"
 #include "tween/Tweens.h"
 
 #include <gtest/gtest.h>
@@ -74,14 +75,7 @@ inline GameDatabase TestDatabase() {
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
-        Engine::Screen::Reset();
-        Engine::Input::Reset();
-        Tweening::Tweens::Clear();
-        Engine::Random::InitState(1234);
-        Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
-        Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
+        FreshEngine(1234);
         Game::ResetForTests();
         Balance::Config = OrvexGameConfig{};
         GameDatabase::SetGlobal(TestDatabase());

@@ -23,6 +23,7 @@
 #include "flow/MainManager.h"
 #include "game/App.h"
 #include "game/Game.h"
+#include "platform/FreshEngine.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 
@@ -41,13 +42,8 @@ using namespace Belmaro;
 class FightMomentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
-        Tweening::Tweens::Clear();
-        Engine::Random::InitState(1);
+        FreshEngine(1);
         Engine::Screen::SetResolution(540, 960);
-        Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
-        Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
         Engine::Application::SetPersistentDataPath(saves.path());
         Game::ResetForTests();
         App::ResetForTests();

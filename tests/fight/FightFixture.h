@@ -31,6 +31,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
+#include "platform/FreshEngine.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 
@@ -164,12 +165,7 @@ inline std::shared_ptr<Engine::AnimatorController> BareController() {
 class FightTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
-        Tweening::Tweens::Clear();
-        Engine::Random::InitState(77);
-        Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
-        Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
+        FreshEngine(77);
         Engine::Application::SetPersistentDataPath(folder.path());
         Game::ResetForTests();
         Balance::Config = OrvexGameConfig{};

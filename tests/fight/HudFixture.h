@@ -26,6 +26,7 @@
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "haptics/HapticsKit.h"
+#include "platform/FreshEngine.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 
@@ -71,14 +72,7 @@ inline GameDatabase TestDatabase() {
 class HudTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
-        Engine::Screen::Reset();
-        Engine::Input::Reset();
-        Tweening::Tweens::Clear();
-        Engine::Random::InitState(4321);
-        Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
-        Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
+        FreshEngine(4321);
         Engine::Application::SetPersistentDataPath(folder.path());
         Game::ResetForTests();
         Balance::Config = OrvexGameConfig{};

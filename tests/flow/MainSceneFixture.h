@@ -30,6 +30,7 @@
 #include "game/GameDatabase.h"
 #include "main/FightSceneManager.h"
 #include "main/MainScene.h"
+#include "platform/FreshEngine.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 
@@ -89,14 +90,7 @@ using ScriptedAI = ScriptedPlayer<PlayerAI>;
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
-        Engine::Screen::Reset();
-        Engine::Input::Reset();
-        Tweening::Tweens::Clear();
-        Engine::Random::InitState(1234);
-        Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
-        Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
+        FreshEngine(1234);
         Engine::Application::SetPersistentDataPath(folder.path());
         Game::ResetForTests();
         App::ResetForTests();

@@ -14,6 +14,7 @@
 #include "flow/MainManager.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
+#include "platform/FreshEngine.h"
 #include "scenery/Clouds.h"
 #include "scenery/Environment.h"
 #include "scenery/PropsAnimation.h"
@@ -35,13 +36,7 @@ using Engine::Vector3;
 class ArenaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
-        Engine::Screen::Reset();
-        Tweening::Tweens::Clear();
-        Engine::Random::InitState(99);
-        Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
-        Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
+        FreshEngine(99);
         Game::ResetForTests();
         MainManager::Inst.Reset();
         Environment::Global.Reset();

@@ -1,0 +1,24 @@
+#pragma once
+// The engine as a test starts it: no objects, time and input at rest, the screen at its default,
+// no tweens, a known random stream, and data and content read from the source tree.
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "tween/Tweens.h"
+
+#include <cstdint>
+#include <filesystem>
+
+inline void FreshEngine(uint64_t seed) {
+    Engine::World::Reset();
+    Engine::Time::Reset();
+    Engine::Screen::Reset();
+    Engine::Input::Reset();
+    Tweening::Tweens::Clear();
+    Engine::Random::InitState(seed);
+    Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
+    Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
+}
