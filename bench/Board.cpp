@@ -29,20 +29,21 @@ using namespace Belmaro;
 
 namespace {
 
-// A cell and a card with nothing to show: only the board's bookkeeping.
+// A cell and a card with nothing to show: only the board's bookkeeping. Their constructors are
+// declared, as Cell's and CellItem's are, so making one does not zero it first.
 class BareCell : public Cell {
 public:
+    BareCell() {}
     void DeclareFields(Keel::ConstructionGroup&) override {}
 };
 class BareCard : public CellItem {
 public:
+    BareCard() {}
     void DeclareFields(Keel::ConstructionGroup&) override {}
 };
 
-Engine::GameObject* Inactive(const std::string& name) {
-    Engine::GameObject* go = Engine::GameObject::Create(name);
-    go->SetActive(false);
-    return go;
+Engine::GameObject* Inactive(std::string name) {
+    return Engine::GameObject::CreateInactive(std::move(name));
 }
 
 std::vector<ItemTemplate> BareCards() {

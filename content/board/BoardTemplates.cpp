@@ -37,10 +37,8 @@ uint32_t NextEffectSeed() {
     return seed | 1u;
 }
 
-GameObject* Root(const std::string& name) {
-    GameObject* go = GameObject::Create(name);
-    go->SetActive(false);
-    return go;
+GameObject* Root(std::string name) {
+    return GameObject::CreateInactive(std::move(name));
 }
 
 GameObject* Child(GameObject* parent, const std::string& name, Vector3 local = {}) {

@@ -20,7 +20,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& name() const override;
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
@@ -74,8 +74,9 @@ private:
     bool destroyCalled_ = false;
     bool hasCoroutines_ = false; // started one at some point: stopping them has a list to walk
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // its object's, kept here: asked for on every placement
     uint64_t order_ = 0;        // creation order, the order of every per-frame call
-    size_t worldIndex_ = 0;     // slot in the world's component list
+    uint32_t worldIndex_ = 0;   // slot in the world's component list
 };
 
 } // namespace Engine

@@ -21,7 +21,7 @@ void World::RegisterObject(GameObject* go) {
 }
 
 void World::RegisterComponent(Component* c) {
-    c->worldIndex_ = components_.size();
+    c->worldIndex_ = static_cast<uint32_t>(components_.size());
     components_.push_back(c);
 }
 
@@ -32,6 +32,7 @@ GameObject* GameObject::CreateImpl(GameObject* go, Transform* parent, std::uniqu
     go->transform_ = tr;
     go->components_.reserve(kComponentsReserved);
     tr->gameObject_ = go;
+    tr->transform_ = tr;
     tr->order_ = w.nextOrder_++;
     go->components_.push_back(std::move(t));
     w.RegisterComponent(tr);
@@ -42,14 +43,14 @@ GameObject* GameObject::CreateImpl(GameObject* go, Transform* parent, std::uniqu
         tr->parent_ = parent;
         parent->children_.push_back(tr);
         tr->MarkDirty();
-        go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+        go->activeInHierarchy_ = go->activeSelf_ && parent->gameObject()->activeInHierarchy_;
     } else {
         // Scenes::GetActiveScene, read in place.
         Scene* s = w.activeScene_ && !w.activeScene_->unloading_ ? w.activeScene_ : nullptr;
         if (!s) s = Scenes::CreateScene("Untitled");
         go->scene_ = s;
         s->roots_.push_back(go);
-        go->activeInHierarchy_ = true;
+        go->activeInHierarchy_ = go->activeSelf_;
     }
     return go;
 }
@@ -60,6 +61,12 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 
 GameObject* GameObject::Create(std::string&& name, Transform* parent) {
     return CreateImpl(new GameObject(std::move(name)), parent, std::unique_ptr<Transform>(new Transform));
+}
+
+GameObject* GameObject::CreateInactive(std::string name, Transform* parent) {
+    auto* go = new GameObject(std::move(name));
+    go->activeSelf_ = false; // before it is registered: it never comes to life until asked
+    return CreateImpl(go, parent, std::unique_ptr<Transform>(new Transform));
 }
 
 GameObject::~GameObject() = default;
@@ -85,6 +92,7 @@ void GameObject::AddComponentImpl(std::unique_ptr<Component> c) {
     World& w = World::Get();
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     raw->order_ = w.nextOrder_++;
     components_.push_back(std::move(c));
     w.RegisterComponent(raw);
@@ -107,6 +115,16 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     World& w = World::Get();
     bool live = scene_ && scene_->isLoaded();
+    if (live && transform_->children_.empty()) {
+        // Nothing of this object is read after the callbacks (children they make are born with
+        // the right state), so it needs no hold on its life: the usual case of a leaf.
+        if (now) {
+            w.Activate(this);
+        } else {
+            w.Deactivate(this);
+        }
+        return;
+    }
     if (live) {
         // A callback may destroy this object at once; nothing of it is touched after that.
         const LifeHandle life = Life();

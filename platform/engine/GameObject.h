@@ -25,6 +25,9 @@ public:
     // (A name is copied or moved once, straight into the object.)
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     static GameObject* Create(std::string&& name, Transform* parent = nullptr);
+    // Same, made inactive (SetActive(false) from birth, so nothing is switched on and off while
+    // the object is built: what templates and pools do before placing their copies).
+    static GameObject* CreateInactive(std::string name, Transform* parent = nullptr);
     // Same, with a Transform subclass (RectTransform for UI objects).
     template <class TTransform> static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
         return CreateImpl(new GameObject(std::move(name)), parent, std::unique_ptr<Transform>(new TTransform));

@@ -2,20 +2,30 @@
 
 #include <bit>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace Engine::ObjectPool::detail {
 
 constinit Pool g_pool;
 
 namespace {
 
-// Slabs are taken from the heap sixteen at a time; unused ones wait here for any class.
-constexpr std::size_t kSlabsPerArena = 16;
+// Slabs are taken from the heap in arenas of 2 MiB, aligned to that, which the kernel is asked
+// to back with one huge page: a board's thousands of objects then share a few TLB entries
+// instead of one per 4 KiB page, which otherwise costs as much as writing the objects. Unused
+// slabs wait here for any class.
+constexpr std::size_t kArenaBytes = std::size_t{2} << 20;
+constexpr std::size_t kSlabsPerArena = kArenaBytes / kSlabBytes;
 Slab* g_spare = nullptr;
 
 Slab* NewSlab(std::size_t sizeClass) {
     if (!g_spare) {
-        char* arena = static_cast<char*>(
-            ::operator new(kSlabsPerArena * kSlabBytes, std::align_val_t{kSlabBytes}));
+        char* arena = static_cast<char*>(::operator new(kArenaBytes, std::align_val_t{kArenaBytes}));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(arena, kArenaBytes, MADV_HUGEPAGE); // a hint: without huge pages nothing changes
+#endif
         for (std::size_t i = kSlabsPerArena; i-- > 0;) {
             Slab* s = new (arena + i * kSlabBytes) Slab{};
             s->nextOpen = g_spare;

@@ -102,7 +102,21 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    if (parent && parent->IsChildOf(this)) return; // would make a cycle
+    // Would make a cycle (only an object with children can be an ancestor of another).
+    if (parent && (parent == this || (!children_.empty() && parent->IsChildOf(this)))) return;
+    GameObject* const go = gameObject();
+    if (parent && !parent_ && !worldPositionStays && children_.empty() && go->scene_ &&
+        !go->scene_->roots_.empty() && go->scene_->roots_.back() == go) {
+        // The newest root, childless, placed without keeping its pose: what every template copy
+        // does once built. The general path below gives the same result.
+        go->scene_->roots_.pop_back();
+        parent_ = parent;
+        parent->children_.push_back(this);
+        go->scene_ = parent->gameObject()->scene_;
+        MarkDirty();
+        go->UpdateActiveInHierarchy(parent->gameObject()->activeInHierarchy_);
+        return;
+    }
     // The world pose is only needed when it is to stay.
     Vector3 wp, ws;
     Quaternion wr;
@@ -111,7 +125,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         wr = rotation();
         ws = lossyScale();
     }
-    GameObject* go = gameObject();
     Scene* oldScene = go->scene_;
     if (parent_) {
         parent_->RemoveChild(this);

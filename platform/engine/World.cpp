@@ -79,7 +79,7 @@ void World::Compact() {
     if (iterating_) return;
     if (nullComponents_ > 64 && nullComponents_ * 4 > components_.size()) {
         std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = static_cast<uint32_t>(i);
         nullComponents_ = 0;
     }
     if (nullObjects_ > 64 && nullObjects_ * 4 > objects_.size()) {
@@ -116,7 +116,8 @@ void World::Activate(GameObject* go) {
     const LifeHandle life = go->Life();
     for (;;) {
         const uint64_t epoch = destroyEpoch_;
-        for (size_t i = 0; i < go->components_.size(); ++i) {
+        // The Transform (always first) has no life of its own to wake or enable.
+        for (size_t i = 1; i < go->components_.size(); ++i) {
             if (!go->activeInHierarchy_) return;
             Component* c = go->components_[i].get();
             AwakeComponent(c);
@@ -129,9 +130,11 @@ void World::Activate(GameObject* go) {
 }
 
 void World::Deactivate(GameObject* go) {
-    for (auto& c : go->components_) {
-        DisableComponent(c.get());
-        StopCoroutinesOf(c.get());
+    // The Transform (always first) was never enabled.
+    for (size_t i = 1; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        DisableComponent(c);
+        StopCoroutinesOf(c);
     }
 }
 
