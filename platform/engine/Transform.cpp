@@ -91,7 +91,10 @@ Transform* Transform::GetChild(int index) const {
 }
 
 void Transform::RemoveChild(Transform* child) {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    // A child is listed once; searched from the end, where children destroyed in reverse order
+    // (a group emptied last child first) are found at once and leave without moving the rest.
+    if (auto it = std::find(children_.rbegin(), children_.rend(), child); it != children_.rend())
+        children_.erase(std::next(it).base());
 }
 
 bool Transform::IsChildOf(const Transform* other) const {

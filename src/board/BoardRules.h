@@ -69,9 +69,32 @@ public:
     // candidates. With no candidate left any template may be chosen. One random draw; no
     // allocation or copy for up to MaxKindsOnStack templates.
     static constexpr size_t MaxKindsOnStack = 32;
+    // For each id, the templates (as bits, up to MaxKindsOnStack) that carry it; a board builds it
+    // once for its templates, so a card's choice looks no id up.
+    struct TemplateIdMasks {
+        static constexpr int DirectIds = 32;
+        std::array<uint32_t, DirectIds> byId{};
+        static TemplateIdMasks Of(const std::vector<int>& templateIds) {
+            TemplateIdMasks m;
+            for (size_t j = 0; j < templateIds.size() && j < MaxKindsOnStack; ++j)
+                if (templateIds[j] >= 0 && templateIds[j] < DirectIds)
+                    m.byId[static_cast<size_t>(templateIds[j])] |= uint32_t{1} << j;
+            return m;
+        }
+        uint32_t Find(int id, const std::vector<int>& templateIds) const {
+            return id >= 0 && id < DirectIds ? byId[static_cast<size_t>(id)] : Scan(id, templateIds);
+        }
+        static uint32_t Scan(int id, const std::vector<int>& templateIds) {
+            uint32_t bits = 0;
+            for (size_t j = 0; j < templateIds.size() && j < MaxKindsOnStack; ++j)
+                if (templateIds[j] == id) bits |= uint32_t{1} << j;
+            return bits;
+        }
+    };
+    // `masks`, when given, must be TemplateIdMasks::Of(templateIds).
     template <class Entry>
     static int PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<Entry>& limits,
-                                 const std::vector<int>& counts) {
+                                 const std::vector<int>& counts, const TemplateIdMasks* masks = nullptr) {
         if (templateIds.size() > MaxKindsOnStack) return PickTemplateIndexLarge(templateIds, limits, counts);
         // The candidates are the templates in order, as bits; a kind at its limit clears the first
         // candidate left with its id. A board fill asks this once a card, so no list is copied.
@@ -81,13 +104,11 @@ public:
         for (size_t i = 0; i < limits.size() && n > 0; ++i) {
             const int count = i < counts.size() ? counts[i] : 0;
             if (count < limits[i].maxAmount) continue;
-            for (uint32_t m = left; m != 0; m &= m - 1) {
-                const int j = std::countr_zero(m);
-                if (templateIds[static_cast<size_t>(j)] == limits[i].id) {
-                    left &= ~(uint32_t{1} << j);
-                    --n;
-                    break;
-                }
+            const int id = limits[i].id;
+            const uint32_t withId = masks ? masks->Find(id, templateIds) : TemplateIdMasks::Scan(id, templateIds);
+            if (const uint32_t m = left & withId) {
+                left &= ~(m & (~m + 1)); // the first of them
+                --n;
             }
         }
         return DrawLeft(templateIds, left, n);

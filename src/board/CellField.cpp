@@ -126,6 +126,7 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
     templateIds_.clear();
     for (const ItemTemplate& t : itemTemplates)
         templateIds_.push_back(t.Id);
+    templateMasks_ = BoardRules::TemplateIdMasks::Of(templateIds_);
 
     Generate(levelData.cols, levelData.rows + 1);
     ResizeField(levelData.cols, levelData.rows);
@@ -253,6 +254,7 @@ const std::vector<ItemTemplate>& CellField::ItemTemplates() {
         templateIds_.clear();
         for (const ItemTemplate& t : itemTemplates)
             templateIds_.push_back(t.Id);
+        templateMasks_ = BoardRules::TemplateIdMasks::Of(templateIds_);
     }
     return itemTemplates;
 }
@@ -291,7 +293,7 @@ const ItemTemplate* CellField::GetRandomItemTemplate() {
     if (templates.empty()) return nullptr;
     // Counts are kept as cards enter and leave cells, so a card costs the number of kinds,
     // not the number of cells; the draw is the same as recounting the board would give.
-    const int index = BoardRules::PickTemplateIndex(templateIds_, ItemsAmountLimits, kindCounts_);
+    const int index = BoardRules::PickTemplateIndex(templateIds_, ItemsAmountLimits, kindCounts_, &templateMasks_);
     if (index < 0 || index >= static_cast<int>(templates.size())) return &templates.front();
     return &templates[static_cast<size_t>(index)];
 }

@@ -2,6 +2,7 @@
 // The match board: the grid of cells with its hidden spawn row, the cards lying in them,
 // generation from level data under per-kind limits, the refill by gravity, the touch input,
 // the collection of chains, the chain search and the shuffle.
+#include "board/BoardRules.h"
 #include "board/BoardTemplate.h"
 #include "board/Cell.h"
 #include "board/ItemTemplate.h"
@@ -159,6 +160,7 @@ private:
 
     std::vector<ItemTemplate> itemTemplates;
     std::vector<int> templateIds_;
+    BoardRules::TemplateIdMasks templateMasks_; // of templateIds_
     std::vector<int> kindCounts_;
     int stackingCells_ = 0;
     std::optional<EnvironmentData> activeEnvironment_;

@@ -50,7 +50,9 @@ void Extensions::LocalReset(Engine::Transform* node) {
 
 void Extensions::DeleteChildren(Engine::Transform* node) {
     if (!node) return;
-    for (Engine::Transform* c : node->children()) Engine::Object::Destroy(c->gameObject());
+    // Last child first: at the end of the frame each then leaves the list from its end.
+    const auto& children = node->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) Engine::Object::Destroy((*it)->gameObject());
 }
 
 std::string Extensions::ToHex(Engine::Color c) {
