@@ -42,8 +42,8 @@ public:
     void DeclareFields(Keel::ConstructionGroup&) override {}
 };
 
-Engine::GameObject* Inactive(std::string name) {
-    return Engine::GameObject::CreateInactive(std::move(name));
+Engine::GameObject* Inactive(BuildSpot spot) {
+    return Engine::GameObject::CreateInactive(spot.name, spot.parent);
 }
 
 std::vector<ItemTemplate> BareCards() {
@@ -52,8 +52,8 @@ std::vector<ItemTemplate> BareCards() {
         ItemTemplate t;
         t.Name = "Card" + std::to_string(kind);
         t.Id = kind;
-        t.Build = [kind] {
-            auto* card = Inactive("Card")->AddComponent<BareCard>();
+        t.Build = [kind](BuildSpot spot) {
+            auto* card = Inactive(spot)->AddComponent<BareCard>();
             card->Id = kind;
             return static_cast<CellItem*>(card);
         };
@@ -88,7 +88,7 @@ std::unique_ptr<Board> FreshBoard(int width, int rows) {
     auto b = std::make_unique<Board>();
     b->width = width;
     b->rows = rows;
-    Engine::GameObject* root = Inactive("Board");
+    Engine::GameObject* root = Inactive({nullptr, "Board"});
     b->field = root->AddComponent<CellField>();
     b->field->CellsGroup.Reset(Engine::GameObject::Create("Cells", root->transform())->transform());
     b->field->ItemsGroup.Reset(Engine::GameObject::Create("Items", root->transform())->transform());
@@ -96,7 +96,9 @@ std::unique_ptr<Board> FreshBoard(int width, int rows) {
     b->field->Chain.Reset(
         Engine::GameObject::Create("Chain", root->transform())->AddComponent<CollectionChain>());
     b->field->CellTemplate = {"Cell",
-                              [] { return static_cast<Cell*>(Inactive("Cell")->AddComponent<BareCell>()); }};
+                              [](BuildSpot spot) {
+                                  return static_cast<Cell*>(Inactive(spot)->AddComponent<BareCell>());
+                              }};
     root->SetActive(true);
     Level level;
     level.ComboItems = {ComboItems(CellItems::Pizza, 6)};

@@ -37,8 +37,11 @@ uint32_t NextEffectSeed() {
     return seed | 1u;
 }
 
-GameObject* Root(std::string name) {
-    return GameObject::CreateInactive(std::move(name));
+GameObject* Root(std::string_view name, Engine::Transform* parent = nullptr) {
+    return GameObject::CreateInactive(name, parent);
+}
+GameObject* Root(BuildSpot spot) {
+    return GameObject::CreateInactive(spot.name, spot.parent);
 }
 
 GameObject* Child(GameObject* parent, const std::string& name, Vector3 local = {}) {
@@ -158,8 +161,8 @@ Color KindColor(int kind) {
     return kind >= 0 && kind < 5 ? colors[static_cast<size_t>(kind)] : Color::Hex("#FFD54A");
 }
 
-Engine::ParticleSystem* BuildCollapsePuff() {
-    GameObject* go = Root("CollapsePuff");
+Engine::ParticleSystem* BuildCollapsePuff(BuildSpot spot) {
+    GameObject* go = Root(spot);
     Engine::ParticleSystem* ps =
         AddEffect(go, "board/fx/puff.svg", Color(1, 1, 1, 0.9f), Color::Hex("#FFF3D6"), 0);
     MakeBurst(ps, 9, {0.6f, 1.6f}, {0.28f, 0.5f}, {0.35f, 0.6f});
@@ -170,8 +173,8 @@ Engine::ParticleSystem* BuildCollapsePuff() {
     return ps;
 }
 
-Cell* BuildCell() {
-    GameObject* go = Root("Cell");
+Cell* BuildCell(BuildSpot spot) {
+    GameObject* go = Root(spot);
     auto* cell = go->AddComponent<Cell>();
     auto* collider = go->AddComponent<Engine::SphereCollider>();
     collider->radius = 0.47f;
@@ -217,15 +220,15 @@ BoardTemplate<Cell> CellTemplate() {
     return {"Cell", BuildCell};
 }
 
-CellItem* BuildCard(int kind) {
-    GameObject* go = Root(CardTemplateNames[kind]);
+CellItem* BuildCard(int kind, BuildSpot spot) {
+    GameObject* go = Root(spot);
     auto* item = go->AddComponent<CellItem>();
     item->Id = kind;
     return DressCard(go, item, KindArt[static_cast<size_t>(kind)], KindColor(kind));
 }
 
-CellItem* BuildFinisher() {
-    GameObject* go = Root(FinisherTemplateName);
+CellItem* BuildFinisher(BuildSpot spot) {
+    GameObject* go = Root(spot);
     auto* item = go->AddComponent<CellPowerupFinisher>();
     item->Id = -1;
     DressCard(go, item, "finisher", KindColor(-1));
@@ -247,11 +250,11 @@ CellItem* BuildFinisher() {
 }
 
 namespace {
-ItemTemplateRegistrar pizza({{CardTemplateNames[0], [] { return BuildCard(0); }}, 0});
-ItemTemplateRegistrar chips({{CardTemplateNames[1], [] { return BuildCard(1); }}, 1});
-ItemTemplateRegistrar donut({{CardTemplateNames[2], [] { return BuildCard(2); }}, 2});
-ItemTemplateRegistrar hotdog({{CardTemplateNames[3], [] { return BuildCard(3); }}, 3});
-ItemTemplateRegistrar energy({{CardTemplateNames[4], [] { return BuildCard(4); }}, 4});
+ItemTemplateRegistrar pizza({{CardTemplateNames[0], [](BuildSpot spot) { return BuildCard(0, spot); }}, 0});
+ItemTemplateRegistrar chips({{CardTemplateNames[1], [](BuildSpot spot) { return BuildCard(1, spot); }}, 1});
+ItemTemplateRegistrar donut({{CardTemplateNames[2], [](BuildSpot spot) { return BuildCard(2, spot); }}, 2});
+ItemTemplateRegistrar hotdog({{CardTemplateNames[3], [](BuildSpot spot) { return BuildCard(3, spot); }}, 3});
+ItemTemplateRegistrar energy({{CardTemplateNames[4], [](BuildSpot spot) { return BuildCard(4, spot); }}, 4});
 ItemTemplateRegistrar finisher({{FinisherTemplateName, BuildFinisher}, -1});
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The board's templates: the cell, the five food cards and the finisher power-up (registered
 // under the game database's template names), their effects, and a complete board with its
-// camera. Each builder returns a fresh inactive hierarchy; the caller places and activates it.
+// camera. Each builder returns a fresh inactive hierarchy made at its spot; the caller places and
+// activates it.
 #include "board/BoardTemplate.h"
 #include "board/Cell.h"
 #include "board/CellField.h"
@@ -17,12 +18,12 @@ inline constexpr const char* CardTemplateNames[] = {"CardPizza", "CardChips", "C
                                                     "CardEnergy"};
 inline constexpr const char* FinisherTemplateName = "CardPowerupFinisher";
 
-Belmaro::Cell* BuildCell();
+Belmaro::Cell* BuildCell(Belmaro::BuildSpot spot = {nullptr, "Cell"});
 Belmaro::BoardTemplate<Belmaro::Cell> CellTemplate();
 // A food card of kind 0..4.
-Belmaro::CellItem* BuildCard(int kind);
-Belmaro::CellItem* BuildFinisher();
-Engine::ParticleSystem* BuildCollapsePuff();
+Belmaro::CellItem* BuildCard(int kind, Belmaro::BuildSpot spot);
+Belmaro::CellItem* BuildFinisher(Belmaro::BuildSpot spot = {nullptr, FinisherTemplateName});
+Engine::ParticleSystem* BuildCollapsePuff(Belmaro::BuildSpot spot = {nullptr, "CollapsePuff"});
 
 // A board (not yet generated) with its groups, mask, background, touch area and chain.
 Belmaro::CellField* BuildBoard();

@@ -63,8 +63,8 @@ GameObject* GameObject::Create(std::string&& name, Transform* parent) {
     return CreateImpl(new GameObject(std::move(name)), parent, std::unique_ptr<Transform>(new Transform));
 }
 
-GameObject* GameObject::CreateInactive(std::string name, Transform* parent) {
-    auto* go = new GameObject(std::move(name));
+GameObject* GameObject::CreateInactive(std::string_view name, Transform* parent) {
+    auto* go = new GameObject(name);
     go->activeSelf_ = false; // before it is registered: it never comes to life until asked
     return CreateImpl(go, parent, std::unique_ptr<Transform>(new Transform));
 }

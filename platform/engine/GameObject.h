@@ -27,7 +27,7 @@ public:
     static GameObject* Create(std::string&& name, Transform* parent = nullptr);
     // Same, made inactive (SetActive(false) from birth, so nothing is switched on and off while
     // the object is built: what templates and pools do before placing their copies).
-    static GameObject* CreateInactive(std::string name, Transform* parent = nullptr);
+    static GameObject* CreateInactive(std::string_view name, Transform* parent = nullptr);
     // Same, with a Transform subclass (RectTransform for UI objects).
     template <class TTransform> static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
         return CreateImpl(new GameObject(std::move(name)), parent, std::unique_ptr<Transform>(new TTransform));
@@ -87,6 +87,7 @@ private:
     // Every member has its initialiser, so `new GameObject(...)` needs no zero-fill first.
     explicit GameObject(const std::string& name) : name_(name) {}
     explicit GameObject(std::string&& name) : name_(std::move(name)) {}
+    explicit GameObject(std::string_view name) : name_(name) {}
     // Registers `go` (just made, named) with its Transform `t`, under `parent` or at the root.
     static GameObject* CreateImpl(GameObject* go, Transform* parent, std::unique_ptr<Transform> t);
     void AddComponentImpl(std::unique_ptr<Component> c);

@@ -7,13 +7,22 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Belmaro {
 
+// Where a template's copy is built: its root under `parent` (none: the active scene), named
+// `name`. Built in place, a copy is never moved between parents once made.
+struct BuildSpot {
+    Engine::Transform* parent = nullptr;
+    std::string_view name; // copied once, into the object
+};
+
 template <class T> struct BoardTemplate {
     std::string Name;
-    std::function<T*()> Build;
+    // Makes a fresh, inactive copy at the spot.
+    std::function<T*(BuildSpot)> Build;
 
     explicit operator bool() const { return static_cast<bool>(Build); }
 
@@ -23,10 +32,10 @@ template <class T> struct BoardTemplate {
     T* Instantiate(Engine::Transform* parent, Engine::Vector3 position, std::string name = {},
                    bool local = false, bool parentScale = true) const {
         if (!Build) return nullptr;
-        T* made = Build();
+        T* made = Build({parent, name.empty() ? std::string_view(Name) : std::string_view(name)});
         if (!made) return nullptr;
         Engine::Transform* t = made->transform();
-        t->SetParent(parent, false);
+        t->SetParent(parent, false); // nothing to do when the builder honoured the spot
         // Place, unrotate and scale in one change (a board places thousands of these).
         const Engine::Vector3 localPosition =
             local || !parent ? position : parent->InverseTransformPoint(position);
@@ -34,11 +43,6 @@ template <class T> struct BoardTemplate {
             !parentScale ? t->localScale() : parent ? parent->localScale() : Engine::Vector3::one();
         static constexpr Engine::Quaternion unrotated = Engine::Quaternion::identity();
         t->SetLocalPose(localPosition, unrotated, scale);
-        if (name.empty()) {
-            made->gameObject()->SetName(Name);
-        } else {
-            made->gameObject()->SetName(std::move(name));
-        }
         made->gameObject()->SetActive(true);
         return made;
     }
