@@ -35,14 +35,17 @@ GameObject* GameObject::CreateImpl(GameObject* go, Transform* parent, std::uniqu
     tr->transform_ = tr;
     tr->order_ = w.nextOrder_++;
     go->components_.push_back(std::move(t));
-    w.RegisterComponent(tr);
-    tr->awakeCalled_ = true; // a Transform has no life of its own
+    // A Transform has no life of its own: it is not in the world's list, so no frame pass visits
+    // it and a board's thousands of them cost nothing per frame.
+    tr->awakeCalled_ = true;
     tr->startCalled_ = true;
     if (parent) {
         go->scene_ = parent->gameObject()->scene_;
         tr->parent_ = parent;
         parent->children_.push_back(tr);
-        tr->MarkDirty();
+        // Fresh, it is dirty already and nothing has cached its matrix; only listeners (a
+        // RectTransform following its parent) need to hear of the parent.
+        tr->OnTransformChanged();
         go->activeInHierarchy_ = go->activeSelf_ && parent->gameObject()->activeInHierarchy_;
     } else {
         // Scenes::GetActiveScene, read in place.

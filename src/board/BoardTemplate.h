@@ -29,10 +29,10 @@ template <class T> struct BoardTemplate {
     // A copy named `name` (the template's name when empty) under `parent`, unrotated, at
     // `position` (world space, or the parent's space when `local`); with the parent's local
     // scale when `parentScale`, else the scale it was built with.
-    T* Instantiate(Engine::Transform* parent, Engine::Vector3 position, std::string name = {},
+    T* Instantiate(Engine::Transform* parent, Engine::Vector3 position, std::string_view name = {},
                    bool local = false, bool parentScale = true) const {
         if (!Build) return nullptr;
-        T* made = Build({parent, name.empty() ? std::string_view(Name) : std::string_view(name)});
+        T* made = Build({parent, name.empty() ? std::string_view(Name) : name});
         if (!made) return nullptr;
         Engine::Transform* t = made->transform();
         t->SetParent(parent, false); // nothing to do when the builder honoured the spot

@@ -21,7 +21,9 @@
 #include "tween/Tweens.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 namespace Belmaro {
@@ -30,12 +32,14 @@ namespace {
 const Engine::MessageId kDropItems("DropItems");
 
 // "Cell_x_y", written straight into the name (a big board names ten thousand cells).
-std::string CellName(int x, int y) {
-    char buf[32] = "Cell_";
-    char* p = std::to_chars(buf + 5, buf + 16, x).ptr; // an int takes at most 11 characters
-    buf[p - buf] = '_';
-    p = std::to_chars(p + 1, buf + sizeof buf, y).ptr;
-    return std::string(buf, p);
+// "Cell_x_y", written into `buf` (no string is made: the object copies the name once).
+std::string_view CellName(int x, int y, std::array<char, 32>& buf) {
+    char* const start = buf.data();
+    std::memcpy(start, "Cell_", 5);
+    char* p = std::to_chars(start + 5, start + 16, x).ptr; // an int takes at most 11 characters
+    *p = '_';
+    p = std::to_chars(p + 1, start + buf.size(), y).ptr;
+    return {start, static_cast<size_t>(p - start)};
 }
 } // namespace
 
@@ -101,10 +105,11 @@ void CellField::Generate(int width, int height) {
     Height = height;
     Reset();
     Cells.reserve(static_cast<size_t>(std::max(0, width * height)));
+    std::array<char, 32> name;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Engine::Vector3 local{CellSize.x * (x + 0.5f), CellSize.y * (y + 0.5f), 0};
-            Cell* cell = CellTemplate.Instantiate(CellsGroup.get(), local, CellName(x, y), true);
+            Cell* cell = CellTemplate.Instantiate(CellsGroup.get(), local, CellName(x, y, name), true);
             if (cell) cell->Initialize(this, {x, y});
             Cells.emplace_back(cell);
         }
