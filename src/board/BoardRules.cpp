@@ -25,13 +25,6 @@ int BoardRules::Draw(const int* candidates, size_t count, size_t templates) {
     return candidates[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(count)))];
 }
 
-int BoardRules::DrawLeft(const std::vector<int>& ids, uint32_t left, size_t count) {
-    if (count == 0) return Engine::Random::Range(0, static_cast<int>(ids.size()));
-    int k = Engine::Random::Range(0, static_cast<int>(count));
-    for (uint32_t m = left;; m &= m - 1)
-        if (k-- == 0) return ids[static_cast<size_t>(std::countr_zero(m))];
-}
-
 int BoardRules::PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<int>& limitIds,
                                   const std::vector<int>& maxAmounts, const std::vector<int>& counts) {
     struct Entry {

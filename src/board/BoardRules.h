@@ -4,6 +4,7 @@
 // The components (Cell, CellField) gather the facts and call these; every random draw comes
 // from the engine's one generator, in the order the rules describe.
 #include "board/FieldDirection.h"
+#include "engine/Random.h"
 
 #include <algorithm>
 #include <array>
@@ -145,11 +146,18 @@ public:
     // is found without walking the list.
     static std::vector<int> ShuffleAssignment(int count);
 
+    // The candidate drawn uniformly among the `count` ids whose bits are set in `left`, or any
+    // template index when there is none.
+    static int DrawLeft(const std::vector<int>& ids, uint32_t left, size_t count) {
+        if (count == 0) return Engine::Random::Range(0, static_cast<int>(ids.size()));
+        int k = Engine::Random::Range(0, static_cast<int>(count));
+        for (uint32_t m = left;; m &= m - 1)
+            if (k-- == 0) return ids[static_cast<size_t>(std::countr_zero(m))];
+    }
+
 private:
     // A candidate drawn uniformly, or any template index when there is no candidate.
     static int Draw(const int* candidates, size_t count, size_t templates);
-    // The same over the `count` ids whose bits are set in `left`.
-    static int DrawLeft(const std::vector<int>& ids, uint32_t left, size_t count);
     template <class Entry>
     static int PickTemplateIndexLarge(const std::vector<int>& templateIds, const std::vector<Entry>& limits,
                                       const std::vector<int>& counts) {

@@ -70,14 +70,14 @@ void Cell::AssignItem(CellItem* item) {
     CellItem* old = item_.get();
     if (old == item) return;
     if (CellField* f = Field.get()) {
-        f->CountItem(old, -1);
-        f->CountItem(item, 1);
+        if (old) f->CountItem(old, -1);
+        if (item) f->CountItem(item, 1);
     }
     item_.Reset(item);
 }
 
 void Cell::SetItem(CellItem* item) {
-    if (item && item_) {
+    if (item && item_.get()) {
         Engine::Debug::LogWarning("Cannot add item <b>" + item->gameObject()->name() + "</b>", this);
         Engine::Debug::LogWarning("    to the cell <b>" + gameObject()->name() + "</b>", this);
         Engine::Debug::LogWarning(

@@ -176,7 +176,12 @@ void CellItem::ApplyGrey(bool value, float delay, float effectAmount, Engine::Co
     if (highlighted_) return;
     // A power-up stays lit while the board takes input, whatever chain is drawn.
     if (!value && Id == -1 && BoardInteractive()) return;
-    StopLayerTweens(false, true, true);
+    // Every new card comes through here: the layers are looked up once.
+    Engine::SpriteRenderer* const shadow = Shadow.get();
+    Engine::SpriteRenderer* const icon = Icon.get();
+    if (icon) Tweening::DOKill(icon->transform());
+    if (shadow) Tweening::DOKill(shadow->transform());
+    if (material_) Tweening::Tweens::Kill(static_cast<const void*>(material_.get()));
     const float d = delay == 0.0f ? 0.0f : (value ? 0.05f : 0.1f);
     if (d == 0.0f && delay == 0.0f) {
         // Immediate: a new card must look right in the frame it appears.
@@ -184,19 +189,19 @@ void CellItem::ApplyGrey(bool value, float delay, float effectAmount, Engine::Co
             material_->SetFloat("_EffectAmount", effectAmount);
             material_->SetColor(color);
         }
-        if (Shadow) Shadow->transform()->SetLocalScale(Engine::Vector3::one() * scale);
-        if (Icon) Icon->transform()->SetLocalScale(Engine::Vector3::one() * scale);
+        if (shadow) shadow->transform()->SetLocalScale(Engine::Vector3::one() * scale);
+        if (icon) icon->transform()->SetLocalScale(Engine::Vector3::one() * scale);
     } else {
         if (material_) {
             TweenEffectAmount(material_, effectAmount, d).SetDelay(delay);
             TweenMaterialColor(material_, color, d).SetDelay(delay);
         }
-        if (Shadow) Tweening::DOScale(Shadow->transform(), scale, d).SetDelay(delay).SetEase(Ease::Flash);
-        if (Icon) Tweening::DOScale(Icon->transform(), scale, d).SetDelay(delay).SetEase(Ease::Flash);
+        if (shadow) Tweening::DOScale(shadow->transform(), scale, d).SetDelay(delay).SetEase(Ease::Flash);
+        if (icon) Tweening::DOScale(icon->transform(), scale, d).SetDelay(delay).SetEase(Ease::Flash);
     }
-    if (value && Icon) {
-        Tweening::DOLocalMoveY(Icon->transform(), 0.0f, 0.3f).SetEase(Ease::Linear);
-        Tweening::DOLocalRotate(Icon->transform(), Engine::Vector3::zero(), 0.3f).SetEase(Ease::Linear);
+    if (value && icon) {
+        Tweening::DOLocalMoveY(icon->transform(), 0.0f, 0.3f).SetEase(Ease::Linear);
+        Tweening::DOLocalRotate(icon->transform(), Engine::Vector3::zero(), 0.3f).SetEase(Ease::Linear);
     }
 }
 
