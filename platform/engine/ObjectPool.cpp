@@ -73,8 +73,14 @@ void* AllocateSlow(std::size_t bytes) {
     if (bytes > kLargestPooled) return AllocateLarge(bytes);
     const std::size_t k = ClassOf(bytes);
     SizeClass& c = g_pool.classes[k];
-    // The current slab is full (or there is none yet): go on with one that has room. The full
-    // one is put back on the open list when one of its blocks is released.
+    // The current slab is full (or there is none yet): its state goes back into its header, and
+    // requests go on with a slab that has room. The full one is put back on the open list when
+    // one of its blocks is released.
+    if (Slab* full = c.current) {
+        full->live = static_cast<std::uint32_t>(static_cast<std::int64_t>(full->live) + c.handed);
+        full->free = c.free;
+        full->bump = c.bump;
+    }
     Slab* s = c.open;
     if (s) {
         c.open = s->nextOpen;
@@ -84,15 +90,20 @@ void* AllocateSlow(std::size_t bytes) {
         s = NewSlab(k);
     }
     c.current = s;
+    c.free = s->free;
+    c.bump = s->bump;
+    c.end = s->end;
+    c.handed = 0;
+    s->free = nullptr;
     void* p;
-    if (FreeBlock* b = s->free) {
-        s->free = b->next;
+    if (FreeBlock* b = c.free) {
+        c.free = b->next;
         p = b;
     } else {
-        p = s->bump;
-        s->bump += BlockBytes(k);
+        p = c.bump;
+        c.bump += BlockBytes(k);
     }
-    ++s->live;
+    ++c.handed;
     ++g_pool.inUse;
     return p;
 }

@@ -53,9 +53,17 @@ struct Slab {
     bool open = false;         // on that list
 };
 static_assert(sizeof(Slab) <= kSlabHeader);
+// The current slab's state lives here while it is current, not in its header: the headers of
+// all slabs sit at 64 KiB-aligned addresses, which share a handful of cache sets, so handing out
+// a block must not touch one. The slab's own fields are brought up to date when it stops being
+// current.
 struct SizeClass {
     Slab* current = nullptr; // where requests are served
     Slab* open = nullptr;    // slabs with room to go on with when the current one is full
+    FreeBlock* free = nullptr; // the current slab's released blocks
+    char* bump = nullptr;      // the current slab's part never handed out
+    char* end = nullptr;
+    std::int32_t handed = 0;   // blocks of the current slab handed out less released, not in its `live`
 };
 // Kept large blocks: 2 KiB, 4 KiB, ... kLargestKept.
 inline constexpr int kLargeClasses = 10;
@@ -86,20 +94,18 @@ inline void* Allocate(std::size_t bytes) {
 #else
     if (bytes <= kLargestPooled) {
         detail::SizeClass& c = detail::g_pool.classes[detail::ClassOf(bytes)];
-        if (detail::Slab* s = c.current) {
-            void* p = nullptr;
-            if (detail::FreeBlock* b = s->free) {
-                s->free = b->next;
-                p = b;
-            } else if (s->bump != s->end) {
-                p = s->bump;
-                s->bump += detail::BlockBytes(detail::ClassOf(bytes));
-            }
-            if (p) {
-                ++s->live;
-                ++detail::g_pool.inUse;
-                return p;
-            }
+        void* p = nullptr;
+        if (detail::FreeBlock* b = c.free) {
+            c.free = b->next;
+            p = b;
+        } else if (c.bump != c.end) {
+            p = c.bump;
+            c.bump += detail::BlockBytes(detail::ClassOf(bytes));
+        }
+        if (p) {
+            ++c.handed;
+            ++detail::g_pool.inUse;
+            return p;
         }
     }
     return detail::AllocateSlow(bytes);
@@ -115,15 +121,28 @@ inline void Release(void* block, std::size_t bytes) noexcept {
 #else
     if (bytes > kLargestPooled) return detail::ReleaseLarge(block, bytes);
     detail::Slab* s = detail::SlabOf(block);
+    detail::SizeClass& c = detail::g_pool.classes[s->sizeClass];
     --detail::g_pool.inUse;
+    if (s == c.current) {
+        if (static_cast<std::int64_t>(s->live) + c.handed == 1) {
+            // All of it is free again: hand it out from the start, in order.
+            s->live = 0;
+            c.handed = 0;
+            c.free = nullptr;
+            c.bump = reinterpret_cast<char*>(s) + detail::kSlabHeader;
+        } else {
+            c.free = new (block) detail::FreeBlock{c.free};
+            --c.handed;
+        }
+        return;
+    }
     if (--s->live == 0) {
-        // All of it is free again: hand it out from the start, in order.
         s->free = nullptr;
         s->bump = reinterpret_cast<char*>(s) + detail::kSlabHeader;
     } else {
         s->free = new (block) detail::FreeBlock{s->free};
     }
-    if (!s->open && s != detail::g_pool.classes[s->sizeClass].current) detail::Reopen(s);
+    if (!s->open) detail::Reopen(s);
 #endif
 }
 
