@@ -105,7 +105,11 @@ void CellField::Generate(int width, int height) {
     Width = width;
     Height = height;
     Reset();
-    Cells.reserve(static_cast<size_t>(std::max(0, width * height)));
+    const auto cells = static_cast<size_t>(std::max(0, width * height));
+    Cells.reserve(cells);
+    // The cells and their cards join their groups one by one: room for all of them at once.
+    if (CellsGroup) CellsGroup->ReserveChildren(CellsGroup->children().size() + cells);
+    if (ItemsGroup) ItemsGroup->ReserveChildren(ItemsGroup->children().size() + cells);
     std::array<char, 32> name;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
