@@ -77,14 +77,19 @@ private:
 
 class Object {
 public:
-    Object() : id_(nextId_++), life_(LifeHandle::Make(this)) {}
+    Object() : id_(nextId_++) {}
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     virtual const std::string& name() const = 0;
     uint64_t GetInstanceID() const { return id_; }
-    const LifeHandle& Life() const { return life_; }
+    // Made on first request: most objects of a big board are never held by a handle, and need
+    // no block of their own.
+    const LifeHandle& Life() const {
+        if (!life_) life_ = LifeHandle::Make(const_cast<Object*>(this));
+        return life_;
+    }
     // True once Destroy has been asked for (the object itself goes at the end of the frame).
     bool IsDestroyRequested() const { return destroyRequested_; }
 
@@ -107,7 +112,7 @@ public:
 private:
     static inline uint64_t nextId_ = 1;
     uint64_t id_;
-    LifeHandle life_;
+    mutable LifeHandle life_;
 
 protected:
     friend class World;

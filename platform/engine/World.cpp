@@ -26,7 +26,9 @@ std::map<std::string, SceneBuilder>& Builders() {
 
 // ---- Object ----
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    if (life_) life_->object = nullptr;
+}
 
 void Object::Destroy(Object* obj, float delay) {
     if (obj) World::Get().RequestDestroy(obj, delay);
@@ -113,20 +115,24 @@ void World::Activate(GameObject* go) {
     // itself. While nothing has been destroyed since the walk began, the list has only grown at
     // its end and position i is the next to visit; after a destruction the walk starts over
     // (waking and enabling are idempotent), unless the object went with it.
-    const LifeHandle life = go->Life();
+    // Whether a callback destroyed the object at once is learnt from the watch list below, so
+    // the object needs no life block for it.
+    const size_t slot = activating_.size();
+    activating_.push_back({go, false});
     for (;;) {
         const uint64_t epoch = destroyEpoch_;
         // The Transform (always first) has no life of its own to wake or enable.
         for (size_t i = 1; i < go->components_.size(); ++i) {
-            if (!go->activeInHierarchy_) return;
+            if (!go->activeInHierarchy_) break;
             Component* c = go->components_[i].get();
             AwakeComponent(c);
             if (destroyEpoch_ != epoch) break;
             if (c->enabled_ && go->activeInHierarchy_) EnableComponent(c);
             if (destroyEpoch_ != epoch) break;
         }
-        if (destroyEpoch_ == epoch || !life->object) return;
+        if (destroyEpoch_ == epoch || activating_[slot].gone || !go->activeInHierarchy_) break;
     }
+    activating_.pop_back();
 }
 
 void World::Deactivate(GameObject* go) {
@@ -220,6 +226,8 @@ void World::DestroyGameObjectNow(GameObject* root) {
     for (GameObject* g : subtree) {
         g->destroyRequested_ = true;
         g->destroying_ = true;
+        for (Activation& a : activating_)
+            if (a.object == g) a.gone = true;
     }
     for (GameObject* g : subtree)
         for (auto& c : g->components_) {

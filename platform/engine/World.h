@@ -101,6 +101,13 @@ private:
     void Compact();
     uint64_t nextOrder_ = 1;
     uint64_t destroyEpoch_ = 0; // counts immediate destructions (components or objects freed)
+    // Objects whose components are being woken and enabled, innermost last; `gone` is set when
+    // a callback destroyed the object at once.
+    struct Activation {
+        GameObject* object;
+        bool gone;
+    };
+    std::vector<Activation> activating_;
     std::vector<std::pair<Ref<Object>, double>> pendingDestroy_; // time (scaled) at which to destroy
     std::vector<Object*> destroyThisFrame_;
 
