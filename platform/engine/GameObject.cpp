@@ -9,11 +9,6 @@
 
 namespace Engine {
 
-namespace {
-// Room for the Transform and a few components without growing the list.
-constexpr size_t kComponentsReserved = 4;
-} // namespace
-
 // Registration is on the path of every object and component made: defined here, where it inlines.
 void World::RegisterObject(GameObject* go) {
     go->worldIndex_ = objects_.size();
@@ -30,7 +25,6 @@ GameObject* GameObject::CreateImpl(GameObject* go, Transform* parent, std::uniqu
     w.RegisterObject(go);
     Transform* tr = t.get();
     go->transform_ = tr;
-    go->components_.reserve(kComponentsReserved);
     tr->gameObject_ = go;
     tr->transform_ = tr;
     tr->order_ = w.nextOrder_++;

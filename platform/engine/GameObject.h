@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: a name, a tag, an activation flag, a Transform and components.
+#include "engine/ComponentList.h"
 #include "engine/Message.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -17,9 +18,8 @@ class Scene;
 
 class GameObject final : public Object {
 public:
-    // The components, the Transform first; pooled like the objects themselves.
-    using ComponentList =
-        std::vector<std::unique_ptr<Component>, ObjectPool::Allocator<std::unique_ptr<Component>>>;
+    // The components, the Transform first (ComponentList.h).
+    using ComponentList = Engine::ComponentList;
 
     // A new object in the active scene (or under `parent`, in the parent's scene).
     // (A name is copied or moved once, straight into the object.)
