@@ -45,6 +45,12 @@ public:
         new (data_ + size_) value_type(std::move(c));
         ++size_;
     }
+    // The first entry, living inside its object's own block: destroyed with the list, never
+    // deleted by it.
+    void push_back_embedded(Component* first) {
+        push_back(value_type(first));
+        firstEmbedded_ = size_ == 1;
+    }
     // Removes (and deletes) the component at `pos`; the rest keep their order.
     iterator erase(const_iterator pos) {
         const std::size_t i = static_cast<std::size_t>(pos - data_);
@@ -57,9 +63,16 @@ public:
     }
     // Deletes every component, first to last.
     void clear() {
-        for (std::size_t i = 0; i < size_; ++i) data_[i].reset();
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (i == 0 && firstEmbedded_) {
+                DestroyInPlace(data_[0].release());
+            } else {
+                data_[i].reset();
+            }
+        }
         for (std::size_t i = 0; i < size_; ++i) data_[i].~value_type();
         size_ = 0;
+        firstEmbedded_ = false;
     }
 
 private:
@@ -76,9 +89,12 @@ private:
         capacity_ = static_cast<std::uint32_t>(n);
     }
 
+    static void DestroyInPlace(Component* c); // runs its destructor only (GameObject.cpp)
+
     value_type* data_ = Inline();
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = kInline;
+    bool firstEmbedded_ = false;
     alignas(value_type) unsigned char inline_[kInline * sizeof(value_type)];
 };
 

@@ -20,15 +20,14 @@ void World::RegisterComponent(Component* c) {
     components_.push_back(c);
 }
 
-GameObject* GameObject::CreateImpl(GameObject* go, Transform* parent, std::unique_ptr<Transform> t) {
+GameObject* GameObject::CreateImpl(GameObject* go, Transform* parent, Transform* tr) {
     World& w = World::Get();
     w.RegisterObject(go);
-    Transform* tr = t.get();
     go->transform_ = tr;
     tr->gameObject_ = go;
     tr->transform_ = tr;
     tr->order_ = w.nextOrder_++;
-    go->components_.push_back(std::move(t));
+    go->components_.push_back_embedded(tr);
     // A Transform has no life of its own: it is not in the world's list, so no frame pass visits
     // it and a board's thousands of them cost nothing per frame.
     tr->awakeCalled_ = true;
@@ -53,20 +52,32 @@ GameObject* GameObject::CreateImpl(GameObject* go, Transform* parent, std::uniqu
 }
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
-    return CreateImpl(new GameObject(name), parent, std::unique_ptr<Transform>(new Transform));
+    GameObject* go = Make<Transform>(name);
+    return CreateImpl(go, parent, go->transform_);
 }
 
 GameObject* GameObject::Create(std::string&& name, Transform* parent) {
-    return CreateImpl(new GameObject(std::move(name)), parent, std::unique_ptr<Transform>(new Transform));
+    GameObject* go = Make<Transform>(std::move(name));
+    return CreateImpl(go, parent, go->transform_);
 }
 
 GameObject* GameObject::CreateInactive(std::string_view name, Transform* parent) {
-    auto* go = new GameObject(name);
+    GameObject* go = Make<Transform>(name);
     go->activeSelf_ = false; // before it is registered: it never comes to life until asked
-    return CreateImpl(go, parent, std::unique_ptr<Transform>(new Transform));
+    return CreateImpl(go, parent, go->transform_);
 }
 
 GameObject::~GameObject() = default;
+
+void ComponentList::DestroyInPlace(Component* c) {
+    if (c) c->~Component();
+}
+
+void GameObject::operator delete(GameObject* go, std::destroying_delete_t) {
+    const std::size_t bytes = go->blockBytes_;
+    go->~GameObject();
+    ObjectPool::Release(go, bytes);
+}
 
 namespace {
 // Every tag text ever set, kept for the process (node-based, so the texts never move).

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     static GameObject* CreateInactive(std::string_view name, Transform* parent = nullptr);
     // Same, with a Transform subclass (RectTransform for UI objects).
     template <class TTransform> static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
-        return CreateImpl(new GameObject(std::move(name)), parent, std::unique_ptr<Transform>(new TTransform));
+        GameObject* go = Make<TTransform>(std::move(name));
+        return CreateImpl(go, parent, go->transform_);
     }
     ~GameObject() override;
 
@@ -84,12 +86,26 @@ private:
     friend class Transform;
     friend class Component;
     friend void Scenes::DontDestroyOnLoad(GameObject*);
-    // Every member has its initialiser, so `new GameObject(...)` needs no zero-fill first.
+    // Every member has its initialiser, so making one needs no zero-fill first.
     explicit GameObject(const std::string& name) : name_(name) {}
     explicit GameObject(std::string&& name) : name_(std::move(name)) {}
     explicit GameObject(std::string_view name) : name_(name) {}
-    // Registers `go` (just made, named) with its Transform `t`, under `parent` or at the root.
-    static GameObject* CreateImpl(GameObject* go, Transform* parent, std::unique_ptr<Transform> t);
+    // The object and its Transform in one block: they live and die together, and a board's
+    // thousands of objects then take one block each instead of two.
+    template <class TTransform, class Name> static GameObject* Make(Name&& name) {
+        static_assert(alignof(TTransform) <= ObjectPool::kBlockAlign);
+        constexpr std::size_t head =
+            (sizeof(GameObject) + alignof(TTransform) - 1) / alignof(TTransform) * alignof(TTransform);
+        void* block = ObjectPool::Allocate(head + sizeof(TTransform));
+        auto* go = new (block) GameObject(std::forward<Name>(name));
+        go->blockBytes_ = static_cast<uint32_t>(head + sizeof(TTransform));
+        go->transform_ = new (static_cast<char*>(block) + head) TTransform;
+        return go;
+    }
+    // Destroys the object (its Transform with it) and gives the whole block back.
+    static void operator delete(GameObject* go, std::destroying_delete_t);
+    // Registers `go` (just made, named) with its Transform `tr`, under `parent` or at the root.
+    static GameObject* CreateImpl(GameObject* go, Transform* parent, Transform* tr);
     void AddComponentImpl(std::unique_ptr<Component> c);
     static bool IsGone(const Component* c);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -99,6 +115,7 @@ private:
     bool activeSelf_ = true;
     bool destroying_ = false;
     bool activeInHierarchy_ = false;
+    uint32_t blockBytes_ = 0; // the object and its Transform, as allocated
     std::string name_;
     // Tags are few and shared: each object points at its interned text (null: "Untagged").
     const std::string* tag_ = nullptr;

@@ -81,14 +81,17 @@ TEST(ObjectPoolTest, ARebuiltWorldLaysItsObjectsOutOneAfterAnother) {
         World::Reset();
         Scenes::CreateScene("s");
         std::vector<uintptr_t> objects, markers;
+        // An object and its Transform share one block, the Transform right behind the object.
+        const size_t head = (sizeof(GameObject) + alignof(Transform) - 1) / alignof(Transform) * alignof(Transform);
         for (int i = 0; i < 40; ++i) {
             GameObject* go = GameObject::Create("card");
             objects.push_back(reinterpret_cast<uintptr_t>(go));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(go->transform()), objects.back() + head);
             markers.push_back(reinterpret_cast<uintptr_t>(go->AddComponent<Marker>()));
         }
         // After the reset every slab of these sizes is empty, so they are handed out in order.
         for (size_t i = 1; i < objects.size(); ++i) {
-            EXPECT_EQ(objects[i] - objects[i - 1], (sizeof(GameObject) + 15) / 16 * 16) << round << " " << i;
+            EXPECT_EQ(objects[i] - objects[i - 1], (head + sizeof(Transform) + 15) / 16 * 16) << round << " " << i;
             EXPECT_EQ(markers[i] - markers[i - 1], (sizeof(Marker) + 15) / 16 * 16) << round << " " << i;
         }
     }
