@@ -66,6 +66,7 @@ struct Board {
     CellField* field = nullptr;
     std::vector<ItemTemplate> cards = BareCards();
     int width = 0, rows = 0;
+    ScriptableTiles tiles; // the level's data, loaded before any board is made of it
 };
 
 // A fresh world holding one bare board (not yet generated).
@@ -88,6 +89,7 @@ std::unique_ptr<Board> FreshBoard(int width, int rows) {
     auto b = std::make_unique<Board>();
     b->width = width;
     b->rows = rows;
+    b->tiles = ScriptableTiles::Plain(rows, width);
     Engine::GameObject* root = Inactive({nullptr, "Board"});
     b->field = root->AddComponent<CellField>();
     b->field->CellsGroup.Reset(Engine::GameObject::Create("Cells", root->transform())->transform());
@@ -107,7 +109,7 @@ std::unique_ptr<Board> FreshBoard(int width, int rows) {
 }
 
 void Generate(Board& b, bool fill = true) {
-    b.field->GenerateFromData(ScriptableTiles::Plain(b.rows, b.width), b.cards, fill, nullptr);
+    b.field->GenerateFromData(b.tiles, b.cards, fill, nullptr);
 }
 
 // Kinds with no two equal neighbours in any of the eight directions: (x + 2y) mod 5.
