@@ -56,7 +56,10 @@ public:
         // Between a collected chain and the board's rest no new chain starts, as in a fight.
         field->OnItemsStacked.Subscribe(this, [this] {
             if (!Field) return;
+            // Cards that arrived while the board took no input came greyed: light them all, as
+            // the fight does when the board is the player's again.
             Field->Interactive = true;
+            Field->SetGrayedOut(true);
             if (!Field->ChainsPresent()) Field->ShuffleItems(nullptr);
         });
         field->OnCollectionCollapse.Subscribe(this, [this](CollectionChain* chain) {

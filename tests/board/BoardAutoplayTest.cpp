@@ -95,9 +95,14 @@ TEST_F(BoardAutoplayTest, TheBoardScenePlaysItself) {
     const std::vector<std::string> errors = capture->Errors();
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(scene->Width, 7);
+    // At rest the board is the player's: every card lit, those that arrived greyed too.
+    Engine::Loop::StepFrames(60);
+    EXPECT_TRUE(scene->Interactive);
     for (auto& c : scene->Cells) {
         if (!c->Live() || c->Blocking) continue;
-        EXPECT_NE(c->Item(), nullptr) << c->Placement.X << "," << c->Placement.Y;
+        ASSERT_NE(c->Item(), nullptr) << c->Placement.X << "," << c->Placement.Y;
+        if (const auto& m = c->Item()->IconMaterial())
+            EXPECT_EQ(m->GetFloat("_EffectAmount"), 0.0f) << c->Placement.X << "," << c->Placement.Y;
     }
     Engine::World::Reset();
 }
