@@ -37,9 +37,6 @@ public:
     const_iterator begin() const { return data_; }
     const_iterator end() const { return data_ + size_; }
 
-    void reserve(std::size_t n) {
-        if (n > capacity_) Grow(n);
-    }
     void push_back(value_type&& c) {
         if (size_ == capacity_) Grow(capacity_ * 2);
         new (data_ + size_) value_type(std::move(c));

@@ -121,27 +121,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    World& w = World::Get();
-    bool live = scene_ && scene_->isLoaded();
-    if (live && transform_->children_.empty()) {
-        // Nothing of this object is read after the callbacks (children they make are born with
-        // the right state), so it needs no hold on its life: the usual case of a leaf.
-        if (now) {
-            w.Activate(this);
-        } else {
-            w.Deactivate(this);
-        }
-        return;
-    }
-    if (live) {
+    if (scene_ && scene_->isLoaded()) {
         // A callback may destroy this object at once; nothing of it is touched after that.
-        const LifeHandle life = Life();
-        if (now) {
-            w.Activate(this);
-        } else {
-            w.Deactivate(this);
-        }
-        if (!life->object) return;
+        World& w = World::Get();
+        if (!(now ? w.Activate(this) : w.Deactivate(this))) return;
     }
     if (transform_->children_.empty()) return;
     auto children = transform_->children_;

@@ -108,18 +108,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     // Would make a cycle (only an object with children can be an ancestor of another).
     if (parent && (parent == this || (!children_.empty() && parent->IsChildOf(this)))) return;
     GameObject* const go = gameObject();
-    if (parent && !parent_ && !worldPositionStays && children_.empty() && go->scene_ &&
-        !go->scene_->roots_.empty() && go->scene_->roots_.back() == go) {
-        // The newest root, childless, placed without keeping its pose: what every template copy
-        // does once built. The general path below gives the same result.
-        go->scene_->roots_.pop_back();
-        parent_ = parent;
-        parent->children_.push_back(this);
-        go->scene_ = parent->gameObject()->scene_;
-        MarkDirty();
-        go->UpdateActiveInHierarchy(parent->gameObject()->activeInHierarchy_);
-        return;
-    }
     // The world pose is only needed when it is to stay.
     Vector3 wp, ws;
     Quaternion wr;

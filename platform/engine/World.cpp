@@ -109,16 +109,14 @@ void World::DisableComponent(Component* c) {
     c->OnDisable();
 }
 
-void World::Activate(GameObject* go) {
+bool World::Activate(GameObject* go) {
     // The list is walked as it stands, without a snapshot. A callback may add components (they
     // woke on their own, so meeting them here does nothing), or destroy some or the object
     // itself. While nothing has been destroyed since the walk began, the list has only grown at
     // its end and position i is the next to visit; after a destruction the walk starts over
     // (waking and enabling are idempotent), unless the object went with it.
-    // Whether a callback destroyed the object at once is learnt from the watch list below, so
-    // the object needs no life block for it.
-    const size_t slot = activating_.size();
-    activating_.push_back({go, false});
+    const size_t slot = watched_.size();
+    watched_.push_back({go, false});
     for (;;) {
         const uint64_t epoch = destroyEpoch_;
         // The Transform (always first) has no life of its own to wake or enable.
@@ -130,18 +128,32 @@ void World::Activate(GameObject* go) {
             if (c->enabled_ && go->activeInHierarchy_) EnableComponent(c);
             if (destroyEpoch_ != epoch) break;
         }
-        if (destroyEpoch_ == epoch || activating_[slot].gone || !go->activeInHierarchy_) break;
+        if (destroyEpoch_ == epoch || watched_[slot].gone || !go->activeInHierarchy_) break;
     }
-    activating_.pop_back();
+    const bool alive = !watched_[slot].gone;
+    watched_.pop_back();
+    return alive;
 }
 
-void World::Deactivate(GameObject* go) {
-    // The Transform (always first) was never enabled.
-    for (size_t i = 1; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        DisableComponent(c);
-        StopCoroutinesOf(c);
+bool World::Deactivate(GameObject* go) {
+    // Walked like Activate: after an immediate destruction the walk starts over (disabling and
+    // stopping are idempotent), unless the object went with it.
+    const size_t slot = watched_.size();
+    watched_.push_back({go, false});
+    for (;;) {
+        const uint64_t epoch = destroyEpoch_;
+        // The Transform (always first) was never enabled.
+        for (size_t i = 1; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            DisableComponent(c);
+            if (destroyEpoch_ != epoch) break;
+            StopCoroutinesOf(c);
+        }
+        if (destroyEpoch_ == epoch || watched_[slot].gone) break;
     }
+    const bool alive = !watched_[slot].gone;
+    watched_.pop_back();
+    return alive;
 }
 
 void World::MakeLive(Scene* s) {
@@ -226,8 +238,8 @@ void World::DestroyGameObjectNow(GameObject* root) {
     for (GameObject* g : subtree) {
         g->destroyRequested_ = true;
         g->destroying_ = true;
-        for (Activation& a : activating_)
-            if (a.object == g) a.gone = true;
+        for (Watched& w : watched_)
+            if (w.object == g) w.gone = true;
     }
     for (GameObject* g : subtree)
         for (auto& c : g->components_) {

@@ -79,8 +79,10 @@ private:
 
     void RegisterObject(GameObject* go);       // defined beside their only callers, in GameObject.cpp
     void RegisterComponent(Component* c);
-    void Activate(GameObject* go);            // Awake/OnEnable for the subtree that became active
-    void Deactivate(GameObject* go);          // OnDisable for the subtree that became inactive
+    // Awake/OnEnable (OnDisable) for an object that became active (inactive); false when a
+    // callback destroyed the object at once.
+    bool Activate(GameObject* go);
+    bool Deactivate(GameObject* go);
     void AwakeComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
@@ -101,13 +103,13 @@ private:
     void Compact();
     uint64_t nextOrder_ = 1;
     uint64_t destroyEpoch_ = 0; // counts immediate destructions (components or objects freed)
-    // Objects whose components are being woken and enabled, innermost last; `gone` is set when
-    // a callback destroyed the object at once.
-    struct Activation {
+    // Objects whose components are being woken or disabled, innermost last; `gone` is set when a
+    // callback destroyed the object at once (so no object needs a life block to be watched).
+    struct Watched {
         GameObject* object;
         bool gone;
     };
-    std::vector<Activation> activating_;
+    std::vector<Watched> watched_;
     std::vector<std::pair<Ref<Object>, double>> pendingDestroy_; // time (scaled) at which to destroy
     std::vector<Object*> destroyThisFrame_;
 

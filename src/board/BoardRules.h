@@ -99,20 +99,19 @@ public:
         if (templateIds.size() > MaxKindsOnStack) return PickTemplateIndexLarge(templateIds, limits, counts);
         // The candidates are the templates in order, as bits; a kind at its limit clears the first
         // candidate left with its id. A board fill asks this once a card, so no list is copied.
+        // Once no candidate is left nothing more is cleared, so they are counted at the end.
         const size_t size = templateIds.size();
         uint32_t left = size == 32 ? ~0u : (uint32_t{1} << size) - 1;
-        size_t n = size;
-        for (size_t i = 0; i < limits.size() && n > 0; ++i) {
-            const int count = i < counts.size() ? counts[i] : 0;
-            if (count < limits[i].maxAmount) continue;
-            const int id = limits[i].id;
-            const uint32_t withId = masks ? masks->Find(id, templateIds) : TemplateIdMasks::Scan(id, templateIds);
-            if (const uint32_t m = left & withId) {
-                left &= ~(m & (~m + 1)); // the first of them
-                --n;
-            }
+        const Entry* limit = limits.data();
+        const int* count = counts.data();
+        const size_t limited = limits.size(), counted = counts.size();
+        for (size_t i = 0; i < limited; ++i) {
+            if ((i < counted ? count[i] : 0) < limit[i].maxAmount) continue;
+            const int id = limit[i].id;
+            const uint32_t m = left & (masks ? masks->Find(id, templateIds) : TemplateIdMasks::Scan(id, templateIds));
+            left &= ~(m & (~m + 1)); // the first of them
         }
-        return DrawLeft(templateIds, left, n);
+        return DrawLeft(templateIds, left, static_cast<size_t>(std::popcount(left)));
     }
     // The same with the limits as two lists.
     static int PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<int>& limitIds,

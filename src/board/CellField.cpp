@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -303,25 +302,7 @@ const ItemTemplate* CellField::GetRandomItemTemplate() {
     if (templates.empty()) return nullptr;
     // Counts are kept as cards enter and leave cells, so a card costs the number of kinds,
     // not the number of cells; the draw is the same as recounting the board would give.
-    int index;
-    if (templateIds_.size() <= BoardRules::MaxKindsOnStack) {
-        // BoardRules::PickTemplateIndex with the board's own lists read in place: a fill asks
-        // this for every card.
-        // Once no candidate is left nothing more is cleared, so the count is taken at the end.
-        const size_t size = templateIds_.size();
-        uint32_t left = size == 32 ? ~0u : (uint32_t{1} << size) - 1;
-        const Food* limit = ItemsAmountLimits.data();
-        const size_t limits = ItemsAmountLimits.size(), counted = kindCounts_.size();
-        const int* counts = kindCounts_.data();
-        for (size_t i = 0; i < limits; ++i) {
-            if ((i < counted ? counts[i] : 0) < limit[i].maxAmount) continue;
-            const uint32_t m = left & templateMasks_.Find(limit[i].id, templateIds_);
-            left &= ~(m & (~m + 1));
-        }
-        index = BoardRules::DrawLeft(templateIds_, left, static_cast<size_t>(std::popcount(left)));
-    } else {
-        index = BoardRules::PickTemplateIndex(templateIds_, ItemsAmountLimits, kindCounts_, &templateMasks_);
-    }
+    const int index = BoardRules::PickTemplateIndex(templateIds_, ItemsAmountLimits, kindCounts_, &templateMasks_);
     if (index < 0 || index >= static_cast<int>(templates.size())) return &templates.front();
     return &templates[static_cast<size_t>(index)];
 }

@@ -176,12 +176,9 @@ void CellItem::ApplyGrey(bool value, float delay, float effectAmount, Engine::Co
     if (highlighted_) return;
     // A power-up stays lit while the board takes input, whatever chain is drawn.
     if (!value && Id == -1 && BoardInteractive()) return;
-    // Every new card comes through here: the layers are looked up once.
+    StopLayerTweens(false, true, true);
     Engine::SpriteRenderer* const shadow = Shadow.get();
     Engine::SpriteRenderer* const icon = Icon.get();
-    if (icon) Tweening::DOKill(icon->transform());
-    if (shadow) Tweening::DOKill(shadow->transform());
-    if (material_) Tweening::Tweens::Kill(static_cast<const void*>(material_.get()));
     const float d = delay == 0.0f ? 0.0f : (value ? 0.05f : 0.1f);
     if (d == 0.0f && delay == 0.0f) {
         // Immediate: a new card must look right in the frame it appears.

@@ -101,8 +101,9 @@ TEST_F(BoardAutoplayTest, TheBoardScenePlaysItself) {
     for (auto& c : scene->Cells) {
         if (!c->Live() || c->Blocking) continue;
         ASSERT_NE(c->Item(), nullptr) << c->Placement.X << "," << c->Placement.Y;
-        if (const auto& m = c->Item()->IconMaterial())
+        if (const auto& m = c->Item()->IconMaterial()) {
             EXPECT_EQ(m->GetFloat("_EffectAmount"), 0.0f) << c->Placement.X << "," << c->Placement.Y;
+        }
     }
     Engine::World::Reset();
 }
