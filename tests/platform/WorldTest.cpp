@@ -159,14 +159,23 @@ TEST_F(WorldTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(CountOf("x.OnDestroy"), 1);
 }
 
-// On Awake, does something to the object it sits on (the activation walks a list that changes).
+// On Awake (or OnDisable), does something to the object it sits on (activation and
+// deactivation walk a list that changes).
 class Meddler : public Probe {
 public:
     enum class Act { DestroyNextSibling, DestroySelf, AddProbe, DestroyObject };
     Act act;
-    Meddler(std::string i, Act a) : Probe(std::move(i)), act(a) {}
+    bool onDisable;
+    Meddler(std::string i, Act a, bool inDisable = false) : Probe(std::move(i)), act(a), onDisable(inDisable) {}
     void Awake() override {
         Probe::Awake();
+        if (!onDisable) Meddle();
+    }
+    void OnDisable() override {
+        Probe::OnDisable();
+        if (onDisable) Meddle();
+    }
+    void Meddle() {
         GameObject* go = gameObject();
         switch (act) {
         case Act::DestroyNextSibling: {
@@ -213,6 +222,36 @@ TEST_F(WorldTest, ActivationWakesWhatIsLeftWhenAwakeChangesTheComponents) {
         go->AddComponent<Probe>("c");
         go->SetActive(true);
         std::vector<std::string> expected{"a.Awake"};
+        expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+        EXPECT_EQ(g_calls, expected) << static_cast<int>(c.act);
+    }
+}
+
+TEST_F(WorldTest, DeactivationDisablesWhatIsLeftWhenOnDisableChangesTheComponents) {
+    using Act = Meddler::Act;
+    struct Case {
+        Act act;
+        std::vector<std::string> calls; // after "a.OnDisable"
+    };
+    const std::vector<Case> cases{
+        // b goes (disabled and destroyed on the way); c and the child are still disabled.
+        {Act::DestroyNextSibling, {"b.OnDisable", "b.OnDestroy", "c.OnDisable", "k.OnDisable"}},
+        {Act::DestroySelf, {"a.OnDestroy", "b.OnDisable", "c.OnDisable", "k.OnDisable"}},
+        // The object goes with its child: destruction does the rest, nothing is touched after.
+        {Act::DestroyObject,
+         {"b.OnDisable", "c.OnDisable", "k.OnDisable", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy", "k.OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        Scenes::CreateScene("s");
+        auto* go = GameObject::Create("x");
+        go->AddComponent<Meddler>("a", c.act, true);
+        go->AddComponent<Probe>("b");
+        go->AddComponent<Probe>("c");
+        GameObject::Create("kid", go->transform())->AddComponent<Probe>("k");
+        g_calls.clear();
+        go->SetActive(false);
+        std::vector<std::string> expected{"a.OnDisable"};
         expected.insert(expected.end(), c.calls.begin(), c.calls.end());
         EXPECT_EQ(g_calls, expected) << static_cast<int>(c.act);
     }
