@@ -14,8 +14,7 @@ namespace {
 
 // Slabs are taken from the heap in arenas of 2 MiB, aligned to that, which the kernel is asked
 // to back with one huge page: a board's thousands of objects then share a few TLB entries
-// instead of one per 4 KiB page, which otherwise costs as much as writing the objects. Unused
-// slabs wait here for any class.
+// instead of one per 4 KiB page. Unused slabs wait here for any class.
 constexpr std::size_t kArenaBytes = std::size_t{2} << 20;
 constexpr std::size_t kSlabsPerArena = kArenaBytes / kSlabBytes;
 Slab* g_spare = nullptr;
