@@ -1,12 +1,12 @@
 # Shared by ./run and ./test: install what is missing, then configure and build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${SB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian packages the build, the game and the tests need.
 SB_PACKAGES_BUILD="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
 libbox2d-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
-fonts-dejavu-core fonts-lato librsvg2-common"
+fonts-dejavu-core fonts-lato librsvg2-common ccache"
 SB_PACKAGES_TEST="clang libclang-rt-14-dev mono-runtime mono-mcs xvfb xauth"
 
 sb_missing() {
@@ -37,10 +37,15 @@ sb_install() {
 }
 
 # sb_build DIR [cmake options...]: configure once, then build incrementally.
+# Compiles go through ccache (kept in ~/.cache/ccache) so a fresh clone or a second checkout
+# rebuilds only what differs; paths are made relative so checkouts share the cache.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 sb_build() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   fi
   cmake --build "$dir" -j "$JOBS"
 }
