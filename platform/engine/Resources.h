@@ -3,7 +3,7 @@
 // the content folder (art). Names are relative paths inside their folder: "game_database",
 // "levels/desert". Names with "..", ".", empty parts, backslashes or a leading "/" are refused.
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

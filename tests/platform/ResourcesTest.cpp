@@ -4,6 +4,7 @@
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace Engine;
 
