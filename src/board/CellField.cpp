@@ -420,20 +420,33 @@ void CellField::AccentItems(int itemID) {
 
 // ---- Chains ------------------------------------------------------------------------------------
 
-bool CellField::ChainsPresent() const {
-    // Each live cell is read once into a compact grid; the search then looks at neighbours there.
+void CellField::ReadChainKinds() const {
+    // Each live cell is read once into a compact grid; the search then walks chains there.
     const int live = std::max(0, Height - 1);
     chainKinds_.assign(static_cast<size_t>(Width * live), BoardRules::NoCard);
     for (int y = 0; y < live; ++y) {
         for (int x = 0; x < Width; ++x) {
             const size_t i = static_cast<size_t>(x + y * Width);
             const Cell* cell = i < Cells.size() ? Cells[i].get() : nullptr;
-            const CellItem* item = cell ? cell->Item() : nullptr;
-            if (item) chainKinds_[i] = item->Id;
+            if (cell && cell->Collectible()) chainKinds_[i] = cell->Item()->Id;
         }
     }
-    return BoardRules::ChainsPresent(
-        Width, live, [this](int x, int y) { return chainKinds_[static_cast<size_t>(x + y * Width)]; });
+}
+
+bool CellField::ChainsPresent() const {
+    // A pair of equal cards is no move: only a chain that can be collected keeps the game going.
+    ReadChainKinds();
+    return BoardRules::FindChain(chainKinds_, Width, std::max(0, Height - 1), MinimumChainLength, nullptr);
+}
+
+std::vector<Cell*> CellField::DrawableChain() const {
+    ReadChainKinds();
+    std::vector<int> path;
+    std::vector<Cell*> cells;
+    if (!BoardRules::FindChain(chainKinds_, Width, std::max(0, Height - 1), MinimumChainLength, &path)) return cells;
+    for (int i : path)
+        cells.push_back(Cells[static_cast<size_t>(i)].get());
+    return cells;
 }
 
 void CellField::ShuffleItems(std::function<void()> onComplete) {
@@ -448,7 +461,17 @@ void CellField::ShuffleItems(std::function<void()> onComplete) {
     items.reserve(cells.size());
     for (Cell* c : cells)
         items.push_back(c->Item());
-    const std::vector<int> targets = BoardRules::ShuffleAssignment(static_cast<int>(items.size()));
+    // The shuffle leaves a chain that can be collected whenever the cards allow one, so a
+    // shuffled board never needs another shuffle.
+    std::vector<int> positions, kinds;
+    positions.reserve(cells.size());
+    kinds.reserve(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        positions.push_back(cells[i]->Placement.X + cells[i]->Placement.Y * Width);
+        kinds.push_back(items[i]->Id);
+    }
+    const std::vector<int> targets = BoardRules::ShuffleAssignmentWithChain(Width, std::max(0, Height - 1),
+                                                                            MinimumChainLength, positions, kinds);
 
     Engine::Ref<CellField> self(this);
     auto finish = std::make_shared<std::function<void()>>(std::move(onComplete));

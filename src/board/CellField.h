@@ -105,7 +105,10 @@ public:
 
     // Chains.
     bool IsReceptive() const { return Interactive && !Stacking && !Shuffling; }
+    // True when a chain of MinimumChainLength cards can be drawn on the live cards.
     bool ChainsPresent() const;
+    // The cells of one such chain in drawing order, or none.
+    std::vector<Cell*> DrawableChain() const;
     void ShuffleItems(std::function<void()> onComplete);
 
     // Touches from the cells and the background (checked for receptiveness) and scripted ones
@@ -168,6 +171,7 @@ private:
     // The refill pass's table of vacant runs: rows below depthRows_ are final for the pass.
     std::vector<int> runBottom_;
     mutable std::vector<int> chainKinds_; // the chain search's scratch grid
+    void ReadChainKinds() const;
     int depthRows_ = 0;
     bool passRunning_ = false;
 };
