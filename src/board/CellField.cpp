@@ -17,6 +17,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
+#include "scenery/Environment.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 
@@ -130,7 +131,7 @@ void CellField::ResizeField(int width, int height) {
 }
 
 void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::vector<ItemTemplate>& templates,
-                                 bool fillEmptyCells, const EnvironmentData* env) {
+                                 bool fillEmptyCells, const EnvironmentItems* env) {
     itemTemplates = templates;
     templateIds_.clear();
     for (const ItemTemplate& t : itemTemplates)
@@ -181,11 +182,9 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
     OnFieldGenerated.Invoke();
 }
 
-void CellField::AdjustToEnvironment(const EnvironmentData& env) {
-    activeEnvironment_ = env;
-    if (BackgroundRenderer)
-        if (auto s = BoardArt::Load(env.FieldBackgroundSprite, BackgroundRenderer->sprite))
-            BackgroundRenderer->sprite = s;
+void CellField::AdjustToEnvironment(const EnvironmentItems& env) {
+    breakableSprites_ = env.FieldBreakableSprites;
+    if (BackgroundRenderer && env.FieldBackgroundSprite) BackgroundRenderer->sprite = env.FieldBackgroundSprite;
     for (auto& c : Cells) {
         Cell* cell = c.get();
         if (!cell || !cell->Blocking) continue;
@@ -195,8 +194,7 @@ void CellField::AdjustToEnvironment(const EnvironmentData& env) {
                 cell->BackgroundExtraObject->sprite = BreakableSprite(std::max(cell->Health - 1, 0));
             }
         } else {
-            if (cell->Background)
-                cell->Background->sprite = BoardArt::Load(env.FieldBlockSprite, cell->Background->sprite);
+            if (cell->Background && env.FieldBlockSprite) cell->Background->sprite = env.FieldBlockSprite;
             if (cell->BackgroundExtraObject) cell->BackgroundExtraObject->gameObject()->SetActive(false);
         }
     }
@@ -205,10 +203,8 @@ void CellField::AdjustToEnvironment(const EnvironmentData& env) {
 }
 
 Engine::SpritePtr CellField::BreakableSprite(int index) const {
-    if (!activeEnvironment_ || index < 0 ||
-        index >= static_cast<int>(activeEnvironment_->FieldBreakableSprites.size()))
-        return nullptr;
-    return BoardArt::Load(activeEnvironment_->FieldBreakableSprites[static_cast<size_t>(index)]);
+    if (index < 0 || index >= static_cast<int>(breakableSprites_.size())) return nullptr;
+    return breakableSprites_[static_cast<size_t>(index)];
 }
 
 CellItem* CellField::CreateItem(const ItemTemplate& itemTemplate, Engine::Vector3 position,
@@ -610,10 +606,18 @@ void CellField::CollectionEnd() {
 // ---- Development -------------------------------------------------------------------------------
 
 void CellField::DebugLoadLevel(const Level& level) {
+    // The arena's environment when there is an arena; otherwise its looks as the arena would
+    // take them from the database.
     const GameDatabase& db = GameDatabase::Global();
-    const EnvironmentData* env = nullptr;
-    if (level.EnvironmentId >= 0 && level.EnvironmentId < static_cast<int>(db.Environments.size()))
-        env = &db.Environments[static_cast<size_t>(level.EnvironmentId)];
+    const EnvironmentItems* env = nullptr;
+    EnvironmentItems looks;
+    const Environment* arena = Environment::Global.get();
+    if (arena && level.EnvironmentId >= 0 && level.EnvironmentId < static_cast<int>(arena->environments.size())) {
+        env = &arena->environments[static_cast<size_t>(level.EnvironmentId)];
+    } else if (level.EnvironmentId >= 0 && level.EnvironmentId < static_cast<int>(db.Environments.size())) {
+        looks.SetBoardLooks(db.Environments[static_cast<size_t>(level.EnvironmentId)]);
+        env = &looks;
+    }
     WidgetCombo* widget = WidgetCombo::Inst.get();
     if (MainManager* main = MainManager::Inst.get(); !widget && main) widget = main->WidgetCombo.get();
     if (widget) {
