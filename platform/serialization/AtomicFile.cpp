@@ -1,5 +1,7 @@
 #include "serialization/AtomicFile.h"
 
+#include "engine/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,9 +42,16 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        std::string& error) {
+    if (RegularFile::Kind(path) == RegularFile::Status::NotRegular) {
+        error = "not a regular file: " + path.string();
+        return false;
+    }
     std::filesystem::path temp = path;
     temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever a killed run left at the temporary name goes first; the new file is made afresh, so a
+    // FIFO or link placed there is never written through.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Describe("cannot create", temp, errno);
         return false;
@@ -69,49 +78,11 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
 }
 
 bool AtomicFile::Read(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
-                      std::size_t maxBytes, bool* missing) {
-    out.clear();
-    if (missing != nullptr) *missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (missing != nullptr) *missing = errno == ENOENT;
-        error = Describe("cannot open", path, errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "not a regular file: " + path.string();
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        error = "file too large: " + path.string();
-        ::close(fd);
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    // Read to the end even if the file grew or shrank since fstat, within the cap.
-    for (;;) {
-        if (done == out.size()) {
-            if (out.size() >= maxBytes) break;
-            out.resize(std::min(maxBytes, out.size() + 4096));
-        }
-        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = Describe("cannot read", path, errno);
-            ::close(fd);
-            out.clear();
-            return false;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(done);
-    error.clear();
-    return true;
+                      std::size_t maxBytes, bool* missing, bool* notRegular) {
+    const RegularFile::Status status = RegularFile::Read(path, out, error, maxBytes);
+    if (missing != nullptr) *missing = status == RegularFile::Status::Missing;
+    if (notRegular != nullptr) *notRegular = status == RegularFile::Status::NotRegular;
+    return status == RegularFile::Status::Ok;
 }
 
 } // namespace Engine
