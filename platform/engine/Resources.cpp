@@ -130,7 +130,8 @@ std::optional<nlohmann::json> Resources::ParseJson(std::string_view text, std::s
     } catch (const nlohmann::json::exception& e) {
         // A number beyond the double range ("1e400") is an out_of_range error, not a parse error.
         std::string what = e.what();
-        if (const size_t end = what.find("] "); what.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
+        if (const size_t end = what.find("] ");
+            what.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
             what.erase(0, end + 2);
         problem = Debug::Printable(what, 200);
     }

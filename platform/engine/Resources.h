@@ -21,7 +21,6 @@ public:
     // "number overflow parsing '1e400'") when it is not a JSON document the game can hold.
     static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& problem);
 
-
     // The path of content/<relative>, checked like a resource name; nullopt (with an error) when refused.
     // The file need not exist.
     static std::optional<std::filesystem::path> ContentPath(std::string_view relative);

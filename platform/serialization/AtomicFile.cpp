@@ -2,8 +2,11 @@
 
 #include "engine/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +86,68 @@ bool AtomicFile::Read(const std::filesystem::path& path, std::vector<std::uint8_
     if (missing != nullptr) *missing = status == RegularFile::Status::Missing;
     if (notRegular != nullptr) *notRegular = status == RegularFile::Status::NotRegular;
     return status == RegularFile::Status::Ok;
+}
+
+std::vector<std::filesystem::path> AtomicFile::KeptAside(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> kept;
+    const std::string prefix = path.filename().string() + std::string(DamagedMark);
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+            kept.push_back(path.parent_path() / name);
+    }
+    // The time stamps (and the counters, two digits) sort as text.
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+bool AtomicFile::KeepAside(const std::filesystem::path& path, std::filesystem::path& kept, std::string& error,
+                           std::size_t keep) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = path.string() + std::string(DamagedMark) + stamp;
+    const auto name = [&base](int n) {
+        char counter[8] = "";
+        if (n > 1) std::snprintf(counter, sizeof counter, "-%02d", n);
+        return base + counter;
+    };
+    // After the last one of this second, so the names keep sorting in the order they were made even
+    // when older ones have been removed.
+    int next = 1;
+    for (int n = 1; n < 100; ++n) {
+        struct stat info {};
+        if (::lstat(name(n).c_str(), &info) == 0) next = n + 1;
+    }
+    if (next >= 100) {
+        error = "cannot move " + path.string() + ": too many kept files this second";
+        kept.clear();
+        return false;
+    }
+    kept = name(next);
+    if (::rename(path.c_str(), kept.c_str()) != 0) {
+        error = Describe("cannot move", path, errno);
+        kept.clear();
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    std::vector<std::filesystem::path> all = KeptAside(path);
+    for (std::size_t i = 0; i + keep < all.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::remove(all[i], ec);
+    }
+    error.clear();
+    return true;
+}
+
+bool AtomicFile::RemoveStaleTemporary(const std::filesystem::path& path) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    return ::unlink(temp.c_str()) == 0;
 }
 
 } // namespace Engine

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <limits>
 

@@ -124,7 +124,7 @@ TEST_F(SdkTest, MalformedDocumentsAreReportedAndIgnored) {
         "{\"game_settings\": {}, \"timestamp\": \"1\"}", // timestamp not a number
         "{\"game_settings\": {}, \"timestamp\": 1.5}",   // nor a whole one
         "{\"timestamp\": 18446744073709551615}",         // beyond 64-bit seconds
-        "{\"game_settings\":{},\"timestamp\":1e400}",      // beyond the double range
+        "{\"game_settings\":{},\"timestamp\":1e400}",    // beyond the double range
         "{\"game_settings\":{\"other\":[-1e999]}}",
         "",
     };
@@ -149,7 +149,8 @@ TEST_F(SdkTest, AGivenSpecialFileIsNotARegularFile) {
         std::filesystem::path path;
         const char* kind;
     };
-    for (const Case& c : {Case{dir / "folder", "folder"}, Case{dir / "fifo", "FIFO"}, Case{"/dev/null", "device"}}) {
+    for (const Case& c :
+         {Case{dir / "folder", "folder"}, Case{dir / "fifo", "FIFO"}, Case{"/dev/null", "device"}}) {
         RemoteConfig::SetPath(c.path);
         LogCapture log;
         Init();
