@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/Haptics.h"
 #include "game/Game.h"
+#include "game/GameSaveStream.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
 #include "serialization/SaveClasses.h"
@@ -110,6 +111,14 @@ GameSaveData GameSaveData::Collect() {
 }
 
 bool GameSaveData::Serialize(std::vector<std::uint8_t>& out, std::string& error) const {
+    if (GameSaveStream::Write(*this, out)) {
+        error.clear();
+        return true;
+    }
+    return SerializeGeneral(out, error);
+}
+
+bool GameSaveData::SerializeGeneral(std::vector<std::uint8_t>& out, std::string& error) const {
     const Nrbf::SaveClasses& c = Classes();
     Nrbf::Document doc;
     Nrbf::ClassObject& root = doc.NewObject(c.gameSaveData);
@@ -165,6 +174,16 @@ bool GameSaveData::Serialize(std::vector<std::uint8_t>& out, std::string& error)
 
 std::optional<GameSaveData> GameSaveData::Deserialize(std::span<const std::uint8_t> bytes,
                                                       std::string& error) {
+    // The layout this build writes, read directly; anything else through the general reader.
+    if (std::optional<GameSaveData> fast = GameSaveStream::Read(bytes)) {
+        error.clear();
+        return fast;
+    }
+    return DeserializeGeneral(bytes, error);
+}
+
+std::optional<GameSaveData> GameSaveData::DeserializeGeneral(std::span<const std::uint8_t> bytes,
+                                                             std::string& error) {
     Nrbf::ReadOptions options;
     options.expectedRootClass = TypeName;
     Nrbf::ReadResult result = Nrbf::NrbfReader::Read(bytes, options);

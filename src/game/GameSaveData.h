@@ -46,6 +46,10 @@ struct GameSaveData {
     // another class. Members the stream lacks keep the defaults above; null texts and arrays read
     // as empty, null fighters and skins are dropped.
     static std::optional<GameSaveData> Deserialize(std::span<const std::uint8_t> bytes, std::string& error);
+    // The same through the general record graph alone. The two above take the direct path
+    // (GameSaveStream) for the layout this build writes; tests hold them to these.
+    bool SerializeGeneral(std::vector<std::uint8_t>& out, std::string& error) const;
+    static std::optional<GameSaveData> DeserializeGeneral(std::span<const std::uint8_t> bytes, std::string& error);
 
     bool operator==(const GameSaveData&) const = default;
 };
