@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/Haptics.h"
 #include "game/Game.h"
+#include "game/GameSaveStream.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
 #include "serialization/SaveClasses.h"
@@ -121,6 +122,14 @@ GameSaveData GameSaveData::Collect() {
 }
 
 bool GameSaveData::Serialize(std::vector<std::uint8_t>& out, std::string& error) const {
+    if (GameSaveStream::Write(*this, out)) {
+        error.clear();
+        return true;
+    }
+    return SerializeGeneral(out, error);
+}
+
+bool GameSaveData::SerializeGeneral(std::vector<std::uint8_t>& out, std::string& error) const {
     const Nrbf::SaveClasses& c = Classes();
     Nrbf::Document doc;
     Nrbf::ClassObject& root = doc.NewObject(c.gameSaveData);
@@ -176,6 +185,18 @@ bool GameSaveData::Serialize(std::vector<std::uint8_t>& out, std::string& error)
 
 std::optional<GameSaveData> GameSaveData::Deserialize(std::span<const std::uint8_t> bytes, std::string& error,
                                                       std::vector<std::string>* missing) {
+    // The layout this build writes (every member present), read directly; anything else through
+    // the general reader.
+    if (std::optional<GameSaveData> fast = GameSaveStream::Read(bytes)) {
+        error.clear();
+        if (missing) missing->clear();
+        return fast;
+    }
+    return DeserializeGeneral(bytes, error, missing);
+}
+
+std::optional<GameSaveData> GameSaveData::DeserializeGeneral(std::span<const std::uint8_t> bytes, std::string& error,
+                                                             std::vector<std::string>* missing) {
     if (missing) missing->clear();
     Nrbf::ReadOptions options;
     options.expectedRootClass = TypeName;
