@@ -142,13 +142,32 @@ TEST_F(SaveKeepingTest, SpecialFilesAreRefusedAndMovedAside) {
 }
 
 // A file that cannot even be opened is intact: it must survive the start untouched.
+// Root opens a file of mode 000, so as root the load runs as nobody: an unprivileged player.
+class AsUnprivileged {
+public:
+    explicit AsUnprivileged(const fs::path& folder) {
+        if (::geteuid() != 0) return;
+        EXPECT_EQ(::chmod(folder.c_str(), 0777), 0);
+        dropped_ = ::seteuid(65534) == 0;
+        EXPECT_TRUE(dropped_) << "could not run as nobody";
+    }
+    ~AsUnprivileged() {
+        if (dropped_) EXPECT_EQ(::seteuid(0), 0);
+    }
+
+private:
+    bool dropped_ = false;
+};
+
 TEST_F(SaveKeepingTest, AFileThatCannotBeOpenedIsKeptWhole) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root opens a file of mode 000";
     const std::vector<std::uint8_t> whole = Encode(Progress());
     Put(SavePath(), whole);
     ASSERT_EQ(::chmod(SavePath().c_str(), 0), 0);
     Engine::LogCapture log;
-    EXPECT_TRUE(Game::LoadData() == GameSaveData{});
+    {
+        AsUnprivileged player(SavePath().parent_path());
+        EXPECT_TRUE(Game::LoadData() == GameSaveData{});
+    }
     EXPECT_EQ(CountContaining(log.Warnings(), "Permission denied"), 1);
     ASSERT_EQ(Kept().size(), 1u);
     ASSERT_EQ(::chmod(Kept()[0].c_str(), 0644), 0);
