@@ -2,9 +2,10 @@
 #include "board/BoardAutoplay.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
-#include "engine/Graphics.h"
 #include "engine/Debug.h"
+#include "engine/Graphics.h"
 #include "engine/Loop.h"
+#include "engine/RegularFile.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/OrvexApp.h"
@@ -14,6 +15,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 
@@ -26,6 +30,45 @@ std::string DefaultScene() {
     return {};
 }
 
+// Whole decimal numbers from 0 to max, nothing else: CLI11 alone takes "-1" for a huge unsigned value
+// and clamps numbers beyond 64 bits.
+CLI::Validator WholeNumber(std::uint64_t max, const std::string& what) {
+    return CLI::Validator(
+        [max, what](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || text.front() == '+' || text.front() == '-' || ec != std::errc() ||
+                ptr != end || value > max)
+                return "expected " + what + " from 0 to " + std::to_string(max) + ", not '" +
+                       Engine::Debug::Printable(text, 40) + "'";
+            return {};
+        },
+        "UINT");
+}
+
+// A folder the saves can live in: named, and a folder if it exists.
+std::string CheckDataDir(std::string& text) {
+    if (text.empty()) return "the folder name is empty";
+    if (Engine::RegularFile::Kind(text) != Engine::RegularFile::Status::Missing &&
+        !std::filesystem::is_directory(text))
+        return "'" + Engine::Debug::Printable(text, 200) + "' is not a folder";
+    return {};
+}
+
+// A new file or a regular one to replace, in a folder that exists.
+std::string CheckScreenshot(std::string& text) {
+    if (text.empty()) return "the file name is empty";
+    const std::filesystem::path path(text);
+    if (Engine::RegularFile::Kind(path) == Engine::RegularFile::Status::NotRegular)
+        return "'" + Engine::Debug::Printable(text, 200) + "' is not a regular file (a " +
+               Engine::RegularFile::KindName(path) + ")";
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    if (!std::filesystem::is_directory(folder))
+        return "the folder '" + Engine::Debug::Printable(folder.string(), 200) + "' does not exist";
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,17 +78,25 @@ int main(int argc, char** argv) {
     bool listScenes = false, autoplay = false, dev = false;
     int width = 540, height = 960;
     cli.add_flag("--headless", options.headless, "Run without a window, in fixed 1/60 s frames");
-    cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")->check(CLI::NonNegativeNumber);
+    // One line per mistake, naming the option.
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return "snackbrawl: " + std::string(e.what()) + " (see --help)\n";
+    });
+    cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
+        ->check(WholeNumber(static_cast<std::uint64_t>(INT_MAX), "a whole number of frames"));
     cli.add_option("--seed", options.seed, "Seed of the random generator (a run repeats exactly)")
+        ->check(WholeNumber(UINT64_MAX, "a whole number"))
         ->each([&](const std::string&) { options.seedGiven = true; });
     cli.add_option("--scene", scene, "Start this scene instead of the game's first one");
     cli.add_flag("--list-scenes", listScenes, "List the scenes that --scene takes");
-    cli.add_option("--data-dir", dataDir, "Folder of the saves, settings and analytics");
+    cli.add_option("--data-dir", dataDir, "Folder of the saves, settings and analytics")
+        ->check(CLI::Validator(CheckDataDir, "FOLDER"));
     cli.add_option("--remote-config", remoteConfig, "Remote configuration document (JSON) to use")
         ->check(CLI::ExistingFile);
     cli.add_option("--ads", ads, "Simulated ad provider: reward, decline or unavailable")
         ->check(CLI::IsMember({"reward", "decline", "unavailable"}));
-    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless)");
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless)")
+        ->check(CLI::Validator(CheckScreenshot, "FILE"));
     cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
     cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
     cli.add_option("--window", width, "Window width in pixels (the height follows the portrait shape)")
@@ -53,7 +104,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     if (listScenes) {
-        for (auto& n : Engine::Scenes::Names()) std::cout << n << "\n";
+        for (auto& n : Engine::Scenes::Names())
+            std::cout << n << "\n";
         return 0;
     }
     height = width * 16 / 9;
@@ -75,7 +127,8 @@ int main(int argc, char** argv) {
     graphics.width = width;
     graphics.height = height;
     if (options.headless) {
-        graphics.backend = options.screenshot.empty() ? Engine::GraphicsBackend::Null : Engine::GraphicsBackend::Offscreen;
+        graphics.backend =
+            options.screenshot.empty() ? Engine::GraphicsBackend::Null : Engine::GraphicsBackend::Offscreen;
         graphics.screenshotPath = options.screenshot;
     } else {
         graphics.backend = Engine::GraphicsBackend::Window;
@@ -96,14 +149,16 @@ int main(int argc, char** argv) {
     if (!scene.empty()) {
         if (!Engine::Scenes::Exists(scene)) {
             std::cerr << "Unknown scene '" << scene << "'. Scenes:";
-            for (auto& n : Engine::Scenes::Names()) std::cerr << " " << n;
+            for (auto& n : Engine::Scenes::Names())
+                std::cerr << " " << n;
             std::cerr << "\n";
             return 2;
         }
         Engine::Scenes::LoadScene(scene);
     }
     int code = Engine::Loop::Run(options);
-    Engine::Graphics::Shutdown();
+    // A screenshot asked for and not written is a failed run.
+    if (!Engine::Graphics::Shutdown() && code == 0) code = 1;
     Engine::AudioDevice::Close();
     return code;
 }

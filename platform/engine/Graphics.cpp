@@ -53,12 +53,13 @@ bool Graphics::Init(const GraphicsOptions& options) {
     return true;
 }
 
-void Graphics::Shutdown() {
+bool Graphics::Shutdown() {
     GraphicsState& g = G();
-    if (!g.initialized) return;
+    if (!g.initialized) return true;
+    bool ok = true;
     if (g.options.backend == GraphicsBackend::Offscreen && !g.options.screenshotPath.empty()) {
         if (!g.drawn) Render();
-        SaveScreenshot(g.options.screenshotPath);
+        ok = SaveScreenshot(g.options.screenshotPath);
     }
     if (g.hook) Loop::RemoveHook(g.hook);
     if (g.options.backend == GraphicsBackend::Window) {
@@ -66,6 +67,7 @@ void Graphics::Shutdown() {
         SdlWindow::Close();
     }
     g = GraphicsState{};
+    return ok;
 }
 
 bool Graphics::initialized() {

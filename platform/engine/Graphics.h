@@ -27,8 +27,9 @@ struct GraphicsOptions {
 namespace Graphics {
 // False when a window was asked for and none could be opened (no display): nothing is set up.
 bool Init(const GraphicsOptions& options);
-// Writes the screenshot (if asked), removes the render pass and closes the window.
-void Shutdown();
+// Writes the screenshot (if asked), removes the render pass and closes the window. False when the
+// screenshot asked for could not be written.
+bool Shutdown();
 bool initialized();
 GraphicsBackend backend();
 

@@ -1,6 +1,7 @@
 #include "engine/Screenshot.h"
 
 #include "engine/Debug.h"
+#include "engine/RegularFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,8 +22,18 @@ bool Screenshot::WritePng(const Framebuffer& frame, const std::filesystem::path&
         Debug::LogError(std::string("Screenshot failed: ") + SDL_GetError());
         return false;
     }
+    // Only a new name or a regular file is replaced: never a device node, FIFO or folder.
+    if (RegularFile::Kind(file) == RegularFile::Status::NotRegular) {
+        SDL_FreeSurface(s);
+        Debug::LogError("Screenshot not written: " + file.string() + " is not a regular file (a " +
+                        RegularFile::KindName(file) + ")");
+        return false;
+    }
     std::filesystem::path tmp = file;
     tmp += ".part";
+    // Made afresh, so nothing a killed run left there (a FIFO, a link) is written through.
+    std::error_code removed;
+    std::filesystem::remove(tmp, removed);
     bool ok = IMG_SavePNG(s, tmp.string().c_str()) == 0;
     SDL_FreeSurface(s);
     std::error_code ec;

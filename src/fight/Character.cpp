@@ -17,6 +17,7 @@
 #include "fight/Ragdoll.h"
 #include "fight/ShoutText.h"
 #include "framework/Log.h"
+#include "framework/Saturating.h"
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
@@ -116,7 +117,7 @@ std::vector<int> Character::GenerateCombo(int connectedCombo) {
 void Character::AnimateCombo(std::vector<int> animationAttacks, int damage, int foodIndex) {
     overKillHappened = false;
     if (FightContext::ImmuneTo(foodIndex)) damage /= 2;
-    if (FightContext::VulnerableTo(foodIndex)) damage *= 2;
+    if (FightContext::VulnerableTo(foodIndex)) damage = Multiplied(damage, 2);
 
     const GameDatabase& db = GameDatabase::Global();
     const OrvexGameConfig& config = Balance::Config;
@@ -135,21 +136,25 @@ void Character::AnimateCombo(std::vector<int> animationAttacks, int damage, int 
     for (AnimationStep& step : steps) {
         if (!IsPlayerCharacter) {
             const int r = Engine::Random::Range(0, 101);
-            if (r < config.BasePlayerBlockChance +
-                        static_cast<int>(config.AdaptiveBlockChance *
-                                         static_cast<float>(Game::AdaptiveFailureCount))) {
+            // Configured chances and shares can be anything: the sums saturate.
+            if (r < Keel::Saturating::Add(
+                        config.BasePlayerBlockChance,
+                        Keel::Saturating::FromFloat(config.AdaptiveBlockChance *
+                                                    static_cast<float>(Game::AdaptiveFailureCount)))) {
                 step.BlockAttack = true;
-                step.DamageAmmount -=
-                    static_cast<int>(config.BasePlayerBlockPercent * static_cast<float>(step.DamageAmmount));
+                step.DamageAmmount = Keel::Saturating::Sub(
+                    step.DamageAmmount, Keel::Saturating::FromFloat(config.BasePlayerBlockPercent *
+                                                                    static_cast<float>(step.DamageAmmount)));
             }
             if (Godmode) step.DamageAmmount = 0;
         } else if (InstaKill) {
             step.DamageAmmount = 999999999;
         }
         const int r = Engine::Random::Range(0, 100);
-        if (r < static_cast<int>(config.AdaptiveCriticalChance *
-                                 static_cast<float>(Game::AdaptiveFailureCount)) +
-                    5 &&
+        if (r < Keel::Saturating::Add(
+                    Keel::Saturating::FromFloat(config.AdaptiveCriticalChance *
+                                                static_cast<float>(Game::AdaptiveFailureCount)),
+                    5) &&
             IsPlayerCharacter) {
             step.DamageCritical = true;
             step.DamageAmmount = Multiplied(step.DamageAmmount, config.CriticalDamageMultiplier);

@@ -10,6 +10,8 @@
 #include "game/GameDatabase.h"
 #include "scenery/Environment.h"
 
+#include <algorithm>
+
 namespace Belmaro {
 
 std::optional<SkinThemes> CharacterCustomisation::lastSkin;
@@ -50,6 +52,8 @@ void CharacterCustomisation::SetSkinByCharacter() {
             return id >= 0 && id < static_cast<int>(fighters.size()) &&
                    fighters[static_cast<size_t>(id)].Unlocked;
         };
+        // A saved id far beyond the roster starts from its last fighter, not two billion steps away.
+        Game::CurrentFighterId = std::min(Game::CurrentFighterId, static_cast<int>(fighters.size()) - 1);
         while (Game::CurrentFighterId > 0 && !fighterUnlocked(Game::CurrentFighterId))
             --Game::CurrentFighterId;
         if (Game::CurrentFighterId >= static_cast<int>(fighters.size()))
@@ -59,6 +63,8 @@ void CharacterCustomisation::SetSkinByCharacter() {
         auto outfitUnlocked = [&](int id) {
             return id >= 0 && id < static_cast<int>(skins.size()) && skins[static_cast<size_t>(id)].Unlocked;
         };
+        Game::CurrentFighterVisual =
+            std::clamp(Game::CurrentFighterVisual, 0, std::max(static_cast<int>(skins.size()) - 1, 0));
         while (!outfitUnlocked(Game::CurrentFighterVisual)) {
             --Game::CurrentFighterVisual;
             if (Game::CurrentFighterVisual <= 0) {

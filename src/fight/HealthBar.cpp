@@ -4,6 +4,7 @@
 #include "fight/FloatingTextSounds.h"
 #include "fight/Player.h"
 #include "framework/Extensions.h"
+#include "framework/Saturating.h"
 #include "tween/Tweening.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ void HealthBar::SubscribeTo(Player* player) {
         player->OnDamage.Subscribe(this, [this](Player* p, int) { ChangeHealth(HealthFraction(p), 0); });
     healSubscription_ = player->OnHeal.Subscribe(this, [this](Player* p, int oldValue) {
         ChangeHealth(HealthFraction(p), p->HealthCapacity);
-        InvokeHealVisual(p->Health - oldValue);
+        InvokeHealVisual(Keel::Saturating::Sub(p->Health, oldValue));
     });
     nameSubscription_ = player->OnNameChange.Subscribe(this, [this](Player* p) { SetBarName(p->Name); });
     Engine::Ref<HealthBar> self(this);

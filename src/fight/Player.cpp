@@ -5,6 +5,7 @@
 #include "fight/ScrollingDamage.h"
 #include "framework/Extensions.h"
 #include "framework/Log.h"
+#include "framework/Saturating.h"
 #include "scenery/Environment.h"
 
 #include <algorithm>
@@ -51,13 +52,13 @@ void Player::SetName(std::string name) {
 
 void Player::Heal(int health) {
     const int old = Health;
-    Health = std::min(HealthCapacity, Health + health);
+    Health = std::min(HealthCapacity, Keel::Saturating::Add(Health, health));
     OnHeal(this, old);
 }
 
 void Player::Damage(int damage) {
     const int old = Health;
-    Health = std::max(0, Health - damage);
+    Health = std::max(0, Keel::Saturating::Sub(Health, damage));
     OnDamage(this, old);
     if (Health <= 0) Kill();
 }

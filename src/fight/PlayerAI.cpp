@@ -3,6 +3,7 @@
 #include "fight/Character.h"
 #include "fight/CharacterCustomisation.h"
 #include "fight/FightContext.h"
+#include "framework/Saturating.h"
 #include "game/Balance.h"
 #include "game/Game.h"
 
@@ -11,7 +12,7 @@
 namespace Belmaro {
 
 void PlayerAI::Setup(int currentLevel) {
-    Level = Balance::EnemyLevel(currentLevel + 1, Game::CurrentEnemy);
+    Level = Balance::EnemyLevel(Keel::Saturating::Add(currentLevel, 1), Game::CurrentEnemy);
     HealthCapacity = Balance::EnemyHealth(Level, FightContext::CurrentEnemyType());
     Heal(HealthCapacity);
 }

@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "flow/MainManager.h"
 #include "framework/Log.h"
+#include "framework/Saturating.h"
 #include "game/Balance.h"
 #include "game/GameDatabase.h"
 #include "game/GameSaveData.h"
@@ -425,14 +426,14 @@ void Game::SetRateUsClicked(bool value) {
 
 bool Game::NextEnemyHasVaultKey() {
     if (CollectedVaultKeys >= Balance::Config.GrantedVaultKeys || AreAllFightersUnlocked()) return false;
-    --NextEnemyWithVaultKey;
+    NextEnemyWithVaultKey = Keel::Saturating::Sub(NextEnemyWithVaultKey, 1);
     if (NextEnemyWithVaultKey > 0) return false;
     NextEnemyWithVaultKey = Balance::Config.VaultKeyEnemyInterval;
     return true;
 }
 
 void Game::CollectVaultKey() {
-    ++CollectedVaultKeys;
+    CollectedVaultKeys = Keel::Saturating::Add(CollectedVaultKeys, 1);
     Log::Message("<b>[VAULT]</b> Collected a key from enemy! <i>(" + std::to_string(CollectedVaultKeys) +
                  ")</i>");
     if (CollectedVaultKeys >= Balance::Config.GrantedVaultKeys)
@@ -468,7 +469,8 @@ int Game::CurrentChainFinisherPower(int chainLength) {
 }
 
 std::pair<int, float> Game::CalculateRandomChestboxAward(int /*playerLevel*/) {
-    return {Engine::Random::Range(15, 60) * (CurrentLevel + 1), 1.0f};
+    return {Keel::Saturating::Mul(Engine::Random::Range(15, 60), Keel::Saturating::Add(CurrentLevel, 1)),
+            1.0f};
 }
 
 bool Game::RollChance(int chance) {

@@ -244,12 +244,18 @@ OrvexGameConfig OrvexGameConfig::FromJson(const nlohmann::json& gameSettings) {
             },
             field.Pointer);
     }
+    // Keys come from outside: printed escaped, and after a few only counted.
+    const auto& keys = Keys();
+    std::size_t unknown = 0;
     for (const auto& [key, value] : gameSettings.items()) {
-        const auto& keys = Keys();
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            Engine::Debug::LogWarning("Remote config `" + key + "` is not a known key. Ignored");
-        }
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        if (++unknown <= UnknownKeysNamed)
+            Engine::Debug::LogWarning("Remote config `" + Engine::Debug::Printable(key, 80) +
+                                      "` is not a known key. Ignored");
     }
+    if (unknown > UnknownKeysNamed)
+        Engine::Debug::LogWarning("Remote config: " + std::to_string(unknown - UnknownKeysNamed) +
+                                  " more unknown keys ignored (" + std::to_string(unknown) + " in all)");
     return config;
 }
 

@@ -89,6 +89,8 @@ struct OrvexGameConfig {
 
     // The keys of the record in declaration order.
     static const std::vector<std::string>& Keys();
+    // Unknown keys warned about one by one; the rest are counted in one line.
+    static constexpr std::size_t UnknownKeysNamed = 5;
 
     bool operator==(const OrvexGameConfig&) const = default;
 };

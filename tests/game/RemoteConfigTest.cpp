@@ -188,6 +188,27 @@ TEST_F(RemoteConfigTest, BadValuesAreIgnoredWithAWarningNamingTheKey) {
     }
 }
 
+// Keys come from outside: control bytes must not reach the terminal, and a document of thousands of
+// junk keys gives a handful of lines, not thousands.
+TEST_F(RemoteConfigTest, UnknownKeysArePrintedEscapedAndSummarised) {
+    log_.Clear();
+    json settings = {{"bad\x1b[31mkey\x07", 1}, {"MinimumEnemyCombo", 1}};
+    OrvexGameConfig::FromJson(settings);
+    EXPECT_EQ(log_.Warnings(),
+              std::vector<std::string>{"Remote config `bad\\x1b[31mkey\\x07` is not a known key. Ignored"});
+
+    log_.Clear();
+    settings = json::object();
+    for (int i = 0; i < 20000; ++i)
+        settings["junk" + std::to_string(100000 + i)] = i;
+    OrvexGameConfig::FromJson(settings);
+    const auto& warnings = log_.Warnings();
+    ASSERT_EQ(warnings.size(), OrvexGameConfig::UnknownKeysNamed + 1);
+    EXPECT_EQ(warnings[0], "Remote config `junk100000` is not a known key. Ignored");
+    EXPECT_EQ(warnings.back(), "Remote config: " + std::to_string(20000 - OrvexGameConfig::UnknownKeysNamed) +
+                                   " more unknown keys ignored (20000 in all)");
+}
+
 TEST_F(RemoteConfigTest, GameSettingsThatAreNoObjectGiveTheDefaults) {
     for (const json& settings :
          {json(nullptr), json(3), json("x"), json::array(), json::parse("[{}]", nullptr, false)}) {
