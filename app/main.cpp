@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/Graphics.h"
 #include "engine/Loop.h"
+#include "engine/Random.h"
 #include "engine/RegularFile.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -12,6 +13,8 @@
 #include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
 #include "sdk/RemoteConfig.h"
+#include "InputScript.h"
+#include "ReplaySession.h"
 
 #include <CLI/CLI.hpp>
 
@@ -101,22 +104,83 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
     cli.add_option("--window", width, "Window width in pixels (the height follows the portrait shape)")
         ->check(CLI::Range(180, 4000));
+    std::string recordPath, replayPath, inputPath;
+    cli.add_option("--input", inputPath, "Headless: feed scripted pointer, key and focus events from FILE")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--record", recordPath, "Write a replay of this run to FILE (windowed runs also keep last.replay in the data folder)");
+    cli.add_option("--replay", replayPath, "Play a recorded run again, headless or in a window, from its own saves")
+        ->excludes("--record")
+        ->excludes("--scene")
+        ->excludes("--seed")
+        ->excludes("--autoplay")
+        ->excludes("--remote-config")
+        ->excludes("--window")
+        ->excludes("--input");
     CLI11_PARSE(cli, argc, argv);
 
+    if (!inputPath.empty()) {
+        std::string error;
+        if (!options.headless) {
+            std::cerr << "snackbrawl: --input: scripted input is for headless runs (add --headless)\n";
+            return 2;
+        }
+        if (!InputScript::Load(inputPath, error)) {
+            std::cerr << "snackbrawl: --input: " << error << "\n";
+            return 2;
+        }
+        options.beforeHeadlessFrame = InputScript::Feeder();
+    }
     if (listScenes) {
         for (auto& n : Engine::Scenes::Names())
             std::cout << n << "\n";
         return 0;
     }
     height = width * 16 / 9;
-    Engine::Application::SetHeadless(options.headless);
-    Engine::Application::SetDevelopmentBuild(dev);
-    Belmaro::BoardAutoplay::Enabled = autoplay;
-    if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(std::filesystem::path(dataDir));
 #ifdef SB_SOURCE_DIR
     Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
     Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
 #endif
+
+    // A replay restores the recorded run's settings and saves; any other run may be recorded.
+    ReplaySession::RunSettings run;
+    run.seed = options.seed;
+    run.seedGiven = options.seedGiven;
+    run.width = width;
+    run.height = height;
+    run.window = !options.headless;
+    run.autoplay = autoplay;
+    run.scene = scene;
+    run.ads = ads;
+    run.remoteConfig = remoteConfig;
+    if (!replayPath.empty()) {
+        std::string error;
+        std::optional<Engine::ReplayData> replay = ReplaySession::Load(replayPath, error);
+        std::filesystem::path folder;
+        if (!replay || !ReplaySession::PrepareReplay(*replay, run, dataDir, folder, error)) {
+            std::cerr << "snackbrawl: --replay: " << error << "\n";
+            return 2;
+        }
+        dataDir = folder.string();
+        // The recorded number of frames: the run ends where the recording ended, and a headless
+        // screenshot shows that last frame.
+        options.frames = static_cast<int>(replay->deltas.size());
+        std::cerr << "Replaying " << replay->deltas.size() << " frames; the run's saves go to " << dataDir << "\n";
+    }
+    width = run.width;
+    height = run.height;
+    scene = run.scene;
+    autoplay = run.autoplay;
+    ads = run.ads;
+    options.seed = run.seed;
+    options.seedGiven = run.seedGiven;
+
+    Engine::Application::SetHeadless(options.headless);
+    Engine::Application::SetDevelopmentBuild(dev);
+    Belmaro::BoardAutoplay::Enabled = autoplay;
+    if (!dataDir.empty()) Engine::Application::SetPersistentDataPath(std::filesystem::path(dataDir));
+    const bool keepLastReplay = replayPath.empty() && !options.headless;
+    if (replayPath.empty() && (!recordPath.empty() || keepLastReplay)) ReplaySession::StartRecording(run);
+    if (options.seedGiven) Engine::Random::InitState(options.seed);
 
     if (!remoteConfig.empty()) OrvexSdk::RemoteConfig::SetPath(remoteConfig);
     if (auto mode = OrvexSdk::ParseAdMode(ads)) OrvexSdk::Ads::SetMode(*mode);
@@ -156,7 +220,16 @@ int main(int argc, char** argv) {
         }
         Engine::Scenes::LoadScene(scene);
     }
+    const std::filesystem::path lastReplay = Engine::Application::persistentDataPath() / "last.replay";
+    if (keepLastReplay) ReplaySession::KeepLastReplay(lastReplay);
     int code = Engine::Loop::Run(options);
+    if (Engine::Replay::mode() == Engine::Replay::Mode::Recording) {
+        if (!recordPath.empty() && !ReplaySession::Write(recordPath) && code == 0) code = 1;
+        if (keepLastReplay) ReplaySession::Write(lastReplay);
+    } else if (Engine::Replay::mode() == Engine::Replay::Mode::Playing && Engine::Replay::Diverged()) {
+        Engine::Debug::LogError("The replay went another way than the recorded run (it asked for more than was recorded)");
+        if (code == 0) code = 3;
+    }
     // A screenshot asked for and not written is a failed run.
     if (!Engine::Graphics::Shutdown() && code == 0) code = 1;
     Engine::AudioDevice::Close();

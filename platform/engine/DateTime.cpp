@@ -1,5 +1,7 @@
 #include "engine/DateTime.h"
 
+#include "engine/Replay.h"
+
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -45,7 +47,7 @@ int64_t LocalOffsetTicks(int64_t unixSeconds) {
     std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
     localtime_r(&t, &local);
-    return static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond;
+    return Replay::LocalOffset(static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
 }
 } // namespace
 
@@ -64,7 +66,7 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
 DateTime DateTime::UtcNow() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     int64_t t = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
-    return {UnixEpochTicks + t, DateTimeKind::Utc};
+    return {Replay::Clock(UnixEpochTicks + t), DateTimeKind::Utc};
 }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }

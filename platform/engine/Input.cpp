@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "engine/Replay.h"
+
 #include "engine/Canvas.h"
 #include "engine/EventSystem.h"
 #include "engine/Loop.h"
@@ -159,23 +161,37 @@ bool Input::anyKeyDown() {
     return false;
 }
 
+// While a replay plays, the platform's live input is dropped and the recorded input is fed in
+// its place; while one records, everything fed is noted.
 void Input::FeedPointer(float x, float y) {
+    if (Replay::LiveInputBlocked()) return;
+    Replay::Note(ReplayEventType::Pointer, 0, 0, x, y);
     S().pending.push_back({FeedKind::Pointer, x, y});
 }
 void Input::FeedPointerLeft() {
+    if (Replay::LiveInputBlocked()) return;
+    Replay::Note(ReplayEventType::PointerLeft);
     S().pending.push_back({FeedKind::PointerLeft});
 }
 void Input::FeedButton(int button, bool down) {
-    if (ValidButton(button)) S().pending.push_back({FeedKind::Button, 0, 0, button, down});
+    if (Replay::LiveInputBlocked() || !ValidButton(button)) return;
+    Replay::Note(ReplayEventType::Button, button, down ? 1 : 0);
+    S().pending.push_back({FeedKind::Button, 0, 0, button, down});
 }
 void Input::FeedKey(KeyCode key, bool down) {
     if (int b = MouseButtonOf(key); b >= 0) return FeedButton(b, down);
-    if (ValidKey(key)) S().pending.push_back({FeedKind::Key, 0, 0, static_cast<int>(key), down});
+    if (Replay::LiveInputBlocked() || !ValidKey(key)) return;
+    Replay::Note(ReplayEventType::Key, static_cast<int>(key), down ? 1 : 0);
+    S().pending.push_back({FeedKind::Key, 0, 0, static_cast<int>(key), down});
 }
 void Input::FeedScroll(float dx, float dy) {
+    if (Replay::LiveInputBlocked()) return;
+    Replay::Note(ReplayEventType::Scroll, 0, 0, dx, dy);
     S().pending.push_back({FeedKind::Scroll, dx, dy});
 }
 void Input::FeedTouchSupported(bool supported) {
+    if (Replay::LiveInputBlocked()) return;
+    Replay::Note(ReplayEventType::TouchSupported, 0, supported ? 1 : 0);
     S().touchSupported = supported;
 }
 

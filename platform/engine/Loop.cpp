@@ -1,5 +1,7 @@
 #include "engine/Loop.h"
 
+#include "engine/Replay.h"
+
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -133,9 +135,21 @@ int Loop::Run(const LoopOptions& options) {
     s.quit = false;
     if (options.seedGiven) Random::InitState(options.seed);
     World& w = World::Get();
-    if (options.headless || !s.platform.pumpEvents) {
+    if (Replay::mode() == Replay::Mode::Playing) {
+        // The recorded frames, with their deltas and input, whatever the window does meanwhile.
+        float dt = 0;
+        const bool window = !options.headless && s.platform.pumpEvents;
+        while (!s.quit && Replay::NextDelta(dt)) {
+            if (window && !s.platform.pumpEvents()) break;
+            Replay::InjectFrame();
+            Step(dt);
+            if (window && s.platform.present) s.platform.present();
+        }
+    } else if (options.headless || !s.platform.pumpEvents) {
         int frame = 0;
         while (!s.quit && (options.frames <= 0 || frame < options.frames)) {
+            if (options.beforeHeadlessFrame) options.beforeHeadlessFrame();
+            Replay::NoteDelta(options.fixedDelta);
             Step(options.fixedDelta);
             ++frame;
         }
@@ -153,6 +167,7 @@ int Loop::Run(const LoopOptions& options) {
             double now = clock();
             float dt = static_cast<float>(now - last);
             last = now;
+            Replay::NoteDelta(dt);
             Step(dt);
             if (s.platform.present) s.platform.present();
             ++frame;

@@ -30,6 +30,8 @@ struct LoopOptions {
     uint64_t seed = 0;        // 0: seeded from the clock
     bool seedGiven = false;
     std::string screenshot;   // headless: write the last frame here
+    // Headless: called before each frame, where a window would pump its events (scripted input).
+    std::function<void()> beforeHeadlessFrame;
 };
 
 class Loop {

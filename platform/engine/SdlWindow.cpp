@@ -1,5 +1,7 @@
 #include "engine/SdlWindow.h"
 
+#include "engine/Replay.h"
+
 #include "engine/Application.h"
 #include "engine/Cursor.h"
 #include "engine/Debug.h"
@@ -34,6 +36,7 @@ WindowState& W() {
 
 void UpdateScreenSize() {
     WindowState& w = W();
+    if (Replay::LiveInputBlocked()) return; // the recorded screen stands
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
     if (dw > 0 && dh > 0 && (dw != Screen::width() || dh != Screen::height())) Screen::SetResolution(dw, dh);
@@ -43,6 +46,7 @@ void UpdateScreenSize() {
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w.window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0 &&
         ww > 0)
         Screen::SetDpi(ddpi * static_cast<float>(dw) / static_cast<float>(ww));
+    Replay::Note(ReplayEventType::Screen, Screen::width(), Screen::height(), Screen::dpi());
 }
 
 // Window coordinates to screen pixels (origin bottom-left, the centre of the pixel under the mouse).
@@ -181,7 +185,8 @@ KeyCode MapKey(SDL_Keycode k) {
 
 void SetFocus(bool focused) {
     WindowState& w = W();
-    if (w.focused == focused) return;
+    if (w.focused == focused || Replay::LiveInputBlocked()) return;
+    Replay::Note(ReplayEventType::Focus, 0, focused ? 1 : 0);
     w.focused = focused;
     Application::SetFocused(focused);
     World::Get().SendApplicationFocus(focused);

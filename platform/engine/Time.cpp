@@ -1,5 +1,7 @@
 #include "engine/Time.h"
 
+#include "engine/Replay.h"
+
 #include <chrono>
 
 namespace Engine {
@@ -20,7 +22,7 @@ const auto kStart = std::chrono::steady_clock::now();
 }
 
 double Time::realtimeSinceStartup() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    return Replay::Realtime(std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count());
 }
 
 void Time::Reset() {

@@ -1,6 +1,7 @@
 #include "sdk/Analytics.h"
 
 #include "engine/Application.h"
+#include "engine/DateTime.h"
 #include "engine/Debug.h"
 #include "sdk/Sdk.h"
 
@@ -49,8 +50,9 @@ void Append(const AnalyticsEvent& e) {
 
 void Record(const char* name, int level, int score) {
     if (!Sdk::IsInitialized() || Sdk::IsConsentWithdrawn()) return;
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    AnalyticsEvent e{name, level, score, std::chrono::duration_cast<std::chrono::seconds>(now).count()};
+    // The engine's clock, so a replayed run stamps its events as the recorded one did.
+    const Engine::DateTime now = Engine::DateTime::UtcNow();
+    AnalyticsEvent e{name, level, score, (now.ticks - Engine::DateTime::UnixEpochTicks) / Engine::TimeSpan::TicksPerSecond};
     S().events.push_back(e);
     Append(e);
 }

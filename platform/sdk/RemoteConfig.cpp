@@ -12,6 +12,9 @@ struct State {
     std::filesystem::path path;
     nlohmann::json document = nlohmann::json::object();
     bool has = false;
+    bool replayed = false;
+    std::optional<std::string> replayedText;
+    std::string replayedOrigin;
 };
 
 State& S() {
@@ -25,7 +28,17 @@ void Refuse(const std::string& origin, const std::string& why) {
 
 } // namespace
 
+void RemoteConfig::SetReplayedText(std::optional<std::string> text, const std::string& origin) {
+    S().replayed = true;
+    S().replayedText = std::move(text);
+    S().replayedOrigin = origin;
+}
+
 bool RemoteConfig::Load() {
+    if (S().replayed) {
+        Clear();
+        return S().replayedText && LoadText(*S().replayedText, S().replayedOrigin);
+    }
     if (!S().path.empty()) return LoadFile(S().path);
     Clear();
     std::optional<std::string> text = Engine::Resources::LoadText(DefaultResource);

@@ -24,6 +24,9 @@ public:
 
     // The file given with --remote-config; empty for the data folder's.
     static void SetPath(const std::filesystem::path& path);
+    // A replayed run reads the document its recording read, whatever the files hold now: Load
+    // takes this text (named `origin` in messages), or no document at all when `text` is empty.
+    static void SetReplayedText(std::optional<std::string> text, const std::string& origin);
     static const std::filesystem::path& Path();
 
     static bool HasDocument();

@@ -152,7 +152,9 @@ public:
         EXPECT_TRUE(dropped_) << "could not run as nobody";
     }
     ~AsUnprivileged() {
-        if (dropped_) EXPECT_EQ(::seteuid(0), 0);
+        if (dropped_) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
     }
 
 private:

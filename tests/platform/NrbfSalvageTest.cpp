@@ -40,7 +40,9 @@ TEST(NrbfSalvage, CutsAndFlipsAreSafeAndKeepWhatCameBefore) {
             EXPECT_EQ(s.members[i].name, full.members[i].name) << cut;
             EXPECT_EQ(s.members[i].intValue, full.members[i].intValue) << cut;
         }
-        if (cut < whole.size() / 4) EXPECT_FALSE(s.stoppedBecause.empty()) << cut;
+        if (cut < whole.size() / 4) {
+            EXPECT_FALSE(s.stoppedBecause.empty()) << cut;
+        }
     }
     std::mt19937 random(7);
     for (int i = 0; i < 2000; ++i) {
