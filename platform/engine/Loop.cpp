@@ -144,6 +144,8 @@ int Loop::Run(const LoopOptions& options) {
             Replay::InjectFrame();
             Step(dt);
             if (window && s.platform.present) s.platform.present();
+            // In a window the run plays at the pace it was recorded at.
+            if (window) std::this_thread::sleep_for(std::chrono::duration<double>(dt));
         }
     } else if (options.headless || !s.platform.pumpEvents) {
         int frame = 0;
