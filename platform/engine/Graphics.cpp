@@ -56,7 +56,8 @@ bool Graphics::Init(const GraphicsOptions& options) {
 void Graphics::Shutdown() {
     GraphicsState& g = G();
     if (!g.initialized) return;
-    if (g.options.backend == GraphicsBackend::Offscreen && !g.options.screenshotPath.empty()) {
+    // A window keeps the last frame it showed, so a window run can leave a screenshot too.
+    if (g.options.backend != GraphicsBackend::Null && !g.options.screenshotPath.empty()) {
         if (!g.drawn) Render();
         SaveScreenshot(g.options.screenshotPath);
     }
