@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--ads", ads, "Simulated ad provider: reward, decline or unavailable")
         ->check(CLI::IsMember({"reward", "decline", "unavailable"}));
-    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless)")
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame when the run ends")
         ->check(CLI::Validator(CheckScreenshot, "FILE"));
     cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
     cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
@@ -190,10 +190,10 @@ int main(int argc, char** argv) {
     Engine::GraphicsOptions graphics;
     graphics.width = width;
     graphics.height = height;
+    graphics.screenshotPath = options.screenshot;
     if (options.headless) {
         graphics.backend =
             options.screenshot.empty() ? Engine::GraphicsBackend::Null : Engine::GraphicsBackend::Offscreen;
-        graphics.screenshotPath = options.screenshot;
     } else {
         graphics.backend = Engine::GraphicsBackend::Window;
     }

@@ -36,7 +36,8 @@ sb_install() {
   fi
 }
 
-# sb_build DIR [cmake options...]: configure once, then build incrementally.
+# sb_build DIR [cmake options...]: configure once, then build incrementally; SB_BUILD_TARGET, when
+# set, builds only that target (./run needs the game, not every test and tool).
 # Compiles go through ccache (kept in ~/.cache/ccache) so a fresh clone or a second checkout
 # rebuilds only what differs; paths are made relative so checkouts share the cache.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
@@ -47,5 +48,5 @@ sb_build() {
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$JOBS"
+  cmake --build "$dir" -j "$JOBS" ${SB_BUILD_TARGET:+--target "$SB_BUILD_TARGET"}
 }

@@ -345,4 +345,15 @@ ScrollingCoin* BuildScrollingCoin() {
     return coin;
 }
 
+Keel::FpsCounter* BuildFpsReadout() {
+    RectTransform* root = Root("FpsReadout", {200, 44});
+    root->SetAnchors({1, 1}, {1, 1});
+    root->SetPivot({1, 1});
+    root->SetAnchoredPosition({-16, -12});
+    Engine::Text* text = Label(root, "", {30, Color::Hex("#B8FFB0"), TextAnchor::UpperRight, 2, 0});
+    auto* counter = root->gameObject()->AddComponent<Keel::FpsCounter>();
+    counter->ReadoutText.Reset(text);
+    return counter;
+}
+
 } // namespace ArenaContent

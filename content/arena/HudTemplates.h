@@ -13,6 +13,7 @@
 #include "fight/ScrollingDamage.h"
 #include "fight/ScrollingFail.h"
 #include "fight/ShoutText.h"
+#include "framework/ui/FpsCounter.h"
 #include "screens/CoinWidget.h"
 #include "screens/CurrencyVFX.h"
 #include "screens/ScrollingCoin.h"
@@ -59,5 +60,9 @@ Engine::RectTransform* BuildFlyingCoin();
 // A full-screen layer with `poolSize` flying coins, a movable origin and the dialogs' origin.
 Belmaro::CurrencyVFX* BuildCurrencyVFX(int poolSize);
 Belmaro::ScrollingCoin* BuildScrollingCoin();
+
+// The development frame-rate readout for a screen's top right corner; it switches itself off
+// outside development builds (--dev).
+Keel::FpsCounter* BuildFpsReadout();
 
 } // namespace ArenaContent

@@ -173,6 +173,9 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     manager->UIFxGroupUpperLayer.Reset(upper);
     manager->CurrencyVFX.Reset(coins);
 
+    // Over everything but the cover, so it reads on any screen.
+    Place(ArenaContent::BuildFpsReadout(), upper);
+
     Transition* cover = BuildTransition();
     manager->ScreenTransition.Reset(cover);
 

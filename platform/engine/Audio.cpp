@@ -1,4 +1,5 @@
 #include "engine/Audio.h"
+#include "engine/AudioQuiet.h"
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -646,6 +647,7 @@ namespace AudioDevice {
 
 bool OpenSdl(int sampleRate, int bufferFrames) {
     Close();
+    QuietSystemAudioErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogWarning(std::string("No audio device: ") + SDL_GetError() + "; sound is mixed silently.");
         OpenNull(sampleRate);

@@ -57,7 +57,8 @@ bool Graphics::Shutdown() {
     GraphicsState& g = G();
     if (!g.initialized) return true;
     bool ok = true;
-    if (g.options.backend == GraphicsBackend::Offscreen && !g.options.screenshotPath.empty()) {
+    // A window keeps the last frame it showed, so a window run can leave a screenshot too.
+    if (g.options.backend != GraphicsBackend::Null && !g.options.screenshotPath.empty()) {
         if (!g.drawn) Render();
         ok = SaveScreenshot(g.options.screenshotPath);
     }

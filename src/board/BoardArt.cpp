@@ -44,10 +44,9 @@ std::string BoardArt::Resolve(std::string_view spriteName) {
     return found;
 }
 
-Engine::SpritePtr BoardArt::Load(std::string_view spriteName, const Engine::SpritePtr& like) {
-    const std::string path = Resolve(spriteName);
-    if (path.empty()) return nullptr;
-    if (!like) return Engine::Sprite::Load(path);
+namespace {
+
+Engine::SpritePtr ShapedPath(const std::string& path, const Engine::SpritePtr& like) {
     // Shaped copies are shared, so a board of blocking tiles makes one sprite, not one per tile.
     using Key = std::tuple<std::string, float, float, float, float, float, float, float>;
     static std::map<Key, Engine::SpritePtr> shaped;
@@ -57,6 +56,26 @@ Engine::SpritePtr BoardArt::Load(std::string_view spriteName, const Engine::Spri
     Engine::SpritePtr sprite = Engine::Sprite::Create(path, like->pivot, like->pixelsPerUnit, like->border);
     if (sprite) shaped.emplace(key, sprite);
     return sprite;
+}
+
+} // namespace
+
+Engine::SpritePtr BoardArt::Load(std::string_view spriteName, const Engine::SpritePtr& like) {
+    const std::string path = Resolve(spriteName);
+    if (path.empty()) return nullptr;
+    if (!like) return Engine::Sprite::Load(path);
+    return ShapedPath(path, like);
+}
+
+Engine::SpritePtr BoardArt::Shaped(const Engine::SpritePtr& sprite, const Engine::SpritePtr& like) {
+    if (!sprite || !like || sprite == like) return sprite;
+    if (sprite->pivot == like->pivot && sprite->pixelsPerUnit == like->pixelsPerUnit && sprite->border == like->border)
+        return sprite;
+    const std::filesystem::path art = Engine::Resources::ContentRoot() / "art";
+    const std::string relative = sprite->file().lexically_relative(art).generic_string();
+    if (relative.empty() || relative.starts_with("..")) return sprite;
+    Engine::SpritePtr shaped = ShapedPath(relative, like);
+    return shaped ? shaped : sprite;
 }
 
 } // namespace Belmaro

@@ -18,6 +18,9 @@ public:
     static std::string Find(std::string_view spriteName);
     // The sprite of a name, shaped like `like` when given; null for an empty or unknown name.
     static Engine::SpritePtr Load(std::string_view spriteName, const Engine::SpritePtr& like = nullptr);
+    // The picture of `sprite` shaped like `like` (pivot, scale, borders); `sprite` itself when
+    // either is missing or the shapes already agree.
+    static Engine::SpritePtr Shaped(const Engine::SpritePtr& sprite, const Engine::SpritePtr& like);
 };
 
 } // namespace Belmaro

@@ -184,7 +184,9 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
 
 void CellField::AdjustToEnvironment(const EnvironmentItems& env) {
     breakableSprites_ = env.FieldBreakableSprites;
-    if (BackgroundRenderer && env.FieldBackgroundSprite) BackgroundRenderer->sprite = env.FieldBackgroundSprite;
+    // The environment's pictures take the shape (slicing, scale) of the slots the board laid out.
+    if (BackgroundRenderer && env.FieldBackgroundSprite)
+        BackgroundRenderer->sprite = BoardArt::Shaped(env.FieldBackgroundSprite, BackgroundRenderer->sprite);
     for (auto& c : Cells) {
         Cell* cell = c.get();
         if (!cell || !cell->Blocking) continue;
@@ -194,7 +196,8 @@ void CellField::AdjustToEnvironment(const EnvironmentItems& env) {
                 cell->BackgroundExtraObject->sprite = BreakableSprite(std::max(cell->Health - 1, 0));
             }
         } else {
-            if (cell->Background && env.FieldBlockSprite) cell->Background->sprite = env.FieldBlockSprite;
+            if (cell->Background && env.FieldBlockSprite)
+                cell->Background->sprite = BoardArt::Shaped(env.FieldBlockSprite, cell->Background->sprite);
             if (cell->BackgroundExtraObject) cell->BackgroundExtraObject->gameObject()->SetActive(false);
         }
     }

@@ -1,5 +1,6 @@
 #include "fight/FloatingText.h"
 
+#include "engine/Canvas.h"
 #include "engine/Debug.h"
 #include "flow/MainManager.h"
 #include "screens/CoinWidget.h"
@@ -68,6 +69,11 @@ CoinWidget* FloatingText::Counter() {
 CurrencyVFX* FloatingText::FlyingCoins() {
     MainManager* m = MainManager::Inst.get();
     return m ? m->CurrencyVFX.get() : nullptr;
+}
+
+float FloatingText::CanvasScale(const Engine::Transform* t) {
+    const Engine::Canvas* canvas = t ? t->gameObject()->GetComponentInParent<Engine::Canvas>() : nullptr;
+    return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
 Engine::Vector3 FloatingText::ScreenPoint(const Engine::Camera* camera, Engine::Vector3 worldPosition) {

@@ -37,6 +37,13 @@ public:
     static Belmaro::CoinWidget* Counter();      // CoinWidget
     static Belmaro::CurrencyVFX* FlyingCoins(); // CurrencyVFX
 
+    // Offsets of the effects on the canvas (a coin's sideways swing, where a rising coin lands)
+    // are given in steps of this many canvas units of the 1080 x 1920 layout.
+    static constexpr float EffectUnit = 40.0f;
+    // World units per canvas unit where `t` is drawn: its root canvas's scale (1 off a canvas),
+    // so an offset looks the same at every window size.
+    static float CanvasScale(const Engine::Transform* t);
+
     // The screen point of a world position as `camera` sees it, on the canvas plane (z = 0); the
     // point itself without a camera.
     static Engine::Vector3 ScreenPoint(const Engine::Camera* camera, Engine::Vector3 worldPosition);

@@ -40,7 +40,7 @@ int CurrencyVFX::FlyTo(Engine::RectTransform* origin, Engine::RectTransform* tar
         coin->SetPosition(origin->position());
         coin->SetLocalScale(Engine::Vector3::one() * Engine::Random::Range(0.7f, 1.3f));
         Engine::Vector3 middle = (coin->position() + to) * 0.5f;
-        middle.x += Engine::Random::Range(-2.0f, 2.0f) * SpreadUnit;
+        middle.x += Engine::Random::Range(-2.0f, 2.0f) * SpreadUnit * FloatingText::CanvasScale(coin);
         CoinRectsOccupied[i] = true;
         coin->gameObject()->SetActive(true);
         const float d = Engine::Random::Range(0.4f, 1.0f) * 0.5f;

@@ -3,6 +3,7 @@
 // the counter as it lands. The icons come from a shared pool: a burst while others are still
 // in flight uses only the free ones.
 #include "engine/Component.h"
+#include "fight/FloatingText.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 
@@ -19,8 +20,8 @@ public:
     Engine::Ref<Engine::RectTransform> Target;                 // where the coins fly
     Engine::Ref<Engine::RectTransform> MovableRect;            // an origin placed at will
     Engine::Ref<Engine::RectTransform> DialogOfflineCoins_Origin;
-    // Canvas units per world unit of the sideways spread of the arcs.
-    float SpreadUnit = 40;
+    // Canvas units per step of the arcs' sideways spread (two steps either way).
+    float SpreadUnit = FloatingText::EffectUnit;
 
     static constexpr int MaxCoinsPerBurst = 12;
 

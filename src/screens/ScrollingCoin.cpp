@@ -72,7 +72,9 @@ void ScrollingCoin::Rise(int coinCount, float delay, Engine::RectTransform* targ
         return;
     }
     Engine::Ref<ScrollingCoin> self(this);
-    Tweening::DOMove(t, target->position() - Engine::Vector3::up() * 0.5f, 0.5f)
+    // It lands half a step under the counter, in canvas units like the flying icons' swing.
+    const float below = 0.5f * FloatingText::EffectUnit * FloatingText::CanvasScale(t);
+    Tweening::DOMove(t, target->position() - Engine::Vector3::up() * below, 0.5f)
         .SetEase(Ease::InFlash)
         .SetDelay(delay + 0.3f)
         .OnComplete([self] {

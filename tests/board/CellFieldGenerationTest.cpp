@@ -130,8 +130,13 @@ TEST_F(CellFieldGenerationTest, TheBoardTakesItsLooksFromTheArenasEnvironmentAlo
     arena.FieldBackgroundSprite = BoardArt::Load("cards/pizza");
     arena.FieldBlockSprite = BoardArt::Load("cards/donut");
     arena.FieldBreakableSprites = {BoardArt::Load("cards/chips"), BoardArt::Load("cards/energy")};
+    const Engine::SpritePtr slot = field->BackgroundRenderer->sprite;
+    ASSERT_TRUE(slot && slot->HasBorder()) << "the board's background is sliced";
     field->GenerateFromData(Tiles({"P#BB"}), ItemTemplate::DatabaseCards(), true, &arena);
     EXPECT_EQ(SpriteFile(field->BackgroundRenderer.get()), "pizza.svg");
+    // The picture takes the slot's shape, so the background still stretches by its slices.
+    EXPECT_EQ(field->BackgroundRenderer->sprite->border, slot->border);
+    EXPECT_EQ(field->BackgroundRenderer->sprite->pixelsPerUnit, slot->pixelsPerUnit);
     EXPECT_EQ(SpriteFile(Cell(1, 0)->Background.get()), "donut.svg");
     EXPECT_EQ(SpriteFile(Cell(2, 0)->BackgroundExtraObject.get()), "energy.svg"); // two hits left
     EXPECT_EQ(field->BreakableSprite(0), arena.FieldBreakableSprites[0]);

@@ -3,6 +3,7 @@
 #include "fight/HudFixture.h"
 
 #include "engine/ParticleSystem.h"
+#include "engine/Screen.h"
 #include "framework/Extensions.h"
 #include "screens/CoinGenerator.h"
 #include "screens/CoinWidget.h"
@@ -10,6 +11,8 @@
 #include "screens/ScrollingCoin.h"
 #include "screens/WidgetCoins.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -235,6 +238,56 @@ TEST_F(ScrollingCoinTest, CoinsArePaidWhenTheCoinLands) {
     Seconds(0.6f);
     EXPECT_EQ(counter->ShownCoins(), 125); // the counter bounced and counted
     EXPECT_EQ(Game::Coins, 125);           // paid once
+}
+
+TEST_F(ScrollingCoinTest, TheCoinsOffsetsAreCanvasUnitsAtEveryWindowSize) {
+    // The rising coin lands half a step (20 canvas units) under the counter, and the icons'
+    // sideways swing scales with the canvas: the same picture at any window size.
+    std::vector<float> swings;
+    for (int width : {1080, 540}) {
+        Engine::Screen::SetResolution(width, width * 16 / 9);
+        Frames(1); // the canvas takes the new scale
+        const float scale = static_cast<float>(width) / 1080.0f;
+        ASSERT_NEAR(Belmaro::FloatingText::CanvasScale(target), scale, 1e-4f);
+        ScrollingCoin* coin = Coin();
+        Engine::Transform* rect = coin->MyRect.get();
+        rect->SetPosition(target->position() + Vector3{0, -600 * scale, 0});
+        coin->Rise(1, 0, target);
+        const Vector3 counterAt = target->position();
+        Engine::Ref<ScrollingCoin> alive(coin);
+        Seconds(0.75f);
+        Vector3 last;
+        while (alive) {
+            last = rect->position();
+            Engine::Loop::Step(0.0005f);
+        }
+        EXPECT_NEAR(last.x, counterAt.x, 1.0f) << width;
+        EXPECT_NEAR(counterAt.y - last.y, 20 * scale, 1.0f) << width;
+        Seconds(1.0f);
+
+        Engine::Random::InitState(7);
+        float widest = 0;
+        // How far aside from the straight path an icon swings, measured across at its height.
+        Engine::RectTransform* from = vfx->MovableRect.get();
+        ASSERT_NE(from, nullptr);
+        from->SetPosition(target->position() + Vector3{-200 * scale, -900 * scale, 0});
+        const Vector3 start = from->position(), end = target->position();
+        auto pathX = [&](float y) { return start.x + (y - start.y) * (end.x - start.x) / (end.y - start.y); };
+        vfx->FlyTo(from, target, 0);
+        for (int f = 0; f < 70; ++f) {
+            Frames(1);
+            for (const auto& icon : vfx->CoinRects)
+                if (icon->gameObject()->activeSelf())
+                    widest = std::max(widest, std::fabs(icon->position().x - pathX(icon->position().y)));
+        }
+        swings.push_back(widest);
+        Seconds(1.0f);
+    }
+    Engine::Screen::SetResolution(1080, 1920);
+    ASSERT_EQ(swings.size(), 2u);
+    EXPECT_GT(swings[0], 10.0f);
+    EXPECT_LE(swings[0], 2 * 40.0f + 1);
+    EXPECT_NEAR(swings[1], swings[0] * 0.5f, 1.0f);
 }
 
 TEST_F(ScrollingCoinTest, WithoutATargetCoinsArePaidAtOnce) {
