@@ -9,6 +9,7 @@
 #include "engine/RegularFile.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/SvgCache.h"
 #include "game/OrvexApp.h"
 #include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
@@ -201,6 +202,9 @@ int main(int argc, char** argv) {
         std::cerr << "No display to open a window on. Run with --headless (and --frames N) instead.\n";
         return 1;
     }
+    // A picture reaching a new size class mid-play is rasterised on worker threads and drawn
+    // from its nearest class for these frames (window and headless alike, so they match).
+    Engine::SvgCache::SetLevelDelay(3);
     // Rewarded and interstitial ads cover the screen while they play.
     OrvexSdk::AdPanel::Ensure();
     if (options.headless) {

@@ -1,5 +1,7 @@
 #include "engine/RenderPipeline.h"
 
+#include "engine/SvgCache.h"
+
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/SortingLayer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteMask.h"
+#include "engine/SvgCache.h"
 #include "engine/UIDrawContext.h"
 #include "engine/UIGraphic.h"
 
@@ -229,6 +232,8 @@ void RenderPipeline::Render(Framebuffer& frame) {
     g_stats = {};
     if (frame.width() != Screen::width() || frame.height() != Screen::height())
         frame.Resize(Screen::width(), Screen::height());
+    SvgCache::SetFrameSize(frame.width(), frame.height());
+    SvgCache::BeginFrame();
     SoftwareRasterizer raster(frame);
     // The whole frame is queued and drawn band by band: the frame stays in the cache, and what
     // opaque pictures cover (the clear, backdrops under the scene) is never drawn.

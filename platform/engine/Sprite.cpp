@@ -15,13 +15,6 @@ std::unordered_map<std::string, SpritePtr>& Loaded() {
     return m;
 }
 
-// Rounds a side up to the next step of a geometric ladder (exact below 24 pixels).
-int Bucket(float v) {
-    if (v <= 24.0f) return std::max(1, static_cast<int>(std::ceil(v)));
-    const float step = 1.0625f;
-    float k = std::ceil(std::log(v / 24.0f) / std::log(step) - 1e-4f);
-    return static_cast<int>(std::ceil(24.0f * std::pow(step, k) - 1e-3f));
-}
 } // namespace
 
 SpritePtr Sprite::Load(std::string_view artPath) {
@@ -76,23 +69,17 @@ Rect Sprite::bounds() const {
 
 TexturePtr Sprite::TextureFor(float width, float height, bool exact) const {
     if (fixed_) return fixed_;
-    int w, h;
-    if (exact) {
-        w = std::max(1, static_cast<int>(std::lround(width)));
-        h = std::max(1, static_cast<int>(std::lround(height)));
-    } else {
-        w = Bucket(width);
-        h = Bucket(height);
-    }
-    // A picture far larger than the screen (a backdrop scaled up to cover) is rasterised at a
-    // capped area and magnified when drawn: 64 MB textures would cost more than they show.
-    const double area = static_cast<double>(w) * h;
-    if (area > SvgCache::MaxTexels) {
-        double k = std::sqrt(SvgCache::MaxTexels / area);
+    int w = std::max(1, static_cast<int>(std::lround(width)));
+    int h = std::max(1, static_cast<int>(std::lround(height)));
+    // No picture gets more texels than the frame has pixels: a backdrop scaled up to cover, or
+    // the near end of a road seen in perspective, is magnified when drawn instead.
+    const double area = static_cast<double>(w) * h, most = SvgCache::maxTexels();
+    if (area > most) {
+        const double k = std::sqrt(most / area);
         w = std::max(1, static_cast<int>(w * k));
         h = std::max(1, static_cast<int>(h * k));
     }
-    return SvgCache::Get(file_, w, h);
+    return SvgCache::Level(file_, w, h, exact);
 }
 
 } // namespace Engine

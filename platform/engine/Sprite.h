@@ -42,8 +42,9 @@ public:
     // Local bounds in units: size / pixelsPerUnit around the pivot.
     Rect bounds() const;
 
-    // The picture for a draw of about width x height pixels. `exact` asks for that very size;
-    // otherwise sizes are rounded up to steps of about 6 % so that animated sizes reuse textures.
+    // The picture for a draw of about width x height pixels, from its size class (SvgCache::
+    // Level): `exact` makes a class's first raster that very size (a settled draw, copied 1:1),
+    // otherwise the class's largest. Capped at the frame's pixel count.
     TexturePtr TextureFor(float width, float height, bool exact = true) const;
 
 private:

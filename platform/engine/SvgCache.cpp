@@ -7,45 +7,55 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <list>
+#include <memory>
 #include <regex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#ifndef SB_NO_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
 namespace Engine {
 
 namespace {
 
+// A file as the cache knows it. Vector files are read again for each raster (a few KB, far
+// cheaper than the raster), so no file stays in memory.
 struct Source {
     bool ok = false;
     bool vector = false;
-    std::vector<char> bytes; // the file (vector pictures are parsed from it per size)
-    TexturePtr bitmap;       // raster pictures, at their own size
+    std::string path;
+    uint32_t content = 0; // files with equal bytes share one number, and so their rasters
+    TexturePtr bitmap;    // raster pictures, at their own size
     Vector2 size;
 };
 
 struct Entry {
-    std::string key;
+    uint64_t key;
     TexturePtr texture;
 };
 
-struct Cache {
-    std::unordered_map<std::string, Source> sources;
-    std::list<Entry> lru; // most recent first
-    std::unordered_map<std::string, std::list<Entry>::iterator> index;
-    size_t bytes = 0;
-    size_t budget = 192u << 20;
-    size_t rasters = 0;
+// One raster to make, on a worker or at once.
+struct Job {
+    std::string path;
+    Vector2 native;
+    int width = 0, height = 0;
+    uint64_t due = 0; // the frame that draws it
+    TexturePtr result;
+    std::atomic<bool> done = false;
 };
-
-Cache& C() {
-    static Cache c;
-    return c;
-}
 
 TexturePtr FromSurface(SDL_Surface* s) {
     if (!s) return nullptr;
@@ -59,66 +69,17 @@ TexturePtr FromSurface(SDL_Surface* s) {
     return t;
 }
 
-bool LooksLikeSvg(const std::filesystem::path& file) {
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    return ext == ".svg";
-}
-
-Source& SourceOf(const std::filesystem::path& file) {
-    Cache& c = C();
-    std::string key = file.string();
-    auto it = c.sources.find(key);
-    if (it != c.sources.end()) return it->second;
-    Source& src = c.sources[key];
+bool ReadFile(const std::string& path, std::string& bytes) {
     std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > Resources::MaxFileSize) {
-        Debug::LogError("Picture not found or unreadable: " + key);
-        return src;
-    }
-    std::ifstream in(file, std::ios::binary);
-    src.bytes.resize(static_cast<size_t>(size));
-    if (!in.read(src.bytes.data(), static_cast<std::streamsize>(size))) {
-        Debug::LogError("Picture not found or unreadable: " + key);
-        src.bytes.clear();
-        return src;
-    }
-    src.vector = LooksLikeSvg(file);
-    if (src.vector) {
-        // The size is in the root element: reading it there spares a full rasterisation per
-        // picture at start-up (most of the first frame's time before).
-        if (auto size = SvgCache::SvgHeaderSize(std::string_view(src.bytes.data(), src.bytes.size()))) {
-            src.size = *size;
-            src.ok = true;
-            return src;
-        }
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-    SDL_Surface* s = src.vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-    if (!s || s->w <= 0 || s->h <= 0) {
-        if (s) SDL_FreeSurface(s);
-        Debug::LogError("Picture could not be decoded: " + key);
-        src.bytes.clear();
-        return src;
-    }
-    src.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
-    if (src.vector)
-        SDL_FreeSurface(s);
-    else {
-        src.bitmap = FromSurface(s);
-        src.bytes.clear();
-        src.bytes.shrink_to_fit();
-    }
-    src.ok = true;
-    return src;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > Resources::MaxFileSize) return false;
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(static_cast<size_t>(size));
+    return static_cast<bool>(in.read(bytes.data(), static_cast<std::streamsize>(size)));
 }
 
-// The same picture with its root element set to width x height and its aspect let go, so a
-// stretched draw is rasterised sharp at its own size rather than scaled afterwards.
-std::string Stretched(const Source& src, int width, int height) {
-    std::string text(src.bytes.begin(), src.bytes.end());
+std::string Stretched(const std::string& svg, Vector2 native, int width, int height) {
+    const std::string& text = svg;
     size_t open = text.find("<svg");
     if (open == std::string::npos) return text;
     size_t close = text.find('>', open);
@@ -127,10 +88,203 @@ std::string Stretched(const Source& src, int width, int height) {
     static const std::regex drop(R"re(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
     tag = std::regex_replace(tag, drop, "");
     if (tag.find("viewBox") == std::string::npos)
-        tag += " viewBox=\"0 0 " + std::to_string(src.size.x) + " " + std::to_string(src.size.y) + "\"";
+        tag += " viewBox=\"0 0 " + std::to_string(native.x) + " " + std::to_string(native.y) + "\"";
     tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
            "\" preserveAspectRatio=\"none\"";
     return text.substr(0, open) + tag + text.substr(close);
+}
+
+// Thread-safe: reads the file and rasterises it; null when either fails.
+TexturePtr Rasterise(const std::string& path, Vector2 native, int width, int height) {
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return nullptr;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float own = native.x / native.y;
+    // A stretched draw is rasterised sharp at its own shape rather than scaled afterwards.
+    if (std::fabs(aspect / own - 1.0f) > 0.01f) bytes = Stretched(bytes, native, width, height);
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TexturePtr t = FromSurface(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    return t;
+}
+
+void Run(Job& job) {
+    job.result = Rasterise(job.path, job.native, job.width, job.height);
+}
+
+// Workers that make rasters while frames go on. Without threads (SB_NO_THREADS) a job runs
+// when it is due: the frames show the same pixels either way.
+class Workers {
+public:
+    ~Workers() { Stop(); }
+
+    void Submit(const std::shared_ptr<Job>& job) {
+#ifndef SB_NO_THREADS
+        Start();
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(job);
+        }
+        wake_.notify_one();
+#else
+        (void)job;
+#endif
+    }
+
+    // Until the job is done; runs it here when no worker has taken it yet.
+    void Finish(const std::shared_ptr<Job>& job) {
+#ifndef SB_NO_THREADS
+        std::unique_lock lock(mutex_);
+        auto it = std::find(queue_.begin(), queue_.end(), job);
+        if (it != queue_.end()) {
+            queue_.erase(it);
+            lock.unlock();
+            Run(*job);
+            lock.lock();
+            job->done = true;
+            return;
+        }
+        done_.wait(lock, [&] { return job->done.load(); });
+#else
+        if (!job->done) {
+            Run(*job);
+            job->done = true;
+        }
+#endif
+    }
+
+    void Stop() {
+#ifndef SB_NO_THREADS
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_)
+            t.join();
+        threads_.clear();
+        queue_.clear();
+        stopping_ = false;
+#endif
+    }
+
+private:
+#ifndef SB_NO_THREADS
+    void Start() {
+        if (!threads_.empty()) return;
+        // The main thread keeps a core; a phone has four to eight.
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned n = std::clamp(cores - 1, 1u, 3u);
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this] { Loop(); });
+    }
+
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            std::shared_ptr<Job> job = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            Run(*job);
+            lock.lock();
+            job->done = true;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<std::shared_ptr<Job>> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+#endif
+};
+
+struct Cache {
+    std::unordered_map<std::string, Source> sources;
+    std::unordered_multimap<size_t, uint32_t> contents; // hash of the bytes -> content number
+    std::vector<std::string> contentPaths;               // content number -> its first file
+    std::list<Entry> lru; // most recent first
+    std::unordered_map<uint64_t, std::list<Entry>::iterator> index;
+    std::unordered_map<uint64_t, std::shared_ptr<Job>> pending;
+    Workers workers;
+    size_t bytes = 0;
+    size_t budget = 192u << 20;
+    bool budgetSet = false;
+    double budgetPixels = 0;
+    double maxTexels = 2304.0 * 2304.0;
+    size_t rasters = 0;
+    size_t blocking = 0;
+    int delay = 0;
+    uint64_t frame = 0;
+};
+
+Cache& C() {
+    static Cache c;
+    return c;
+}
+
+bool LooksLikeSvg(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return ext == ".svg";
+}
+
+uint32_t ContentOf(Cache& c, const std::string& path, const std::string& bytes) {
+    const size_t hash = std::hash<std::string_view>{}(bytes);
+    auto [lo, hi] = c.contents.equal_range(hash);
+    for (auto it = lo; it != hi; ++it) {
+        std::string other;
+        if (ReadFile(c.contentPaths[it->second], other) && other == bytes) return it->second;
+    }
+    const auto id = static_cast<uint32_t>(c.contentPaths.size());
+    c.contentPaths.push_back(path);
+    c.contents.emplace(hash, id);
+    return id;
+}
+
+Source& SourceOf(const std::filesystem::path& file) {
+    Cache& c = C();
+    std::string key = file.string();
+    auto it = c.sources.find(key);
+    if (it != c.sources.end()) return it->second;
+    Source& src = c.sources[key];
+    src.path = key;
+    std::string bytes;
+    if (!ReadFile(key, bytes)) {
+        Debug::LogError("Picture not found or unreadable: " + key);
+        return src;
+    }
+    src.vector = LooksLikeSvg(file);
+    if (src.vector) {
+        // The size is in the root element: reading it there spares a full rasterisation per
+        // picture at start-up (most of the first frame's time before).
+        if (auto size = SvgCache::SvgHeaderSize(bytes)) {
+            src.size = *size;
+            src.content = ContentOf(c, key, bytes);
+            src.ok = true;
+            return src;
+        }
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = src.vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!s || s->w <= 0 || s->h <= 0) {
+        if (s) SDL_FreeSurface(s);
+        Debug::LogError("Picture could not be decoded: " + key);
+        return src;
+    }
+    src.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+    if (src.vector) {
+        SDL_FreeSurface(s);
+        src.content = ContentOf(c, key, bytes);
+    } else {
+        src.bitmap = FromSurface(s);
+    }
+    src.ok = true;
+    return src;
 }
 
 void Evict(Cache& c) {
@@ -140,6 +294,39 @@ void Evict(Cache& c) {
         c.index.erase(e.key);
         c.lru.pop_back();
     }
+}
+
+// Exact sizes and size classes live in separate key spaces.
+uint64_t Key(uint32_t content, bool level, int w, int h) {
+    return (static_cast<uint64_t>(content) << 33) | (static_cast<uint64_t>(level) << 32) |
+           (static_cast<uint64_t>(w & 0xFFFF) << 16) | static_cast<uint64_t>(h & 0xFFFF);
+}
+
+TexturePtr Find(Cache& c, uint64_t key) {
+    auto it = c.index.find(key);
+    if (it == c.index.end()) return nullptr;
+    c.lru.splice(c.lru.begin(), c.lru, it->second);
+    return it->second->texture;
+}
+
+void Keep(Cache& c, uint64_t key, const TexturePtr& t) {
+    c.lru.push_front({key, t});
+    c.index[key] = c.lru.begin();
+    c.bytes += t->ByteSize();
+    Evict(c);
+}
+
+// A raster made on this thread while the frame waits.
+TexturePtr RasteriseNow(Cache& c, Source& src, int width, int height) {
+    ++c.rasters;
+    ++c.blocking;
+    TexturePtr t = Rasterise(src.path, src.size, width, height);
+    if (!t) {
+        // The header read fine but the picture does not: said once, then the picture is gone.
+        Debug::LogError("Picture could not be decoded: " + src.path);
+        src.ok = false;
+    }
+    return t;
 }
 
 } // namespace
@@ -196,6 +383,23 @@ std::optional<Vector2> SvgCache::NativeSize(const std::filesystem::path& file) {
     return s.size;
 }
 
+namespace {
+constexpr int LadderStart = 16; // sides up to this are classes of their own
+constexpr double LadderStep = 1.189207115002721; // 2^(1/4)
+} // namespace
+
+int SvgCache::SizeClass(int pixels) {
+    if (pixels <= LadderStart) return std::max(1, pixels);
+    const double k = std::ceil(std::log(static_cast<double>(pixels) / LadderStart) / std::log(LadderStep) - 1e-9);
+    return LadderStart + static_cast<int>(k);
+}
+
+int SvgCache::ClassSize(int sizeClass) {
+    if (sizeClass <= LadderStart) return std::max(1, sizeClass);
+    const double top = LadderStart * std::pow(LadderStep, sizeClass - LadderStart);
+    return std::min(MaxSide, static_cast<int>(std::floor(top + 1e-6)));
+}
+
 TexturePtr SvgCache::Get(const std::filesystem::path& file, int width, int height) {
     Source& src = SourceOf(file);
     if (!src.ok) return nullptr;
@@ -203,39 +407,98 @@ TexturePtr SvgCache::Get(const std::filesystem::path& file, int width, int heigh
     width = std::clamp(width, 1, MaxSide);
     height = std::clamp(height, 1, MaxSide);
     Cache& c = C();
-    std::string key = file.string() + '#' + std::to_string(width) + 'x' + std::to_string(height);
-    if (auto it = c.index.find(key); it != c.index.end()) {
-        c.lru.splice(c.lru.begin(), c.lru, it->second);
-        return it->second->texture;
-    }
-    float aspect = static_cast<float>(width) / static_cast<float>(height);
-    float native = src.size.x / src.size.y;
-    SDL_RWops* rw;
-    std::string stretched;
-    if (std::fabs(aspect / native - 1.0f) > 0.01f) {
-        stretched = Stretched(src, width, height);
-        rw = SDL_RWFromConstMem(stretched.data(), static_cast<int>(stretched.size()));
-    } else {
-        rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-    }
-    TexturePtr t = FromSurface(IMG_LoadSizedSVG_RW(rw, width, height));
-    SDL_RWclose(rw);
-    ++c.rasters;
-    if (!t) {
-        // The header read fine but the picture does not: said once, then the picture is gone.
-        Debug::LogError("Picture could not be decoded: " + file.string());
-        src.ok = false;
-        return nullptr;
-    }
-    c.lru.push_front({key, t});
-    c.index[key] = c.lru.begin();
-    c.bytes += t->ByteSize();
-    Evict(c);
+    const uint64_t key = Key(src.content, false, width, height);
+    if (TexturePtr t = Find(c, key)) return t;
+    TexturePtr t = RasteriseNow(c, src, width, height);
+    if (t) Keep(c, key, t);
     return t;
+}
+
+TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int height, bool exact) {
+    Source& src = SourceOf(file);
+    if (!src.ok) return nullptr;
+    if (!src.vector) return src.bitmap;
+    width = std::clamp(width, 1, MaxSide);
+    height = std::clamp(height, 1, MaxSide);
+    Cache& c = C();
+    const int cx = SizeClass(width), cy = SizeClass(height);
+    const uint64_t key = Key(src.content, true, cx, cy);
+    if (TexturePtr t = Find(c, key)) return t;
+    const int w = exact ? width : std::max(width, ClassSize(cx));
+    const int h = exact ? height : std::max(height, ClassSize(cy));
+    if (c.delay > 0) {
+        // The nearest class of the same shape already made stands in until this one is due.
+        TexturePtr near;
+        for (int d = 1; d <= 16 && !near; ++d)
+            for (int s : {d, -d})
+                if (!near && cx + s >= 1 && cy + s >= 1) near = Find(c, Key(src.content, true, cx + s, cy + s));
+        if (near) {
+            if (!c.pending.count(key)) {
+                auto job = std::make_shared<Job>();
+                job->path = src.path;
+                job->native = src.size;
+                job->width = w;
+                job->height = h;
+                job->due = c.frame + static_cast<uint64_t>(c.delay);
+                c.pending.emplace(key, job);
+                ++c.rasters;
+                c.workers.Submit(job);
+            }
+            return near;
+        }
+    }
+    // Nothing to stand in (the first time a picture is drawn): made now.
+    TexturePtr t = RasteriseNow(c, src, w, h);
+    if (t) Keep(c, key, t);
+    return t;
+}
+
+void SvgCache::BeginFrame() {
+    Cache& c = C();
+    ++c.frame;
+    if (c.pending.empty()) return;
+    for (auto it = c.pending.begin(); it != c.pending.end();) {
+        const std::shared_ptr<Job>& job = it->second;
+        if (job->due > c.frame) {
+            ++it;
+            continue;
+        }
+        if (!job->done) ++c.blocking;
+        c.workers.Finish(job);
+        if (job->result)
+            Keep(c, it->first, job->result);
+        else
+            Debug::LogError("Picture could not be decoded: " + job->path);
+        it = c.pending.erase(it);
+    }
+}
+
+void SvgCache::SetLevelDelay(int frames) {
+    C().delay = std::max(0, frames);
+}
+int SvgCache::levelDelay() {
+    return C().delay;
+}
+
+void SvgCache::SetFrameSize(int width, int height) {
+    Cache& c = C();
+    const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
+    c.maxTexels = std::max(256.0 * 256.0, pixels);
+    if (!c.budgetSet && c.budgetPixels != pixels) {
+        c.budgetPixels = pixels;
+        // Three frames' worth of pictures: everything a fight scene draws at once, with room
+        // for the classes a close-up passes through.
+        c.budget = std::max<size_t>(12u << 20, static_cast<size_t>(pixels * 4 * 3));
+        Evict(c);
+    }
+}
+double SvgCache::maxTexels() {
+    return C().maxTexels;
 }
 
 void SvgCache::SetBudget(size_t bytes) {
     C().budget = bytes;
+    C().budgetSet = true;
     Evict(C());
 }
 size_t SvgCache::budget() {
@@ -247,13 +510,22 @@ size_t SvgCache::bytesUsed() {
 size_t SvgCache::rasterCount() {
     return C().rasters;
 }
+size_t SvgCache::blockingRasters() {
+    return C().blocking;
+}
 
 void SvgCache::Clear() {
     Cache& c = C();
+    for (auto& [key, job] : c.pending)
+        c.workers.Finish(job);
+    c.pending.clear();
     c.lru.clear();
     c.index.clear();
     c.sources.clear();
+    c.contents.clear();
+    c.contentPaths.clear();
     c.bytes = 0;
+    c.frame = 0;
 }
 
 } // namespace Engine

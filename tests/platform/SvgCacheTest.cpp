@@ -27,6 +27,8 @@ protected:
     }
     void TearDown() override {
         SvgCache::SetBudget(192u << 20);
+        SvgCache::SetLevelDelay(0);
+        SvgCache::SetFrameSize(2304, 2304);
         SvgCache::Clear();
         Sprite::ClearCache();
         Resources::SetContentRoot({});
@@ -73,11 +75,75 @@ TEST_F(SvgCacheTest, SpriteSizesStepWhileAnimatingAndHugeSizesAreCapped) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->bounds(), (Rect{-0.5f, -0.5f, 1, 1}));
     EXPECT_EQ(s->TextureFor(87.3f, 87.3f)->width(), 87);
-    // Animated sizes share steps.
-    EXPECT_EQ(s->TextureFor(104, 104, false), s->TextureFor(108, 108, false));
     TexturePtr huge = s->TextureFor(20000, 20000);
     ASSERT_TRUE(huge);
-    EXPECT_LE(static_cast<double>(huge->width()) * huge->height(), SvgCache::MaxTexels);
+    EXPECT_LE(static_cast<double>(huge->width()) * huge->height(), SvgCache::maxTexels());
+}
+
+// A side's class is a step of 2^(1/4); every size of a class is drawn from one raster, made at
+// the class's largest size (never smaller than the draw) unless the first draw was settled.
+TEST_F(SvgCacheTest, SizesOfOneClassShareOneRaster) {
+    for (int s = 1; s < 3000; ++s) {
+        const int k = SvgCache::SizeClass(s);
+        ASSERT_GE(SvgCache::ClassSize(k), s);
+        ASSERT_LE(SvgCache::ClassSize(k), std::max(s, static_cast<int>(s * 1.19 + 1)));
+        if (s > 1) ASSERT_LE(SvgCache::SizeClass(s - 1), k) << "the ladder only climbs";
+    }
+    SpritePtr sprite = Sprite::Load("test/square.svg");
+    ASSERT_TRUE(sprite);
+    const size_t before = SvgCache::rasterCount();
+    const int k = SvgCache::SizeClass(100);
+    TexturePtr first = sprite->TextureFor(100, 100, false);
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(first->width(), SvgCache::ClassSize(k), 1); // the rasteriser may round up
+    for (int s = 90; s <= 110; ++s)
+        if (SvgCache::SizeClass(s) == k) EXPECT_EQ(sprite->TextureFor(s, s, false), first) << s;
+    EXPECT_EQ(sprite->TextureFor(100, 100, true), first) << "settling in the class rasterises nothing more";
+    EXPECT_EQ(SvgCache::rasterCount(), before + 1);
+}
+
+// With a delay, a class not made yet is drawn from the nearest one until it is due, then waited
+// for: what a frame shows depends only on the frames, whatever the worker threads did.
+TEST_F(SvgCacheTest, ANewClassStandsInForItsFramesThenArrives) {
+    SvgCache::SetLevelDelay(3);
+    SpritePtr sprite = Sprite::Load("test/square.svg");
+    ASSERT_TRUE(sprite);
+    SvgCache::BeginFrame();
+    TexturePtr small = sprite->TextureFor(50, 50, false);
+    ASSERT_TRUE(small) << "the first raster of a picture is made at once: nothing could stand in";
+    const size_t blocking = SvgCache::blockingRasters();
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(sprite->TextureFor(80, 80, false), small) << frame;
+        SvgCache::BeginFrame();
+    }
+    TexturePtr large = sprite->TextureFor(80, 80, false);
+    ASSERT_TRUE(large);
+    EXPECT_NEAR(large->width(), SvgCache::ClassSize(SvgCache::SizeClass(80)), 1);
+    EXPECT_EQ(large->Texel(large->width() / 2, large->height() / 2), small->Texel(25, 25)) << "the same picture";
+    EXPECT_LE(SvgCache::blockingRasters(), blocking + 1);
+}
+
+TEST_F(SvgCacheTest, FilesWithTheSameContentShareTheirRasters) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sb-svg-share";
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"a.svg", "b.svg"})
+        std::filesystem::copy_file(square, dir / name, std::filesystem::copy_options::overwrite_existing);
+    const size_t before = SvgCache::rasterCount();
+    TexturePtr a = SvgCache::Level(dir / "a.svg", 64, 64, true);
+    TexturePtr b = SvgCache::Level(dir / "b.svg", 64, 64, true);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(SvgCache::rasterCount(), before + 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SvgCacheTest, NoPictureGetsMoreTexelsThanTheFrameHasPixels) {
+    SvgCache::SetFrameSize(300, 400);
+    SpritePtr s = Sprite::Load("test/square.svg");
+    ASSERT_TRUE(s);
+    TexturePtr t = s->TextureFor(2000, 1000, true);
+    ASSERT_TRUE(t);
+    EXPECT_LE(t->width() * t->height(), 300 * 400);
+    EXPECT_NEAR(static_cast<double>(t->width()) / t->height(), 2.0, 0.05) << "the shape is kept";
 }
 
 TEST(SvgHeaderSize, ReadsPlainWholePixelSizesAndLeavesTheRestToTheRasteriser) {
