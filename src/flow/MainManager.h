@@ -133,9 +133,11 @@ public:
 
     // The level sequences, started by the turn loop and the screens.
     virtual void GameIntroSequence() {}
+    virtual void OpenIntroDialog() {}
     virtual void ContinueEnemyDieSequence(bool /*instant*/) {}
     virtual void LevelWonSequence() {}
     virtual void FightLostSequence() {}
+    virtual void ExitLevel() {}
     virtual void EnterVault(std::function<void()> /*onExit*/) {}
     virtual void ExitVault() {}
 
