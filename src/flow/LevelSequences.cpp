@@ -291,7 +291,7 @@ void MainManager::LevelWonSequence() {
     if (Belmaro::CurrencyVFX* coins = CurrencyVFX.get()) coins->FlyToTarget_FromClaimReward();
     Game::SaveData(true, true);
 
-    Belmaro::DialogGameWon* won = DialogGameWon.get();
+    Keel::UI::Dialog* won = DialogGameWon.get();
     Engine::Ref<MainManager> self(this);
     const int epoch = flowEpoch_;
     auto onClose = [self, epoch, completedLevel](int result) {
@@ -305,12 +305,13 @@ void MainManager::LevelWonSequence() {
         App::ShowRewardedAd(OrvexApp::AD_REWARD_LEVEL_COMPLETE, [self, epoch, completedLevel](bool rewarded) {
             MainManager* m = self.get();
             if (!m || m->flowEpoch_ != epoch) return;
-            DialogCoinsClaimed* claimed = m->DialogRewardClaimed.get();
+            auto* claimed = dynamic_cast<DialogCoinsClaimed*>(m->DialogRewardClaimed.get());
             if (!rewarded) {
                 m->GoToNextLevel(completedLevel);
                 return;
             }
-            const int rewardAmount = m->DialogGameWon ? m->DialogGameWon->CalculatedAward() : 0;
+            auto* won = dynamic_cast<Belmaro::DialogGameWon*>(m->DialogGameWon.get());
+            const int rewardAmount = won ? won->CalculatedAward() : 0;
             auto pay = [self, epoch, completedLevel, rewardAmount](int) {
                 MainManager* mm = self.get();
                 if (!mm || mm->flowEpoch_ != epoch) return;

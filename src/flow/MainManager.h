@@ -30,10 +30,6 @@ class Character;
 class CoinWidget;
 class CollectionChain;
 class CurrencyVFX;
-class DialogCoinsClaimed;
-class DialogGameLost;
-class DialogGameWon;
-class DialogOfflineCoins;
 class Environment;
 class FieldCamera;
 class HealthBar;
@@ -79,13 +75,10 @@ public:
     Engine::Ref<Belmaro::LevelWidget> LevelWidget;
     Engine::Ref<Belmaro::WidgetCombo> WidgetCombo;
     Engine::Ref<Engine::ParticleSystem> ConfettiWinEffect;
-    Engine::Ref<Keel::UI::Dialog> DialogSettings, DialogIntro;
-    Engine::Ref<Belmaro::DialogGameLost> DialogGameLost;
-    Engine::Ref<Belmaro::DialogGameWon> DialogGameWon;
-    Engine::Ref<DialogCoinsClaimed> DialogRewardClaimed;
-    Engine::Ref<Belmaro::DialogOfflineCoins> DialogOfflineCoins;
-    Engine::Ref<Keel::UI::Dialog> DialogVault, DialogFighters, DialogNavigation, DialogFighterUnlocked,
-        DialogRateUs, DialogClaimOutfit, DialogVaultKey;
+    // DialogRewardClaimed is a DialogCoinsClaimed; each dialog is of its own class.
+    Engine::Ref<Keel::UI::Dialog> DialogSettings, DialogIntro, DialogGameLost, DialogGameWon,
+        DialogRewardClaimed, DialogOfflineCoins, DialogVault, DialogFighters, DialogNavigation,
+        DialogFighterUnlocked, DialogRateUs, DialogClaimOutfit, DialogVaultKey;
     Engine::Ref<Engine::GameObject> DebugUI;
 
     // State.

@@ -223,7 +223,7 @@ void DialogOfflineCoins::Claim(int coins, bool rewardClaim) {
         return;
     }
     MainManager* main = MainManager::Inst.get();
-    DialogCoinsClaimed* claimed = main ? main->DialogRewardClaimed.get() : nullptr;
+    auto* claimed = main ? dynamic_cast<DialogCoinsClaimed*>(main->DialogRewardClaimed.get()) : nullptr;
     if (!claimed) {
         // Nothing to confirm with: the coins fly at once and the dialog closes.
         PayOut();
