@@ -87,7 +87,7 @@ void SetLayerRecursively(GameObject* go, int layer) {
         SetLayerRecursively(child->gameObject(), layer);
 }
 
-MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
+MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOptions& options) {
     GameObject* root = GameObject::Create("MainManager");
     MainManager* manager = addManager(root);
 
@@ -130,7 +130,7 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     manager->Field.Reset(field);
     manager->FieldCamera.Reset(fieldCamera);
     manager->WidgetCombo.Reset(objectives);
-    if (autoplay) {
+    if (options.autoplay) {
         auto* bot = root->AddComponent<BoardAutoplay>();
         bot->Field.Reset(field);
     }

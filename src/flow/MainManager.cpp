@@ -15,6 +15,7 @@
 #include "fight/PlayerHuman.h"
 #include "fight/ShoutText.h"
 #include "flow/FlowSounds.h"
+#include "flow/IntroManager.h"
 #include "flow/Transition.h"
 #include "framework/DelayedAction.h"
 #include "framework/Log.h"
@@ -160,7 +161,7 @@ void MainManager::CheckLevelsSet() const {
 void MainManager::FirstStart() {
     // The intro scene hands over by calling Run itself once it has loaded this scene; without
     // one, the scene starts on its own.
-    Run();
+    if (!IntroManager::Inst) Run();
 }
 
 void MainManager::Run() {
