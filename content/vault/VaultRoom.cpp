@@ -38,8 +38,8 @@ const Color Ink = Color::Hex("#2B1431");
 // Room units: the camera shows 10 units of height (5.625 across on a phone).
 constexpr float ViewHalfHeight = 5.0f;
 constexpr float ChestSpacingX = 1.78f;
-constexpr float ChestSpacingY = 1.32f;
-constexpr float ChestTopRowY = 0.62f;
+constexpr float ChestSpacingY = 1.3f;
+constexpr float ChestTopRowY = 0.45f;
 constexpr float KeyRowY = -3.95f;
 constexpr float FighterY = 3.12f;
 
@@ -85,7 +85,7 @@ Engine::ClipPtr NewClip(const char* name, float length) {
 // The lid springs up and tips back, the inside lights up, the box squashes on the pop.
 Engine::ClipPtr OpenClip() {
     auto clip = NewClip("Open", 0.55f);
-    clip->Curve("Lid", AnimProperty::PositionY, Poses({{0, 0.36f}, {0.12f, 0.92f}, {0.3f, 0.74f}, {0.55f, 0.78f}}));
+    clip->Curve("Lid", AnimProperty::PositionY, Poses({{0, 0.3f}, {0.12f, 0.78f}, {0.3f, 0.62f}, {0.55f, 0.66f}}));
     clip->Curve("Lid", AnimProperty::RotationZ, Poses({{0, 0}, {0.12f, 14}, {0.3f, 6}, {0.55f, 8}}));
     clip->Curve("Lid", AnimProperty::ScaleY, Poses({{0, 1}, {0.12f, 0.72f}, {0.55f, 0.78f}}));
     clip->Curve("Inside", AnimProperty::Active, Step({{0, 0}, {0.06f, 1}}));
@@ -138,20 +138,20 @@ VaultChestbox* BuildChestbox(Engine::Transform* parent, int index, Vector3 at) {
     GameObject* go = Node(parent, "Chestbox" + std::to_string(index), at);
     const int base = 10 + index * 10; // boxes below are drawn over the boxes behind
     GameObject* body = Node(go->transform(), "Body");
-    auto* bodySprite = SpriteAt(body->transform(), "Picture", "chest_body", {0, -0.02f, 0}, 200, base + 2);
+    auto* bodySprite = SpriteAt(body->transform(), "Picture", "chest_body", {0, -0.02f, 0}, 240, base + 2);
     auto shine = Engine::Material::Create("Game/Shine");
     shine->SetFloat("_ShineWidth", 0.18f);
     shine->SetColor("_ShineColor", Color{1, 1, 0.85f, 0.55f});
     bodySprite->SetSharedMaterial(shine);
 
-    GameObject* glow = SpriteAt(go->transform(), "Glow", "glow", {0, 0.45f, 0}, 160, base)->gameObject();
+    GameObject* glow = SpriteAt(go->transform(), "Glow", "glow", {0, 0.38f, 0}, 190, base)->gameObject();
     glow->SetActive(false);
-    GameObject* inside = SpriteAt(go->transform(), "Inside", "chest_inside", {0, 0.42f, 0}, 200, base + 1)->gameObject();
+    GameObject* inside = SpriteAt(go->transform(), "Inside", "chest_inside", {0, 0.35f, 0}, 240, base + 1)->gameObject();
     inside->SetActive(false);
-    auto* lid = SpriteAt(go->transform(), "Lid", "chest_lid", {0, 0.36f, 0}, 200, base + 3, {0.5f, 0.1f});
+    auto* lid = SpriteAt(go->transform(), "Lid", "chest_lid", {0, 0.3f, 0}, 240, base + 3, {0.5f, 0.1f});
     lid->SetSharedMaterial(shine);
 
-    GameObject* keyhole = Node(go->transform(), "KeyholeLocator", {0, 0.18f, 0});
+    GameObject* keyhole = Node(go->transform(), "KeyholeLocator", {0, 0.14f, 0});
 
     GameObject* coins = Node(go->transform(), "CoinBounce", {0, 0.5f, 0});
     auto* burst = coins->AddComponent<Engine::ParticleSystem>();
@@ -176,8 +176,8 @@ VaultChestbox* BuildChestbox(Engine::Transform* parent, int index, Vector3 at) {
 
     auto* box = go->AddComponent<VaultChestbox>();
     auto* collider = go->AddComponent<Engine::BoxCollider2D>();
-    collider->size = {1.45f, 1.3f};
-    collider->offset = {0, 0.2f};
+    collider->size = {1.25f, 1.12f};
+    collider->offset = {0, 0.16f};
     auto* player = go->AddComponent<Engine::Animation>();
     player->playAutomatically = false;
     box->ClipOpen = OpenClip();
@@ -196,7 +196,7 @@ VaultChestbox* BuildChestbox(Engine::Transform* parent, int index, Vector3 at) {
 ChestboxKey* BuildKey(BuildSpot spot) {
     GameObject* go = GameObject::CreateInactive(spot.name, spot.parent);
     go->layer = VaultLayer;
-    SpriteAt(go->transform(), "Picture", "key", {0, 0, 0}, 200, 302);
+    SpriteAt(go->transform(), "Picture", "key", {0, 0, 0}, 175, 302);
     return go->AddComponent<ChestboxKey>();
 }
 
@@ -232,7 +232,7 @@ VaultFighterProgressWidget* BuildFighterProgress(Engine::Transform* parent) {
     auto* text = label->AddComponent<Engine::TextMesh>();
     text->font = Engine::Font::Get("Game");
     text->fontSize = 64;
-    text->characterSize = 0.0062f;
+    text->characterSize = 0.055f;
     text->anchor = Engine::TextAnchor::MiddleCenter;
     text->alignment = Engine::TextAlignment::Center;
     text->color = Color::white();
@@ -292,12 +292,13 @@ Vault* BuildVaultRoom() {
     auto* back = SpriteAt(keys->transform(), "KeyGroupBackground", "key_row", {0, 0, 0}, 128, 300);
     for (int i = 0; i < 3; ++i)
         SpriteAt(back->transform(), "Slot" + std::to_string(i), "key_slot", {0.62f * static_cast<float>(i - 1), 0, 0},
-                 200, 301);
+                 175, 301);
     vault->KeyGroup.Reset(keys->transform());
     vault->KeyGroupBackground.Reset(back->gameObject());
     vault->DistanceBetweenKeys = 0.62f;
+    vault->ChestShineDistance = 1.6f; // the sweep ends past the chestboxes' right edge
     vault->KeyTemplate = {"Key", [](BuildSpot spot) { return BuildKey(spot); }};
-    vault->KeyFlightTemplate = {"FlyingKey", [](BuildSpot spot) { return BuildPicture(spot, "key", 200, 400); }};
+    vault->KeyFlightTemplate = {"FlyingKey", [](BuildSpot spot) { return BuildPicture(spot, "key", 175, 400); }};
     vault->RewardStarTemplate = {"RewardStar",
                                  [](BuildSpot spot) { return BuildPicture(spot, "shard", 60, 400); }};
     return vault;

@@ -16,6 +16,7 @@
 #include "fight/PlayerHuman.h"
 #include "flow/FlowSounds.h"
 #include "flow/MainManager.h"
+#include "vault/Vault.h"
 #include "flow/Transition.h"
 #include "framework/DelayedAction.h"
 #include "game/App.h"
@@ -524,6 +525,13 @@ void MainManager::EnterVault(std::function<void()> onExit) {
     }
     ActivateVault(true);
     CloseDialog(DialogNavigation.get(), 0);
+    if (Belmaro::Vault* room = Vault.get()) {
+        room->Reset();
+        Engine::Ref<Belmaro::Vault> roomRef(room);
+        com::DelayedAction(VaultFlyInDelay, [roomRef] {
+            if (roomRef) roomRef->FlyIn();
+        });
+    }
     Engine::Ref<Keel::UI::Dialog> dialog(vaultDialog);
     com::DelayedAction(VaultDialogDelay, [dialog] {
         if (dialog) dialog->Open(Show, nullptr, nullptr);

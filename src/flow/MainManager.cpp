@@ -1,4 +1,6 @@
 #include "flow/MainManager.h"
+#include "vault/DialogVaultKey.h"
+#include "vault/Vault.h"
 
 #include "board/CellField.h"
 #include "board/CollectionChain.h"
@@ -292,10 +294,9 @@ void MainManager::OnMoveComplete() {
     if (!Game::UsePresetChestRoomsInLevels() && enemy && enemy->HoldsVaultKey) {
         enemy->DropVaultKey();
         Game::CollectVaultKey();
-        if (Keel::UI::Dialog* dialog = DialogVaultKey.get()) {
-            dialog->Open(Keel::UI::Dialog::DefaultShowTransitionClipName, nullptr, [self](int) {
-                if (MainManager* main = self.get()) main->ContinueEnemyDieSequence(true);
-            });
+        // The key dialog goes on with the level itself once it has closed.
+        if (auto* dialog = dynamic_cast<Belmaro::DialogVaultKey*>(DialogVaultKey.get())) {
+            dialog->Open();
             return;
         }
         // Without the key dialog the level goes on as when it has closed.
@@ -410,6 +411,7 @@ void MainManager::ActivateVault(bool doActivate) {
     VaultActive = doActivate;
     if (Belmaro::FieldCamera* camera = FieldCamera.get()) camera->gameObject()->SetActive(!doActivate);
     if (Engine::Camera* camera = MainCamera.get()) camera->gameObject()->SetActive(!doActivate);
+    if (Belmaro::Vault* room = Vault.get()) room->gameObject()->SetActive(doActivate);
 }
 
 // ---- Development ---------------------------------------------------------------------------------

@@ -160,6 +160,7 @@ public:
     void SlideLevelBar(bool in, std::function<void()> onComplete);
     // Seconds from entering the vault to its dialog.
     static constexpr float VaultDialogDelay = 1.9f;
+    static constexpr float VaultFlyInDelay = 0.6f;
     // Heal steps of one run and the seconds between them.
     static constexpr int HealingSteps = 5;
     int HealingStepAmount() const;

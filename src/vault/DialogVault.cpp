@@ -4,7 +4,7 @@
 #include "flow/MainManager.h"
 #include "flow/Transition.h"
 #include "vault/Vault.h"
-#include "vault/VaultSounds.h"
+#include "flow/FlowSounds.h"
 
 namespace Belmaro {
 
@@ -41,7 +41,7 @@ void DialogVault::ExitVault() {
     for (Keel::UI::Dialog* d : OpenDialogs()) open = open || d == this;
     if (!open) return;
     Close(0);
-    if (VaultSounds::VaultOut) VaultSounds::VaultOut();
+    FlowSounds::VaultOut();
     MainManager* main = MainManager::Inst.get();
     if (Keel::UI::Dialog* navigation = main ? main->DialogNavigation.get() : nullptr)
         navigation->Open(DefaultShowTransitionClipName, nullptr, nullptr);

@@ -8,6 +8,8 @@
 #include "tween/Tweens.h"
 #include "vault/VaultSounds.h"
 
+#include <algorithm>
+
 namespace Belmaro {
 
 void DialogVaultKey::DeclareFields(Keel::ConstructionGroup& group) {
@@ -18,9 +20,16 @@ void DialogVaultKey::DeclareFields(Keel::ConstructionGroup& group) {
 void DialogVaultKey::LayoutKeys() {
     const int granted = Balance::Config.GrantedVaultKeys;
     const int collected = Game::CollectedVaultKeys;
+    const int shown = std::min(granted, static_cast<int>(KeysHolders.size()));
     for (size_t i = 0; i < KeysHolders.size(); ++i) {
         const int k = static_cast<int>(i);
-        if (Engine::GameObject* holder = KeysHolders[i].get()) holder->SetActive(k < granted);
+        if (Engine::GameObject* holder = KeysHolders[i].get()) {
+            holder->SetActive(k < granted);
+            if (HolderSpacing > 0 && k < shown)
+                if (auto* r = dynamic_cast<Engine::RectTransform*>(holder->transform()))
+                    r->SetAnchoredPosition({HolderSpacing * (static_cast<float>(k) - 0.5f * static_cast<float>(shown - 1)),
+                                            r->anchoredPosition().y});
+        }
         if (i >= Keys.size() || !Keys[i] || k >= granted) continue;
         Tweening::Tweens::Kill(Keys[i].get());
         // The newest key and the missing ones wait for the reveal.

@@ -18,6 +18,8 @@ public:
     std::vector<Engine::Ref<Engine::RectTransform>> Keys;
     // A burst played where the new key shows up (its "Burst" clip).
     Engine::Ref<Engine::RectTransform> KeyGainEffect;
+    // Spacing of the shown holders, centred on the dialog; 0 leaves them where they stand.
+    float HolderSpacing = 0;
 
     // Used instead of Dialog::Open: lays the keys out and opens with "Show", or "ShowOpened" on
     // the last key.

@@ -7,8 +7,6 @@ SoundCue VaultSounds::vaultKeyDialogSimple;
 SoundCue VaultSounds::vaultKeyDialogOpen;
 SoundCue VaultSounds::vaultKeyDialogKeyAppear;
 std::function<void(float, float)> VaultSounds::MuffleDipSeqMusic;
-std::function<void()> VaultSounds::VaultIn;
-std::function<void()> VaultSounds::VaultOut;
 
 void VaultSounds::Clear() {
     vaultOpenChest = {};
@@ -16,8 +14,6 @@ void VaultSounds::Clear() {
     vaultKeyDialogOpen = {};
     vaultKeyDialogKeyAppear = {};
     MuffleDipSeqMusic = nullptr;
-    VaultIn = nullptr;
-    VaultOut = nullptr;
 }
 
 } // namespace Belmaro

@@ -14,8 +14,6 @@ struct VaultSounds {
     static SoundCue vaultKeyDialogKeyAppear; // the newest key pops into its holder
     // Music dips while the key dialog shows (dip in, dip out, seconds).
     static std::function<void(float, float)> MuffleDipSeqMusic;
-    static std::function<void()> VaultIn;  // the room is entered
-    static std::function<void()> VaultOut; // the room is left
 
     static void Clear();
 };
