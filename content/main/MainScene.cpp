@@ -16,6 +16,7 @@
 #include "flow/Transition.h"
 #include "framework/Ignition.h"
 #include "main/BoardFloor.h"
+#include "vault/VaultRoom.h"
 
 #include <string>
 
@@ -172,6 +173,8 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     manager->UIFxGroup.Reset(lower);
     manager->UIFxGroupUpperLayer.Reset(upper);
     manager->CurrencyVFX.Reset(coins);
+
+    VaultContent::AddVaultToMainScene(manager);
 
     Transition* cover = BuildTransition();
     manager->ScreenTransition.Reset(cover);

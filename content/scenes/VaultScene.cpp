@@ -2,6 +2,7 @@
 // coin counter, rising coins, the more-keys ad and the fighter-unlocked dialog. Space starts
 // the visit again; when the room closes a new visit begins a moment later.
 #include "arena/HudTemplates.h"
+#include "board/BoardAutoplay.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -56,6 +57,8 @@ void Build(Engine::Scene&) {
     Engine::Canvas* dialogs = ArenaContent::BuildHudCanvas("Dialogs", 20);
     DialogVault* vaultDialog = VaultContent::BuildDialogVault(dialogs->transform());
     DialogFighterUnlocked* unlocked = VaultContent::BuildDialogFighterUnlocked(dialogs->transform());
+    if (BoardAutoplay::Requested())
+        VaultContent::AddVaultAutoplay(dialogs->gameObject(), room, vaultDialog, nullptr, unlocked);
 
     GameObject* mainObject = GameObject::Create("Main");
     mainObject->SetActive(false);

@@ -56,8 +56,11 @@ DialogVault* BuildDialogVault(Engine::Transform* parent) {
     Engine::Text* caption = Caption(root, "ChooseCaseText", "CHOOSE A CHEST!", {0, -586}, {900, 90}, look);
     dialog->ChooseCaseTextRect.Reset(caption->rectTransform());
 
+    // The offer: the ad button, and a way out when the player would rather not (or no ad
+    // can be had), so the room never holds the player.
+    RectTransform* offer = Rect(root, "MoreChestRewardButton", {0, -740}, {600, 300});
     Engine::Text* label = nullptr;
-    auto* button = PillButton<ButtonAdMoreChests>(root, "MoreChestRewardButton", {0, -760}, {560, 150},
+    auto* button = PillButton<ButtonAdMoreChests>(offer, "ButtonMoreKeys", {0, 40}, {560, 150},
                                                   ButtonColor::Green, &label);
     label->rectTransform()->SetAnchoredPosition({-10, 6});
     label->text = "+3";
@@ -78,8 +81,19 @@ DialogVault* BuildDialogVault(Engine::Transform* parent) {
     button->ClickEvent.Subscribe(dialog, [ref](bool) {
         if (ref) ref->GenerateMoreKeys();
     });
-    dialog->MoreChestRewardButton.Reset(button->gameObject());
-    button->gameObject()->SetActive(false);
+    TextLook quiet;
+    quiet.size = 44;
+    quiet.color = Engine::Color(1, 1, 1, 0.85f);
+    quiet.outline = 3;
+    quiet.shadow = 4;
+    Engine::Text* noThanks = Caption(offer, "NoThanks", "No thanks", {0, -100}, {360, 80}, quiet);
+    noThanks->raycastTarget = true;
+    auto* leave = noThanks->gameObject()->AddComponent<Keel::UI::Button>();
+    leave->ClickEvent.Subscribe(dialog, [ref](bool) {
+        if (ref) ref->ExitVault();
+    });
+    dialog->MoreChestRewardButton.Reset(offer->gameObject());
+    offer->gameObject()->SetActive(false);
     return dialog;
 }
 
@@ -168,6 +182,38 @@ DialogFighterUnlocked* BuildDialogFighterUnlocked(Engine::Transform* parent) {
         if (ref) ref->EquipCurrentFighter();
     });
     return dialog;
+}
+
+} // namespace VaultContent
+
+#include "arena/HudTemplates.h"
+#include "board/BoardAutoplay.h"
+#include "flow/MainManager.h"
+#include "vault/VaultAutoplay.h"
+
+namespace VaultContent {
+
+void AddVaultToMainScene(Belmaro::MainManager* manager) {
+    if (!manager) return;
+    Belmaro::Vault* room = BuildVaultRoom();
+    manager->Vault.Reset(room);
+    Engine::Canvas* canvas = ArenaContent::BuildHudCanvas("VaultDialogs", 30);
+    DialogVault* vaultDialog = BuildDialogVault(canvas->transform());
+    DialogVaultKey* keyDialog = BuildDialogVaultKey(canvas->transform());
+    DialogFighterUnlocked* unlocked = BuildDialogFighterUnlocked(canvas->transform());
+    manager->DialogVault.Reset(vaultDialog);
+    manager->DialogVaultKey.Reset(keyDialog);
+    manager->DialogFighterUnlocked.Reset(unlocked);
+    if (BoardAutoplay::Requested()) AddVaultAutoplay(canvas->gameObject(), room, vaultDialog, keyDialog, unlocked);
+}
+
+void AddVaultAutoplay(Engine::GameObject* host, Belmaro::Vault* room, Belmaro::DialogVault* vaultDialog,
+                      Belmaro::DialogVaultKey* keyDialog, Belmaro::DialogFighterUnlocked* unlocked) {
+    auto* bot = host->AddComponent<VaultAutoplay>();
+    bot->Vault.Reset(room);
+    bot->VaultDialog.Reset(vaultDialog);
+    bot->KeyDialog.Reset(keyDialog);
+    bot->UnlockedDialog.Reset(unlocked);
 }
 
 } // namespace VaultContent

@@ -85,7 +85,7 @@ Engine::ClipPtr NewClip(const char* name, float length) {
 // The lid springs up and tips back, the inside lights up, the box squashes on the pop.
 Engine::ClipPtr OpenClip() {
     auto clip = NewClip("Open", 0.55f);
-    clip->Curve("Lid", AnimProperty::PositionY, Poses({{0, 0.3f}, {0.12f, 0.78f}, {0.3f, 0.62f}, {0.55f, 0.66f}}));
+    clip->Curve("Lid", AnimProperty::PositionY, Poses({{0, 0.3f}, {0.12f, 0.66f}, {0.3f, 0.5f}, {0.55f, 0.54f}}));
     clip->Curve("Lid", AnimProperty::RotationZ, Poses({{0, 0}, {0.12f, 14}, {0.3f, 6}, {0.55f, 8}}));
     clip->Curve("Lid", AnimProperty::ScaleY, Poses({{0, 1}, {0.12f, 0.72f}, {0.55f, 0.78f}}));
     clip->Curve("Inside", AnimProperty::Active, Step({{0, 0}, {0.06f, 1}}));

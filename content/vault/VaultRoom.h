@@ -30,3 +30,18 @@ Belmaro::DialogVaultKey* BuildDialogVaultKey(Engine::Transform* parent);
 Belmaro::DialogFighterUnlocked* BuildDialogFighterUnlocked(Engine::Transform* parent);
 
 } // namespace VaultContent
+
+namespace Belmaro {
+class MainManager;
+}
+
+namespace VaultContent {
+
+// The room and its three dialogs (on a canvas of their own, over the HUD) in the main scene,
+// assigned to its manager.
+void AddVaultToMainScene(Belmaro::MainManager* manager);
+// The autoplay bot's hands in the room and its dialogs, on `host`.
+void AddVaultAutoplay(Engine::GameObject* host, Belmaro::Vault* room, Belmaro::DialogVault* vaultDialog,
+                      Belmaro::DialogVaultKey* keyDialog, Belmaro::DialogFighterUnlocked* unlocked);
+
+} // namespace VaultContent
