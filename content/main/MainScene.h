@@ -24,6 +24,11 @@ inline constexpr float HumanPauseAfterFightWon = 1.6f;
 inline constexpr float EnemyPauseAfterMove = 0.45f;
 inline constexpr float EnemyPauseAfterFightWon = 2.0f;
 
+// The level bar's slot along the bottom edge, under the board.
+inline constexpr float LevelBarSlotHeight = 150.0f;
+// Canvases: the HUD (10), the dialogs, the screen cover (100).
+inline constexpr int DialogsSortingOrder = 50;
+
 void SetLayerRecursively(Engine::GameObject* go, int layer);
 
 // Adds the scene's manager to its object; the builder assigns the manager's references.

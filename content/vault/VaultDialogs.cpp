@@ -7,13 +7,14 @@
 #include "screens/ButtonAd.h"
 #include "screens/WidgetAd.h"
 #include "ui/DialogClips.h"
-#include "ui/UiKit.h"
+#include "ui/DialogKit.h"
 #include "vault/VaultRoom.h"
 
 namespace VaultContent {
 
 using namespace Belmaro;
 using namespace UIContent;
+using namespace DialogKit;
 using Engine::AnimProperty;
 using Engine::AnimationCurve;
 using Engine::GameObject;

@@ -28,6 +28,7 @@
 #include "screens/DialogCoinsClaimed.h"
 #include "screens/DialogGameLost.h"
 #include "screens/DialogGameWon.h"
+#include "screens/LevelWidget.h"
 #include "tween/Tweening.h"
 #include "tween/Tweens.h"
 
@@ -288,6 +289,7 @@ void MainManager::LevelWonSequence() {
     if (Belmaro::FieldCamera* camera = FieldCamera.get()) camera->HideField(false);
     if (HealthBarController) HealthBarController->HideHealthBars(false);
     SlideLevelBar(false, nullptr);
+    if (Belmaro::LevelWidget* stages = LevelWidget.get()) stages->ResetAllWidgets();
     if (ConfettiWinEffect) ConfettiWinEffect->Play();
     if (Belmaro::CurrencyVFX* coins = CurrencyVFX.get()) coins->FlyToTarget_FromClaimReward();
     Game::SaveData(true, true);
@@ -419,6 +421,7 @@ void MainManager::FightLostSequence() {
             FlowSounds::BossThemeOut();
             if (r != 0 || Game::RetriesPerLevelLeft <= 0) {
                 OpenDialog(main->DialogNavigation.get());
+                if (Belmaro::LevelWidget* stages = main->LevelWidget.get()) stages->ResetAllWidgets();
                 main->GiveUp(true);
                 return;
             }
@@ -483,6 +486,7 @@ void MainManager::ExitLevel() {
         if (PlayerAI) DeleteCharacter(PlayerAI->Character.get());
         if (HealthBarController) HealthBarController->HideHealthBars(false);
         SlideLevelBar(false, nullptr);
+        if (Belmaro::LevelWidget* stages = LevelWidget.get()) stages->ResetAllWidgets();
         if (CameraStates* rig = MainCameraXForm.get()) rig->Set(2, true, false);
         if (PlayerHuman)
             if (Character* runner = PlayerHuman->Character.get()) runner->ToggleRunState(false);

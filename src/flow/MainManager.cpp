@@ -25,6 +25,7 @@
 #include "game/Game.h"
 #include "scenery/Environment.h"
 #include "screens/CoinWidget.h"
+#include "screens/LevelWidget.h"
 #include "screens/CurrencyVFX.h"
 
 #include <algorithm>
@@ -129,6 +130,7 @@ void MainManager::FirstAwake() {
     }
     if (HealthBar1) HealthBar1->SubscribeTo(PlayerHuman.get());
     if (HealthBar2) HealthBar2->SubscribeTo(PlayerAI.get());
+    if (Belmaro::LevelWidget* stages = LevelWidget.get()) stages->SubscribeToManager(this);
 
     // The start is handled like a return to the game.
     ApplicationFocused.Invoke(true);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace UIContent {
+namespace DialogKit {
 
 inline const Engine::Color Ink = Engine::Color::Hex("#2B1431");
 inline const Engine::Color Cream = Engine::Color::Hex("#FFF3DC");
@@ -81,4 +81,4 @@ T* PillButton(Engine::Transform* parent, const std::string& name, Engine::Vector
     return button;
 }
 
-} // namespace UIContent
+} // namespace DialogKit

@@ -1,4 +1,4 @@
-#include "ui/UiKit.h"
+#include "ui/DialogKit.h"
 
 #include "engine/Animation.h"
 #include "engine/CanvasGroup.h"
@@ -12,7 +12,7 @@
 #include <map>
 #include <utility>
 
-namespace UIContent {
+namespace DialogKit {
 
 using Engine::Color;
 using Engine::GameObject;
@@ -139,7 +139,7 @@ DialogFrame BuildDialogFrame(const std::string& name, Vector2 panelSize, Vector2
 void UseFrameClips(Keel::UI::Dialog* dialog, const DialogFrame& frame) {
     auto* player = frame.root->gameObject()->AddComponent<Engine::Animation>();
     player->playAutomatically = false;
-    AddDialogClips(player, "Panel");
+    UIContent::AddDialogClips(player, "Panel");
     dialog->Animations.Reset(player);
 }
 
@@ -159,4 +159,4 @@ Engine::Text* Ribbon(RectTransform* panel, const std::string& art, const std::st
     return Caption(r, "Title", title, {0, 14}, {width - 160, 100}, look);
 }
 
-} // namespace UIContent
+} // namespace DialogKit
