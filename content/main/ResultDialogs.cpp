@@ -92,14 +92,14 @@ DialogGameWon* BuildDialogGameWon() {
     dialog->TextLevel.Reset(Caption(p, "TextLevel", "", {90, 452}, {200, 90}, Look(80, Gold, 5, 6)));
     Picture(Rect(p, "Trophy", {0, 250}, {330, 330}), "ui/menu/trophy.svg");
 
-    RectTransform* stats = Rect(p, "Stats", {0, 10}, {760, 200});
+    RectTransform* stats = Rect(p, "Stats", {0, -10}, {760, 200});
     Picture(stats, "ui/menu/box_light.svg", 40);
     dialog->TextEnemiesDefeated.Reset(StatRow(stats, "ENEMIES DEFEATED", 46, "ui/menu/icon_fist.svg",
                                               "TextEnemiesDefeated"));
     dialog->TextStageBonus.Reset(StatRow(stats, "STAGE BONUS", -46, "ui/coin.svg", "TextStageBonus"));
 
     // The outfit bar: the next outfit's picture and a bar that fills with the level's gain.
-    RectTransform* outfit = Rect(p, "Outfit", {0, -175}, {760, 130});
+    RectTransform* outfit = Rect(p, "Outfit", {0, -205}, {760, 130});
     Picture(outfit, "ui/menu/box_dark.svg", 40);
     RectTransform* picture = Rect(outfit, "NextOutfitToUnlock", {-310, 0}, {110, 110});
     dialog->NextOutfitToUnlock.Reset(Picture(picture, "ui/coin.svg"));
@@ -125,7 +125,7 @@ DialogGameWon* BuildDialogGameWon() {
     dialog->OutfitProgress.Reset(bar);
 
     // The bonus: the multiplied award by watching an ad.
-    auto* bonus = AdButton<ButtonAdLevelComplete>(p, "ButtonBonus", {0, -375}, {600, 170});
+    auto* bonus = AdButton<ButtonAdLevelComplete>(p, "ButtonBonus", {0, -440}, {600, 170});
     dialog->TextAwardButtonMultiplier.Reset(
         Caption(bonus->transform(), "Multiplier", "", {0, 38}, {400, 50}, Look(36, Cream, 3, 3)));
     Picture(Rect(bonus->transform(), "Coin", {-120, -22}, {70, 70}), "ui/coin.svg");
@@ -138,7 +138,7 @@ DialogGameWon* BuildDialogGameWon() {
     });
 
     Engine::Text* noThanks = nullptr;
-    auto* decline = TextButton(f.root, "NoThanks", "NO THANKS", {0, -700}, {420, 90}, &noThanks);
+    auto* decline = TextButton(f.root, "NoThanks", "NO THANKS", {0, -680}, {420, 90}, &noThanks);
     dialog->NoThanksText.Reset(noThanks);
     decline->ClickEvent.Subscribe(dialog, [self](bool) {
         // The late decline takes no press before it shows.
