@@ -16,6 +16,9 @@
 #include "flow/Transition.h"
 #include "framework/Ignition.h"
 #include "main/BoardFloor.h"
+#include "ui/SettingsDialog.h"
+#include "ui/StartScreen.h"
+#include "ui/UiKit.h"
 
 #include <string>
 
@@ -172,6 +175,12 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     manager->UIFxGroup.Reset(lower);
     manager->UIFxGroupUpperLayer.Reset(upper);
     manager->CurrencyVFX.Reset(coins);
+
+    // The level bar of the fights; the start screen, settings and rate-us over the HUD.
+    UIContent::BuildLevelBar(ui, manager);
+    Engine::Transform* screens = UIContent::BuildScreensCanvas("Screens")->transform();
+    UIContent::BuildStartScreen(screens, manager);
+    UIContent::BuildSettingsScreens(screens, manager);
 
     Transition* cover = BuildTransition();
     manager->ScreenTransition.Reset(cover);

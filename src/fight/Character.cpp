@@ -21,6 +21,7 @@
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "scenery/EffectWorldColors.h"
+#include "screens/LevelWidget.h"
 #include "screens/ScrollingCoin.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
@@ -494,7 +495,7 @@ void Character::Start() {
         ChangeMaterials(true);
         return;
     }
-    // (The level widget subscribes to every fighter here once the level map has one.)
+    if (LevelWidget* stages = LevelWidget::Inst.get()) stages->SubscribeToCharacter(this);
     if (IsPlayerCharacter) {
         PlayerCharacter = Engine::Ref<Character>(this);
         RefreshPlayerLooks(true, Game::CurrentFighterId, Game::CurrentFighterVisual, false);
