@@ -27,6 +27,7 @@
 #include "screens/DialogCoinsClaimed.h"
 #include "screens/DialogGameLost.h"
 #include "screens/DialogGameWon.h"
+#include "screens/DialogUtil.h"
 #include "screens/LevelWidget.h"
 #include "tween/Tweening.h"
 #include "tween/Tweens.h"
@@ -39,12 +40,14 @@ namespace {
 
 constexpr const char* Show = Keel::UI::Dialog::DefaultShowTransitionClipName;
 
+// Only an open dialog is closed: closing a hidden one would call its old close callback again.
 void CloseDialog(Keel::UI::Dialog* dialog, int result) {
-    if (dialog) dialog->Close(result);
+    CloseIfOpen(dialog, result);
 }
 
+// An open dialog stays as it is.
 void OpenDialog(Keel::UI::Dialog* dialog) {
-    if (dialog) dialog->Open(Show, nullptr, nullptr);
+    if (dialog && !IsOpen(dialog)) dialog->Open(Show, nullptr, nullptr);
 }
 
 } // namespace
