@@ -220,7 +220,7 @@ DialogOfflineCoins* BuildDialogOfflineCoins() {
         if (self && self->Interactive()) self->OnButtonClaimMultiplied();
     });
 
-    auto* plain = PillButton(p, "ButtonClaim", {0, -430}, {460, 140}, ButtonColor::Orange);
+    auto* plain = PillButton(p, "ButtonClaimPlain", {0, -430}, {460, 140}, ButtonColor::Orange);
     Caption(plain->transform(), "Claim", "CLAIM", {-70, 4}, {200, 80}, Look(52));
     Picture(Rect(plain->transform(), "Coin", {50, 2}, {54, 54}), "ui/coin.svg");
     TextLook small = Look(48);

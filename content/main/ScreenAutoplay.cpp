@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "flow/IntroManager.h"
 #include "flow/MainManager.h"
 #include "flow/Transition.h"
 #include "framework/ui/Button.h"
@@ -108,7 +109,8 @@ void ScreenAutoplay::Process() {
         return;
     }
     MainManager* main = MainManager::Inst.get();
-    if (!main || OrvexSdk::Ads::IsShowing()) return;
+    // The intro scene covers everything until it has faded out and gone.
+    if (!main || IntroManager::Inst || OrvexSdk::Ads::IsShowing()) return;
     if (main->ScreenTransition && main->ScreenTransition->gameObject()->activeInHierarchy()) return;
 
     Keel::UI::Dialog* top = TopDialog();
@@ -142,7 +144,7 @@ RectTransform* ScreenAutoplay::Choose(Keel::UI::Dialog* dialog) {
     if (dynamic_cast<DialogOfflineCoins*>(dialog)) {
         auto* multiplied = FindButton<ButtonAdCoinGenerator>(root);
         if (TakesAd(multiplied)) return RectOf(multiplied);
-        return Find(root, "ButtonClaim");
+        return Find(root, "ButtonClaimPlain");
     }
     // Confirmations and anything else: the first button that is not an ad offer.
     for (Engine::Transform* child : root->children()) {
