@@ -82,7 +82,7 @@ Engine::Text* StatRow(RectTransform* box, const std::string& name, float y, cons
 } // namespace
 
 DialogGameWon* BuildDialogGameWon() {
-    DialogFrame f = BuildDialogFrame("DialogGameWon", {880, 1240}, {0, 40});
+    DialogFrame f = BuildDialogFrame("DialogGameWon", {880, 1340}, {0, -10});
     auto* dialog = f.root->gameObject()->AddComponent<DialogGameWon>();
     UseFrameClips(dialog, f);
     RectTransform* p = f.panel;
@@ -138,7 +138,7 @@ DialogGameWon* BuildDialogGameWon() {
     });
 
     Engine::Text* noThanks = nullptr;
-    auto* decline = TextButton(f.root, "NoThanks", "NO THANKS", {0, -680}, {420, 90}, &noThanks);
+    auto* decline = TextButton(p, "NoThanks", "NO THANKS", {0, -590}, {420, 90}, &noThanks);
     dialog->NoThanksText.Reset(noThanks);
     decline->ClickEvent.Subscribe(dialog, [self](bool) {
         // The late decline takes no press before it shows.
@@ -148,7 +148,7 @@ DialogGameWon* BuildDialogGameWon() {
 }
 
 DialogGameLost* BuildDialogGameLost() {
-    DialogFrame f = BuildDialogFrame("DialogGameLost", {880, 1040}, {0, 60});
+    DialogFrame f = BuildDialogFrame("DialogGameLost", {880, 1140}, {0, 10});
     auto* dialog = f.root->gameObject()->AddComponent<DialogGameLost>();
     UseFrameClips(dialog, f);
     RectTransform* p = f.panel;
@@ -169,13 +169,11 @@ DialogGameLost* BuildDialogGameLost() {
     dialog->RetryControls.Reset(retry->gameObject());
 
     Engine::Text* noThanks = nullptr;
-    auto* giveUp = TextButton(f.root, "GiveUp", "GIVE UP", {0, -600}, {420, 90}, &noThanks);
+    auto* giveUp = TextButton(retry, "GiveUp", "GIVE UP", {0, -200}, {420, 90}, &noThanks);
     dialog->NoThanksText.Reset(noThanks);
     giveUp->ClickEvent.Subscribe(dialog, [self](bool) {
         if (self && self->NoThanksText && self->NoThanksText->color.a > 0.5f) self->Close(1);
     });
-    // The give-up control belongs to the retry offer: hidden with it.
-    giveUp->transform()->SetParent(retry, true);
 
     RectTransform* fail = Rect(p, "FailControls", {0, -250}, {760, 400});
     Caption(fail, "NoRetries", "No revives left for this level.\nTrain up and try again!", {0, 110},

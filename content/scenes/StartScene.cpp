@@ -7,6 +7,7 @@
 #include "flow/MainManager.h"
 #include "game/Game.h"
 #include "main/MainScene.h"
+#include "screens/CoinWidget.h"
 #include "screens/DialogRateUs.h"
 
 #include <cstdlib>
@@ -34,6 +35,8 @@ public:
             Game::TimeoutCoinsReady = true;
         }
         MainManager::FirstAwake();
+        // The counter counts up to the coins set here.
+        if (Belmaro::CoinWidget* counter = CoinWidget.get()) counter->Bounce();
     }
 
     void OpenIntroDialog() override {
