@@ -497,10 +497,11 @@ void MainManager::ExitLevel() {
             if (Belmaro::WidgetCombo* objectives = WidgetCombo.get()) objectives->Build(*level);
         }
         BuildLevelBoard();
+        // The first enemy already stands there on the start screen, as after a level's set-up.
+        PlaceAtEnemyRoot(CreateAndSetupAICharacter());
         if (Transition* cover = ScreenTransition.get()) cover->Hide(nullptr);
         OpenDialog(DialogNavigation.get());
         auto closed = FlowStep([this] {
-            PlaceAtEnemyRoot(CreateAndSetupAICharacter());
             ResetPlayersForLevel();
             LevelBarInThenFirstEnemy();
             if (CameraStates* rig = MainCameraXForm.get()) rig->Set(0, false, false);
