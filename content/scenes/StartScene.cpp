@@ -1,25 +1,27 @@
 // The start screen on its own ("--scene start"): the real main scene with the intro dialog, the
-// upgrade cards, the level map, the navigation bar, settings and rate-us. Play runs the level's
-// fights as "--scene fight" does; the level's end or the settings' home button comes back to the
-// start screen. For screenshots, SB_START_COINS, SB_START_LEVEL and SB_START_OFFLINE (coins
+// upgrade cards, the level map, the navigation bar, settings and rate-us, the level in hand laid
+// out behind it. Play closes the screen, which comes back a moment later. For screenshots, SB_START_COINS, SB_START_LEVEL and SB_START_OFFLINE (coins
 // waiting to be claimed) set the state after the saves are read; SB_START_OPEN=settings or
 // rateus opens that dialog over the start screen.
 #include "board/BoardAutoplay.h"
+#include "board/CellField.h"
+#include "board/FieldCamera.h"
+#include "board/ItemTemplate.h"
+#include "board/WidgetCombo.h"
 #include "engine/Scene.h"
+#include "engine/Shader.h"
+#include "engine/Time.h"
 #include "fight/CameraStates.h"
 #include "fight/HealthBarController.h"
-#include "fight/PlayerHuman.h"
+#include "fight/PlayerAI.h"
 #include "flow/Transition.h"
 #include "framework/DelayedAction.h"
 #include "framework/Log.h"
 #include "game/Game.h"
-#include "main/FightSceneManager.h"
 #include "main/MainScene.h"
+#include "scenery/Environment.h"
 #include "screens/CoinWidget.h"
 #include "screens/DialogRateUs.h"
-#include "screens/DialogUtil.h"
-#include "screens/LevelWidget.h"
-#include "ui/StartScreen.h"
 
 #include <cstdlib>
 #include <string>
@@ -36,8 +38,12 @@ int EnvNumber(const char* name, int fallback) {
     return end && *end == '\0' && value >= 0 && value <= 1000000000 ? static_cast<int>(value) : fallback;
 }
 
-class StartSceneManager : public MainContent::FightSceneManager {
+// The main scene's manager for the start screen alone: the level is laid out behind it (arena,
+// board, both fighters) and the screen opens; play closes it and it comes back a moment later.
+class StartSceneManager : public MainManager {
 public:
+    static constexpr float ReopenDelay = 1.0f;
+
     void FirstAwake() override {
         Game::SetCoins(EnvNumber("SB_START_COINS", Game::Coins));
         Game::CurrentLevel = EnvNumber("SB_START_LEVEL", Game::CurrentLevel);
@@ -45,74 +51,65 @@ public:
             Game::SetTimeoutCoins(offline);
             Game::TimeoutCoinsReady = true;
         }
-        FightSceneManager::FirstAwake();
-        if (Belmaro::LevelWidget* stages = LevelWidget.get()) stages->SubscribeToManager(this);
+        MainManager::FirstAwake();
     }
 
-    // The level is set up behind the start screen; play starts its first fight.
-    void GameIntroSequence() override {
+    void FirstStart() override {
+        if (ScreenTransition) ScreenTransition->Hide(nullptr);
         SetUpLevel();
-        EnableInteraction(false);
-        if (HealthBarController) HealthBarController->HideHealthBars(false);
-        if (Belmaro::LevelWidget* stages = LevelWidget.get()) stages->ResetAllWidgets();
-        SlideLevelBar(false);
-        OpenIntroDialog();
+        ShowStartScreen();
     }
 
-    void OpenIntroDialog() override {
-        Keel::UI::Dialog* intro = DialogIntro.get();
-        if (!intro) {
-            StartFight();
-            return;
+    void FirstUpdate() override {
+        MainManager::FirstUpdate();
+        // The sparkling outfits' shine sweeps across them.
+        Engine::Shader::SetGlobalFloat("ShineTime", Engine::Mathf::Repeat(Engine::Time::time * 0.6f, 1.6f) - 0.3f);
+    }
+
+private:
+    void SetUpLevel() {
+        Game::CurrentEnemy = 0;
+        const Level* level = CurrentLevelData();
+        if (!level) return;
+        if (WidgetCombo) WidgetCombo->Build(*level);
+        SetEnvironment(level->EnvironmentId, level->EnvironmentType);
+        if (CellField* field = Field.get()) {
+            const auto& looks = Profile().Environments;
+            const int env = Environment ? Environment->activeEnvironment : -1;
+            const EnvironmentData* look =
+                env >= 0 && env < static_cast<int>(looks.size()) ? &looks[static_cast<size_t>(env)] : nullptr;
+            field->GenerateFromData(level->CellFieldData, ItemTemplate::DatabaseCards(), true, look);
+            if (FieldCamera) FieldCamera->Frame(static_cast<float>(field->Width));
         }
+        EnableInteraction(false);
+        CreateAndSetupHumanCharacter();
+        CreateAndSetupAICharacter();
+        if (PlayerAI) PlayerAI->Setup(Game::CurrentLevel);
+        if (HealthBarController) HealthBarController->HideHealthBars(false);
+        if (MainCameraXForm) MainCameraXForm->Set(2, true, false);
+    }
+
+    void ShowStartScreen() {
+        Keel::UI::Dialog* intro = DialogIntro.get();
+        if (!intro) return;
+        if (Belmaro::CoinWidget* counter = CoinWidget.get()) counter->Bounce(); // counts up to the coins held
         if (Keel::UI::Dialog* navigation = DialogNavigation.get()) {
             navigation->gameObject()->SetActive(true);
             navigation->Open(Keel::UI::Dialog::DefaultShowTransitionClipName, nullptr, nullptr);
         }
-        if (Belmaro::CoinWidget* counter = CoinWidget.get()) counter->Bounce(); // counts up to the coins held
         Engine::Ref<StartSceneManager> self(this);
         intro->gameObject()->SetActive(true);
-        intro->Open(Keel::UI::Dialog::DefaultShowTransitionClipName, [self] { if (self) self->OpenRequested(); },
-                    [self](int result) {
-                        SystemLog::Log::Message("Start screen closed with " + std::to_string(result));
-                        if (self && result == 0) self->StartFight();
-                    });
-    }
-
-    void ExitLevel() override {
-        EndGame();
-        Engine::Ref<StartSceneManager> self(this);
-        auto back = [self] {
-            if (!self) return;
-            self->GameIntroSequence();
-            if (self->ScreenTransition) self->ScreenTransition->Hide(nullptr);
-        };
-        if (Transition* cover = ScreenTransition.get()) {
-            cover->Show(back);
-        } else {
-            back();
-        }
-    }
-
-private:
-    void StartFight() {
-        const Level* level = CurrentLevelData();
-        const EnemyStats* enemy = CurrentEnemyStats();
-        if (HealthBarController) HealthBarController->ShowHealthBars(enemy && enemy->EnemyType == EnemyType::Boss);
-        Refresh(LevelWidgetsGroup.get());
-        SlideLevelBar(true);
-        if (level) OnFirstEnemy.Invoke(static_cast<int>(level->Enemies.size()), level->LevelType == LevelType::Boss);
-        if (MainCameraXForm) MainCameraXForm->Set(0, false, false);
-        BeginGame();
-    }
-
-    static void Refresh(Keel::UI::Widget* widget) {
-        if (widget) widget->Refresh(true, true);
-    }
-
-    void SlideLevelBar(bool shown) {
-        if (Engine::RectTransform* bar = LevelWidgetsGroupTransform.get())
-            bar->SetAnchoredPosition(shown ? UIContent::LevelBarShown : UIContent::LevelBarHidden);
+        intro->Open(
+            Keel::UI::Dialog::DefaultShowTransitionClipName,
+            [self] {
+                if (self) self->OpenRequested();
+            },
+            [self](int result) {
+                SystemLog::Log::Message("Start screen closed with " + std::to_string(result));
+                com::DelayedAction(ReopenDelay, [self] {
+                    if (self) self->ShowStartScreen();
+                });
+            });
     }
 
     // A dialog named by SB_START_OPEN, once, over the start screen.
