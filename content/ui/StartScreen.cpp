@@ -153,8 +153,8 @@ void ClaimButton(WidgetUpgradeCritical* card) {
 
 // ---- Level map -----------------------------------------------------------------------------------
 
-constexpr int StickSlots = 16; // the longest run of levels in one environment has 14
-constexpr float StickSpacing = 40;
+constexpr int StickSlots = 14; // the longest run of levels in one environment
+constexpr float StickSpacing = 44; // wider than a badge: neighbouring badges never overlap
 
 WidgetLevelMap* BuildMap(Engine::Transform* parent) {
     RectTransform* panel = Rect(parent, "WidgetLevelMap", {0, MapTopY}, {1020, 250}, Top);
@@ -175,7 +175,7 @@ WidgetLevelMap* BuildMap(Engine::Transform* parent) {
         RectTransform* slot =
             Rect(holder, "Stick" + std::to_string(i), {first + StickSpacing * static_cast<float>(i), 0}, {16, 50},
                  {0.5f, 0.5f}, {0.5f, 0});
-        RectTransform* badge = Rect(slot, "Badge", {0, 8}, {50, 52}, {0.5f, 1}, {0.5f, 0});
+        RectTransform* badge = Rect(slot, "Badge", {0, 8}, {42, 44}, {0.5f, 1}, {0.5f, 0});
         Picture(badge, Art + "badge_map_boss.svg", false, true);
         Picture(slot, Art + "stick.svg");
     }
@@ -287,7 +287,7 @@ DialogNavigation* BuildNavigation(Engine::Transform* canvas) {
         Picture(Rect(button, "Icon", {0, 24}, {112, 112}), Art + tab.icon, false, true)->color =
             tab.locked ? Color(1, 1, 1, 0.55f) : Color::white();
         Label(button, "Caption", {0, -74}, {190, 44}, tab.caption,
-              {.size = 30, .color = tab.locked ? Color::Hex("#C9B8DA") : Color::white()});
+              {.size = 30, .color = tab.locked ? Color(1, 1, 1, 0.75f) : Color::white()});
         if (tab.locked) Picture(Rect(button, "Lock", {52, 66}, {54, 54}), Art + "icon_lock.svg", false, true);
         if (i == 2) {
             RectTransform* badge = Rect(button, "NewOutfitIndicator", {66, 90}, {60, 60});
