@@ -7,6 +7,8 @@
 #include "board/FieldCamera.h"
 #include "board/WidgetCombo.h"
 #include "engine/Debug.h"
+#include "engine/Shader.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "fight/CameraStates.h"
 #include "fight/Character.h"
@@ -25,6 +27,7 @@
 #include "game/Game.h"
 #include "scenery/Environment.h"
 #include "screens/CoinWidget.h"
+#include "screens/DialogUtil.h"
 #include "screens/LevelWidget.h"
 #include "screens/CurrencyVFX.h"
 
@@ -116,8 +119,14 @@ void MainManager::FirstAwake() {
     if (Environment) Environment->gameObject()->SetActive(true);
     ActivateVault(false);
 
-    if (Game::CurrentLevel <= 0)
-        if (Keel::UI::Dialog* navigation = DialogNavigation.get()) navigation->Close(0);
+    // The navigation bar is part of the start screen from the second level on.
+    if (Keel::UI::Dialog* navigation = DialogNavigation.get()) {
+        if (Game::CurrentLevel <= 0) {
+            CloseIfOpen(navigation, 0);
+        } else {
+            navigation->Open(Keel::UI::Dialog::DefaultShowTransitionClipName, nullptr, nullptr);
+        }
+    }
 
     ApplicationFocused.Subscribe(this, [this](bool hasFocus) { FocusChanged(hasFocus); });
     if (CellField* field = Field.get()) {
@@ -191,6 +200,8 @@ void MainManager::FirstUpdate() {
     }
     if (Game::DataSaveRequested) Game::SaveDataImmediate(false);
     if (Game::TimeSaveRequested) Game::SaveTimeDataImmediate();
+    // The sparkling outfits' shine sweeps across them.
+    Engine::Shader::SetGlobalFloat("ShineTime", Engine::Mathf::Repeat(Engine::Time::time * 0.6f, 1.6f) - 0.3f);
 }
 
 void MainManager::OnApplicationFocus(bool hasFocus) {
