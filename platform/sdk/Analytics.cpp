@@ -6,7 +6,6 @@
 #include "sdk/Sdk.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
