@@ -16,6 +16,7 @@
 #include "flow/Transition.h"
 #include "framework/Ignition.h"
 #include "main/BoardFloor.h"
+#include "sound/SoundBank.h"
 
 #include <string>
 
@@ -90,6 +91,8 @@ void SetLayerRecursively(GameObject* go, int layer) {
 MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     GameObject* root = GameObject::Create("MainManager");
     MainManager* manager = addManager(root);
+    // The sound bank and the music: kept from the first scene that built them.
+    SoundContent::BuildAudioManager();
 
     // The arena, seen by the rig's perspective camera.
     CameraStates* rig = ArenaContent::BuildCameraRig();

@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <map>
 
 namespace Belmaro {
 
@@ -124,6 +125,22 @@ void SoundEffect::StopAll() {
 void SoundGroup::Play() {
     for (auto& e : soundEffects)
         if (e) e->Play(volume, nullptr);
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<SoundGroup>, std::less<>>& Groups() {
+    static std::map<std::string, std::shared_ptr<SoundGroup>, std::less<>> groups;
+    return groups;
+}
+} // namespace
+
+void SoundGroup::Register(const std::string& name, std::shared_ptr<SoundGroup> group) {
+    Groups()[name] = std::move(group);
+}
+
+SoundGroup* SoundGroup::Find(std::string_view name) {
+    auto it = Groups().find(name);
+    return it == Groups().end() ? nullptr : it->second.get();
 }
 
 void SoundGroup::Play3D(Engine::Vector3 position) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Belmaro {
@@ -61,6 +62,10 @@ struct SoundGroup {
     float volume = 1;
     void Play();
     void Play3D(Engine::Vector3 position);
+
+    // Groups that animation events name (AnimationSound).
+    static void Register(const std::string& name, std::shared_ptr<SoundGroup> group);
+    static SoundGroup* Find(std::string_view name);
 };
 
 } // namespace Belmaro
