@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(180, 4000));
     CLI11_PARSE(cli, argc, argv);
 
+    if (!audioOut.empty() && !options.headless) {
+        std::cerr << "--audio-out needs --headless: a window plays its sound on the audio device.\n";
+        return 2;
+    }
     if (listScenes) {
         for (auto& n : Engine::Scenes::Names()) std::cout << n << "\n";
         return 0;
@@ -89,10 +93,6 @@ int main(int argc, char** argv) {
     // Rewarded and interstitial ads cover the screen while they play.
     OrvexSdk::AdPanel::Ensure();
     Engine::WavWriter audioFile;
-    if (!audioOut.empty() && !options.headless) {
-        std::cerr << "--audio-out needs --headless: a window plays its sound on the audio device.\n";
-        return 2;
-    }
     if (options.headless) {
         Engine::AudioDevice::OpenNull();
         if (!audioOut.empty()) {

@@ -104,6 +104,10 @@ const Settings kSettings[] = {
     {"maskMusicTransitionWhoosh", 0.55f},
     {"killConfirm", 0.95f, 0, Limit::None, 1, Mode::Random, 1, 1, 32},
 };
+// Every effect is made at -1 dBFS; this leaves the mix room for a punch, a shout and the music
+// at once without leaning on the master's limiter.
+constexpr float kHeadroom = 0.7f;
+
 static_assert(std::size(kSettings) == Belmaro::Sounds::EffectCount, "one settings row per effect");
 
 struct Loaded {
@@ -129,7 +133,7 @@ Loaded& Load() {
         for (const Settings& s : kSettings) {
             auto fx = std::make_shared<SoundEffect>();
             fx->name = s.name;
-            fx->volume = s.volume;
+            fx->volume = s.volume * kHeadroom;
             fx->minDelay = s.minDelay;
             fx->concurrentLimit = s.limit;
             fx->maxConcurrentSounds = s.maxConcurrent;
