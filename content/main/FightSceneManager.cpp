@@ -1,5 +1,6 @@
 #include "main/FightSceneManager.h"
 
+#include "audio/Sounds.h"
 #include "board/CellField.h"
 #include "board/FieldCamera.h"
 #include "board/ItemTemplate.h"
@@ -146,6 +147,7 @@ void FightSceneManager::LevelWonSequence() {
     const Level* level = CurrentLevelData();
     const int enemies = level ? static_cast<int>(level->Enemies.size()) : 0;
     SystemLog::Log::Message("<b>Level " + std::to_string(Game::CurrentLevel + 1) + " won</b>");
+    if (The.Sounds) The.Sounds->BossThemeOut();
     Game::AddCoins(Balance::LevelCompleteBonus(Game::CurrentLevel + 1, enemies));
     Game::CurrentEnemy = 0;
     Game::CurrentLevel += 1;
@@ -161,6 +163,7 @@ void FightSceneManager::LevelWonSequence() {
 
 void FightSceneManager::FightLostSequence() {
     ++fightsLost_;
+    if (The.Sounds) The.Sounds->BossThemeOut();
     if (PlayerAI)
         if (Character* c = PlayerAI->Character.get()) c->ToggleWonState(true);
     if (MainCameraXForm) MainCameraXForm->Set(3, true, false);

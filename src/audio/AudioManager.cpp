@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -25,6 +26,7 @@ void AudioManager::Awake() {
     if (!holder) holder = Engine::GameObject::Create("AUDIO_SOURCES", transform())->transform();
     sourcesGO = Engine::Ref<Engine::GameObject>(holder->gameObject());
     if (!GetComponent<Engine::AudioListener>()) gameObject()->AddComponent<Engine::AudioListener>();
+    SoundEffect::SeedRandom(Engine::Random::Seed());
     if (sfx) {
         The.Sounds = sfx;
         sfx->BuildMixer();

@@ -46,6 +46,10 @@ public:
 
     int LastIndex() const { return lastIndex; }
 
+    // Clip, pitch and delay choices draw from a stream of their own, so what plays never changes
+    // the game's random sequence: a seeded run repeats with any sounds, or none.
+    static void SeedRandom(uint64_t seed);
+
 private:
     int ChooseIndex();
     float Pitch() const;

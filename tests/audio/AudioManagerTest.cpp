@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -216,6 +217,21 @@ TEST_F(AudioManagerTest, ThreeDPlaysMoveTheirSourceAndARefusedOneDoesNotDelayThe
     EXPECT_EQ(fx.Play3D({0, 0, 0}, 1, nullptr), nullptr); // inside the rate limit
     while (Time::unscaledTime < first + 0.1f) Loop::Step(1 / 60.f);
     EXPECT_NE(fx.Play3D({0, 0, 0}, 1, nullptr), nullptr); // the refusal did not move the limit on
+}
+
+TEST_F(AudioManagerTest, PlayingSoundsLeavesTheGamesRandomSequenceAlone) {
+    SoundEffect fx;
+    fx.name = "busy";
+    fx.clips = {Clip("a", 0.01f), Clip("b", 0.01f), Clip("c", 0.01f)};
+    fx.mode = SoundEffect::Mode::RandomNonLast;
+    fx.pitchRange = true;
+    fx.pitchSlider = {0.9f, 1.1f};
+    fx.maxConcurrentSounds = 0;
+    Random::InitState(42);
+    const uint32_t quiet = Random::NextUInt();
+    Random::InitState(42);
+    for (int i = 0; i < 50; ++i) fx.Play(1, nullptr);
+    EXPECT_EQ(Random::NextUInt(), quiet);
 }
 
 } // namespace
