@@ -2,6 +2,7 @@
 #include "board/BoardAutoplay.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/WavFile.h"
 #include "engine/Debug.h"
 #include "engine/Graphics.h"
 #include "engine/Loop.h"
@@ -78,7 +79,7 @@ std::string CheckScreenshot(std::string& text) {
 int main(int argc, char** argv) {
     CLI::App cli{"Snack Brawl: drag chains of snacks to power a street fight."};
     Engine::LoopOptions options;
-    std::string scene, dataDir, remoteConfig, ads = "reward";
+    std::string scene, dataDir, remoteConfig, audioOut, ads = "reward";
     bool listScenes = false, autoplay = false, dev = false;
     int width = 540, height = 960;
     cli.add_flag("--headless", options.headless, "Run without a window, in fixed 1/60 s frames");
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"reward", "decline", "unavailable"}));
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame when the run ends")
         ->check(CLI::Validator(CheckScreenshot, "FILE"));
+    cli.add_option("--audio-out", audioOut, "Write the mixed sound of the run to this WAVE file (headless)");
     cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
     cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
     cli.add_option("--window", width, "Window width in pixels (the height follows the portrait shape)")
@@ -130,6 +132,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.beforeHeadlessFrame = InputScript::Feeder();
+    }
+    if (!audioOut.empty() && !options.headless) {
+        std::cerr << "--audio-out needs --headless: a window plays its sound on the audio device.\n";
+        return 2;
     }
     if (listScenes) {
         for (auto& n : Engine::Scenes::Names())
@@ -207,8 +213,19 @@ int main(int argc, char** argv) {
     Engine::SvgCache::SetLevelDelay(3);
     // Rewarded and interstitial ads cover the screen while they play.
     OrvexSdk::AdPanel::Ensure();
+    Engine::WavWriter audioFile;
     if (options.headless) {
         Engine::AudioDevice::OpenNull();
+        if (!audioOut.empty()) {
+            std::string error;
+            if (!audioFile.Open(audioOut, 2, Engine::AudioSettings::outputSampleRate(), error)) {
+                std::cerr << "Cannot write the sound: " << error << "\n";
+                return 2;
+            }
+            Engine::AudioDevice::SetTap([&audioFile](const float* stereo, int frames) {
+                audioFile.Append(stereo, static_cast<size_t>(frames));
+            });
+        }
     } else {
         Engine::AudioDevice::OpenSdl();
     }
@@ -236,6 +253,11 @@ int main(int argc, char** argv) {
     }
     // A screenshot asked for and not written is a failed run.
     if (!Engine::Graphics::Shutdown() && code == 0) code = 1;
+    Engine::AudioDevice::SetTap(nullptr);
     Engine::AudioDevice::Close();
+    if (audioFile.isOpen() && !audioFile.Close()) {
+        std::cerr << "Cannot finish writing " << audioOut << "\n";
+        return code ? code : 1;
+    }
     return code;
 }

@@ -6,7 +6,11 @@ JOBS="${SB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # Debian packages the build, the game and the tests need.
 SB_PACKAGES_BUILD="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
 libbox2d-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
-fonts-dejavu-core fonts-lato librsvg2-common ccache"
+fonts-dejavu-core fonts-lato librsvg2-common ccache \
+libfluidsynth-dev timgm6mb-soundfont espeak-ng"
+# The sound maker (tools/soundgen) renders the themes with FluidSynth and a General MIDI font
+# and speaks the shouts with espeak-ng; the listening sheet draws spectrograms with sox.
+SB_PACKAGES_DOCS="sox"
 SB_PACKAGES_TEST="clang libclang-rt-14-dev mono-runtime mono-mcs xvfb xauth"
 
 sb_missing() {

@@ -24,6 +24,7 @@
 #include "ui/StartScreen.h"
 #include "ui/UiKit.h"
 #include "vault/VaultRoom.h"
+#include "sound/SoundBank.h"
 
 #include <string>
 
@@ -115,6 +116,8 @@ void SetLayerRecursively(GameObject* go, int layer) {
 MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOptions& options) {
     GameObject* root = GameObject::Create("MainManager");
     MainManager* manager = addManager(root);
+    // The sound bank and the music: kept from the first scene that built them.
+    SoundContent::BuildAudioManager();
 
     // The arena, seen by the rig's perspective camera.
     CameraStates* rig = ArenaContent::BuildCameraRig();

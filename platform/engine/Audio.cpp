@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -131,6 +132,7 @@ struct Engine {
     // Null device.
     bool capture = false;
     std::vector<float> captured;
+    std::function<void(const float*, int)> tap;
     double pendingFrames = 0;
     int hookId = 0;
 
@@ -279,8 +281,27 @@ struct Engine {
                 for (int s = 0; s < frames * 2; ++s) into[s] += g.buf[s];
             }
         }
-        for (int s = 0; s < frames * 2; ++s) out[s] = std::clamp(out[s], -1.0f, 1.0f);
+        Limit(out, frames);
         mixedFrames.store(base + static_cast<uint64_t>(frames), std::memory_order_release);
+    }
+
+    // The master's peak limiter: instant attack, 120 ms release, so a pile of loud effects on
+    // top of the music is turned down instead of clipped at full scale.
+    float limitEnv = 0;
+    static constexpr float kLimit = 0.944f; // -0.5 dBFS
+    void Limit(float* out, int frames) {
+        const float release = std::exp(-1.0f / (0.12f * static_cast<float>(sampleRate)));
+        for (int f = 0; f < frames; ++f) {
+            float peak = std::max(std::fabs(out[f * 2]), std::fabs(out[f * 2 + 1]));
+            limitEnv = std::max(peak, limitEnv * release);
+            if (limitEnv > kLimit) {
+                float g = kLimit / limitEnv;
+                out[f * 2] *= g;
+                out[f * 2 + 1] *= g;
+            }
+            out[f * 2] = std::clamp(out[f * 2], -1.0f, 1.0f);
+            out[f * 2 + 1] = std::clamp(out[f * 2 + 1], -1.0f, 1.0f);
+        }
     }
 
     void Render(float* out, int frames) {
@@ -643,13 +664,28 @@ double AudioSettings::dspTime() {
 int AudioSettings::outputSampleRate() { return E().sampleRate; }
 int AudioSettings::bufferSize() { return E().bufferFrames; }
 
+void AudioSettings::SetDspBufferSize(int frames) {
+    frames = std::clamp(frames, 64, 8192);
+    if (E().bufferFrames == frames) return;
+    if (AudioDevice::IsSdl()) {
+        // The device is reopened: voices keep their state, the mixer lives on its own.
+        int rate = E().sampleRate;
+        SDL_CloseAudioDevice(E().device);
+        E().device = 0;
+        E().open = false;
+        AudioDevice::OpenSdl(rate, frames);
+    } else {
+        E().bufferFrames = frames;
+    }
+}
+
 namespace AudioDevice {
 
 bool OpenSdl(int sampleRate, int bufferFrames) {
     Close();
     QuietSystemAudioErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("No audio device: ") + SDL_GetError() + "; sound is mixed silently.");
+        Debug::Log(std::string("No audio device (") + SDL_GetError() + "): the game runs silent.");
         OpenNull(sampleRate);
         return false;
     }
@@ -661,7 +697,7 @@ bool OpenSdl(int sampleRate, int bufferFrames) {
     want.callback = SdlCallback;
     E().device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!E().device) {
-        Debug::LogWarning(std::string("No audio device: ") + SDL_GetError() + "; sound is mixed silently.");
+        Debug::Log(std::string("No audio device (") + SDL_GetError() + "): the game runs silent.");
         OpenNull(sampleRate);
         return false;
     }
@@ -705,7 +741,10 @@ void MixNull(int frames) {
     std::vector<float> buf(static_cast<size_t>(frames) * 2);
     E().Render(buf.data(), frames);
     if (E().capture) E().captured.insert(E().captured.end(), buf.begin(), buf.end());
+    if (E().tap) E().tap(buf.data(), frames);
 }
+
+void SetTap(std::function<void(const float* stereo, int frames)> tap) { E().tap = std::move(tap); }
 
 void SetCapture(bool on) {
     E().capture = on;

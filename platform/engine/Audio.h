@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,8 @@ struct AudioSettings {
     static double dspTime();     // seconds of audio mixed so far
     static int outputSampleRate();
     static int bufferSize();     // frames per device callback
+    // Reopens the device with another callback size, the rest of its configuration unchanged.
+    static void SetDspBufferSize(int frames);
 };
 
 // The device: SDL's on its own thread, or the null device that mixes in the main loop.
@@ -128,6 +131,8 @@ bool IsSdl();
 void MixNull(int frames);
 void SetCapture(bool on);
 std::vector<float> TakeCapture(); // interleaved stereo
+// Null device: every mixed block is also handed to `tap` (the offline render); none to stop.
+void SetTap(std::function<void(const float* stereo, int frames)> tap);
 int VoicesInUse();
 constexpr int MaxVoices = 64;
 } // namespace AudioDevice

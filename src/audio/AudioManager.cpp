@@ -1,8 +1,10 @@
 #include "audio/AudioManager.h"
 
+#include "audio/Sounds.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -24,6 +26,16 @@ void AudioManager::Awake() {
     if (!holder) holder = Engine::GameObject::Create("AUDIO_SOURCES", transform())->transform();
     sourcesGO = Engine::Ref<Engine::GameObject>(holder->gameObject());
     if (!GetComponent<Engine::AudioListener>()) gameObject()->AddComponent<Engine::AudioListener>();
+    SoundEffect::SeedRandom(Engine::Random::Seed());
+    if (sfx) {
+        The.Sounds = sfx;
+        sfx->BuildMixer();
+        sfx->EnableEffects();
+        sfx->InstallCues();
+    }
+    // Short device blocks keep the hits tight; phones with their own mixers take shorter ones.
+    Engine::AudioSettings::SetDspBufferSize(
+        Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer ? 256 : 512);
 }
 
 void AudioManager::OnEnable() { cam = Engine::Ref<Engine::Camera>(Engine::Camera::main()); }
@@ -36,6 +48,8 @@ void AudioManager::Start() {
         defaultMusicVolume = s->volume;
         if (musicVolume > 0 && std::fabs(musicVolume - defaultMusicVolume) > 0.01f) musicVolume = defaultMusicVolume;
         s->volume = FinalMusicVolume();
+        // The themes' balance is the bank's: each plays through its own group.
+        if (sfx) s->outputAudioMixerGroup = slot == &music ? sfx->MainThemeGroup() : sfx->BossThemeGroup();
         s->PlayScheduled(Engine::AudioSettings::dspTime() + 0.15);
     }
 }

@@ -2,26 +2,44 @@
 
 #include "audio/AudioManager.h"
 #include "engine/Debug.h"
-#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <map>
 
 namespace Belmaro {
 
 namespace {
 float Now() { return Engine::Time::unscaledTime; }
+
+uint64_t soundRandom = 0x9E3779B97F4A7C15ull;
+uint32_t NextRandom() {
+    // splitmix64
+    uint64_t z = (soundRandom += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+}
+int RandomRange(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    return minInclusive + static_cast<int>(NextRandom() % static_cast<uint32_t>(maxExclusive - minInclusive));
+}
+float RandomRange(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(NextRandom() >> 8) / 16777215.0f);
+}
 } // namespace
 
+void SoundEffect::SeedRandom(uint64_t seed) { soundRandom = seed ^ 0xA5A5A5A55A5A5A5Aull; }
+
 float SoundEffect::Pitch() const {
-    if (pitchRange) return Engine::Random::Range(pitchSlider.x, pitchSlider.y);
+    if (pitchRange) return RandomRange(pitchSlider.x, pitchSlider.y);
     return std::clamp(pitch, -3.0f, 3.0f);
 }
 
 int SoundEffect::ChooseIndex() {
     int count = static_cast<int>(clips.size());
-    int index = Engine::Random::Range(0, count);
+    int index = RandomRange(0, count);
     if (mode == Mode::SequentialAutoReset) {
         if (Now() >= nextResetTime) {
             lastIndex = -1;
@@ -33,7 +51,7 @@ int SoundEffect::ChooseIndex() {
         index = std::min(index, count - 1);
     }
     if (mode == Mode::RandomNonLast && count >= 2)
-        while (index == lastIndex) index = Engine::Random::Range(0, count);
+        while (index == lastIndex) index = RandomRange(0, count);
     return index;
 }
 
@@ -71,7 +89,7 @@ Engine::AudioSource* SoundEffect::Play(int index, float volumeMultiplier, Engine
     source->loop = looping;
     source->pitch = Pitch();
     if (playDelayed) {
-        source->PlayDelayed(Engine::Random::Range(playDelayedSlider.x, playDelayedSlider.y));
+        source->PlayDelayed(RandomRange(playDelayedSlider.x, playDelayedSlider.y));
     } else {
         source->Play();
     }
@@ -109,7 +127,7 @@ Engine::AudioSource* SoundEffect::Play3D(Engine::Vector3 position, float volumeM
     source->spatialBlend = 1;
     source->outputAudioMixerGroup = mixerAttach;
     if (playDelayed) {
-        source->PlayDelayed(Engine::Random::Range(playDelayedSlider.x, playDelayedSlider.y));
+        source->PlayDelayed(RandomRange(playDelayedSlider.x, playDelayedSlider.y));
     } else {
         source->Play();
     }
@@ -124,6 +142,22 @@ void SoundEffect::StopAll() {
 void SoundGroup::Play() {
     for (auto& e : soundEffects)
         if (e) e->Play(volume, nullptr);
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<SoundGroup>, std::less<>>& Groups() {
+    static std::map<std::string, std::shared_ptr<SoundGroup>, std::less<>> groups;
+    return groups;
+}
+} // namespace
+
+void SoundGroup::Register(const std::string& name, std::shared_ptr<SoundGroup> group) {
+    Groups()[name] = std::move(group);
+}
+
+SoundGroup* SoundGroup::Find(std::string_view name) {
+    auto it = Groups().find(name);
+    return it == Groups().end() ? nullptr : it->second.get();
 }
 
 void SoundGroup::Play3D(Engine::Vector3 position) {

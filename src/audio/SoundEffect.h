@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Belmaro {
@@ -45,6 +46,10 @@ public:
 
     int LastIndex() const { return lastIndex; }
 
+    // Clip, pitch and delay choices draw from a stream of their own, so what plays never changes
+    // the game's random sequence: a seeded run repeats with any sounds, or none.
+    static void SeedRandom(uint64_t seed);
+
 private:
     int ChooseIndex();
     float Pitch() const;
@@ -61,6 +66,10 @@ struct SoundGroup {
     float volume = 1;
     void Play();
     void Play3D(Engine::Vector3 position);
+
+    // Groups that animation events name (AnimationSound).
+    static void Register(const std::string& name, std::shared_ptr<SoundGroup> group);
+    static SoundGroup* Find(std::string_view name);
 };
 
 } // namespace Belmaro

@@ -5,11 +5,16 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Engine;
 using Belmaro::AudioManager;
@@ -134,6 +139,99 @@ TEST_F(AudioManagerTest, AnEffectWithoutClipsOnlyWarns) {
     fx.name = "empty";
     EXPECT_EQ(fx.Play(1, nullptr), nullptr);
     EXPECT_EQ(capture.Warnings(), std::vector<std::string>{"Trying to play sound effect empty, but no clips are assigned"});
+}
+
+TEST_F(AudioManagerTest, VolumeMultipliesTheEffectTheSwitchAndTheCaller) {
+    SoundEffect fx;
+    fx.name = "level";
+    fx.clips = {Clip("a")};
+    fx.volume = 0.5f;
+    fx.maxConcurrentSounds = 0;
+    AudioSource* s = fx.Play(0.5f, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FLOAT_EQ(s->volume, 0.25f);
+}
+
+TEST_F(AudioManagerTest, PitchIsDrawnFromItsRangeOrClampedWhenFixed) {
+    SoundEffect fx;
+    fx.name = "pitch";
+    fx.clips = {Clip("a", 0.01f)};
+    fx.maxConcurrentSounds = 0;
+    fx.pitchRange = true;
+    fx.pitchSlider = {0.8f, 1.2f};
+    float lo = 10, hi = -10;
+    for (int i = 0; i < 200; ++i) {
+        AudioSource* s = fx.Play(1, nullptr);
+        ASSERT_NE(s, nullptr);
+        lo = std::min(lo, s->pitch);
+        hi = std::max(hi, s->pitch);
+        s->Stop();
+    }
+    EXPECT_GE(lo, 0.8f);
+    EXPECT_LE(hi, 1.2f);
+    EXPECT_LT(lo, 0.85f);
+    EXPECT_GT(hi, 1.15f);
+    fx.pitchRange = false;
+    for (auto [given, used] : {std::pair{5.0f, 3.0f}, {-5.0f, -3.0f}, {1.5f, 1.5f}}) {
+        fx.pitch = given;
+        AudioSource* s = fx.Play(1, nullptr);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FLOAT_EQ(s->pitch, used);
+        s->Stop();
+    }
+}
+
+TEST_F(AudioManagerTest, ADelayedPlayIsHeardAfterItsDelayOnTheAudioClock) {
+    SoundEffect fx;
+    fx.name = "late";
+    fx.clips = {Clip("a")};
+    fx.playDelayed = true;
+    fx.playDelayedSlider = {0.25f, 0.25f};
+    AudioDevice::SetCapture(true);
+    const double start = AudioSettings::dspTime();
+    ASSERT_NE(fx.Play(1, nullptr), nullptr);
+    for (int f = 0; f < 30; ++f) Loop::Step(1 / 60.f);
+    std::vector<float> out = AudioDevice::TakeCapture();
+    AudioDevice::SetCapture(false);
+    size_t first = 0;
+    while (first * 2 < out.size() && std::fabs(out[first * 2]) < 1e-4f) ++first;
+    ASSERT_LT(first * 2, out.size()) << "never heard";
+    const double heardAt = static_cast<double>(first) / AudioSettings::outputSampleRate();
+    EXPECT_NEAR(heardAt, 0.25, 0.005) << "captured from " << start;
+}
+
+TEST_F(AudioManagerTest, ThreeDPlaysMoveTheirSourceAndARefusedOneDoesNotDelayTheNext) {
+    SoundEffect fx;
+    fx.name = "spot";
+    fx.clips = {Clip("a", 0.05f)};
+    fx.minDelay = 0.1f;
+    fx.maxConcurrentSounds = 0;
+    for (int f = 0; f < 12; ++f) Loop::Step(1 / 60.f); // past the first minDelay
+    AudioSource* s = fx.Play3D({3, 0, 0}, 1, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->transform()->position(), Vector3(3, 0, 0));
+    EXPECT_FLOAT_EQ(s->spatialBlend, 1);
+    EXPECT_EQ(s->rolloffMode, AudioRolloff::Linear);
+    const float first = Time::unscaledTime;
+    while (Time::unscaledTime < first + 0.05f) Loop::Step(1 / 60.f);
+    EXPECT_EQ(fx.Play3D({0, 0, 0}, 1, nullptr), nullptr); // inside the rate limit
+    while (Time::unscaledTime < first + 0.1f) Loop::Step(1 / 60.f);
+    EXPECT_NE(fx.Play3D({0, 0, 0}, 1, nullptr), nullptr); // the refusal did not move the limit on
+}
+
+TEST_F(AudioManagerTest, PlayingSoundsLeavesTheGamesRandomSequenceAlone) {
+    SoundEffect fx;
+    fx.name = "busy";
+    fx.clips = {Clip("a", 0.01f), Clip("b", 0.01f), Clip("c", 0.01f)};
+    fx.mode = SoundEffect::Mode::RandomNonLast;
+    fx.pitchRange = true;
+    fx.pitchSlider = {0.9f, 1.1f};
+    fx.maxConcurrentSounds = 0;
+    Random::InitState(42);
+    const uint32_t quiet = Random::NextUInt();
+    Random::InitState(42);
+    for (int i = 0; i < 50; ++i) fx.Play(1, nullptr);
+    EXPECT_EQ(Random::NextUInt(), quiet);
 }
 
 } // namespace
