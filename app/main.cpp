@@ -7,6 +7,7 @@
 #include "engine/Loop.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "game/OrvexApp.h"
 #include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
@@ -45,11 +46,16 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--ads", ads, "Simulated ad provider: reward, decline or unavailable")
         ->check(CLI::IsMember({"reward", "decline", "unavailable"}));
+    cli.add_flag("--fixed-step", options.fixedStep,
+                 "In a window too, step a fixed 1/60 s per frame (with --seed a run repeats exactly)");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless)");
     cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
     cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
-    cli.add_option("--window", width, "Window width in pixels (the height follows the portrait shape)")
-        ->check(CLI::Range(180, 4000));
+    auto* windowOption =
+        cli.add_option("--window", width,
+                       "Window width in pixels (the height follows the portrait shape); headless, the "
+                       "screen's size (1080 x 1920 unless given)")
+            ->check(CLI::Range(180, 4000));
     CLI11_PARSE(cli, argc, argv);
 
     if (listScenes) {
@@ -57,6 +63,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     height = width * 16 / 9;
+    // A headless screenshot of the size a window shows (the browser tests compare the two).
+    if (options.headless && windowOption->count() > 0) Engine::Screen::SetResolution(width, height);
     Engine::Application::SetHeadless(options.headless);
     Engine::Application::SetDevelopmentBuild(dev);
     Belmaro::BoardAutoplay::Enabled = autoplay;
@@ -89,7 +97,12 @@ int main(int argc, char** argv) {
     if (options.headless) {
         Engine::AudioDevice::OpenNull();
     } else {
+#ifdef __EMSCRIPTEN__
+        // Web Audio pulls from the page's main thread: a longer buffer rides over a slow frame.
+        Engine::AudioDevice::OpenSdl(48000, 2048);
+#else
         Engine::AudioDevice::OpenSdl();
+#endif
     }
 
     if (scene.empty()) scene = DefaultScene();

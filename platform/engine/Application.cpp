@@ -4,6 +4,9 @@
 #include "engine/Loop.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -34,6 +37,7 @@ struct State {
     std::string lastUrl;
     int urlCount = 0;
     bool focused = true;
+    int persistentWrites = 0;
 };
 
 State& S() {
@@ -133,6 +137,9 @@ bool AnyInterfaceUp() {
 }
 
 std::filesystem::path DefaultDataPath() {
+#ifdef __EMSCRIPTEN__
+    return "/persistent"; // mounted on IndexedDB by the page before the game starts (web/pre.js)
+#endif
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
         return std::filesystem::path(xdg) / "snackbrawl";
@@ -253,6 +260,19 @@ void Application::SetPersistentDataPath(const std::filesystem::path& path) {
     absolute = (ec ? path : absolute).lexically_normal();
     if (absolute.has_relative_path() && absolute.filename().empty()) absolute = absolute.parent_path();
     S().dataPathOverride = absolute;
+}
+
+void Application::PersistentDataWritten() {
+    ++S().persistentWrites;
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.sbFlushSaves) Module.sbFlushSaves();
+    });
+#endif
+}
+
+int Application::persistentWriteCount() {
+    return S().persistentWrites;
 }
 
 bool Application::isFocused() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -30,6 +31,7 @@ struct LoopOptions {
     uint64_t seed = 0;        // 0: seeded from the clock
     bool seedGiven = false;
     std::string screenshot;   // headless: write the last frame here
+    bool fixedStep = false;   // window: step fixedDelta per frame, not the clock (repeatable runs)
 };
 
 class Loop {
@@ -45,6 +47,8 @@ public:
     static void StepSeconds(float seconds, float delta = 1.0f / 60.0f);
 
     // Runs until quit (window) or the frame count (headless); returns the exit code.
+    // In the browser the page drives the frames: Run never returns, and after the frame count
+    // (if any) the last frame stays on the canvas.
     static int Run(const LoopOptions& options);
     static void Quit(int exitCode = 0);
     static bool QuitRequested();
@@ -58,6 +62,9 @@ public:
         std::function<void(double)> waitUntil;
     };
     static void SetPlatform(Platform p);
+    // The work of each windowed frame (events, step, present) in milliseconds, oldest first,
+    // since the last call; at most the last 4096 frames are kept.
+    static std::vector<double> TakeFrameWorkMilliseconds();
     static int targetFrameRate; // 60 by default; -1 = unlimited
 };
 

@@ -209,6 +209,7 @@ bool PlayerPrefs::Save() {
         return false;
     }
     s.dirty = false;
+    Application::PersistentDataWritten();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "serialization/AtomicFile.h"
 
+#include "engine/Application.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -64,6 +66,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
         return false;
     }
     SyncFolder(path.parent_path());
+    Application::PersistentDataWritten();
     error.clear();
     return true;
 }
