@@ -31,7 +31,8 @@ function chromiumPath() {
 async function launch() {
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+    // As on a phone, sound may start only after a gesture.
+    '--autoplay-policy=user-gesture-required', '--mute-audio'];
   // Chromium's sandbox refuses root; users' runs keep it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
@@ -203,14 +204,26 @@ test('a touch drag across three equal cards collects them', async (browser, base
   const before = await waitForProbe(page, (s) => s.receptive && s.cells.length > 0, 30000, 'the board to take input');
   const three = findThree(before.cells);
   if (!three) throw new Error('the board has no three equal neighbours');
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  // Headless Chromium lets sound start unasked; a phone's browser holds it until a gesture.
+  // Held the way a phone holds it, the first touch must start it.
+  await page.evaluate(() => Module.SDL2.audioContext.suspend());
+  const audioBefore = await audio();
   const points = [];
   for (const c of three) points.push(await toPage(page, c));
   await drag(page, points);
   const after = await waitForProbe(page, (s) => s.chains >= 1, 10000, 'the chain to be collected');
   await page.screenshot({ path: path.join(SHOTS, 'phone-after-chain.png') });
+  const audioAfter = await audio();
+  // The collected cells were refilled: none of them holds its old card in place any more, or
+  // the kind there is new.
+  const now = await probe(page);
   await ctx.close();
   if (after.chains !== 1 || after.collected !== 3)
     throw new Error(`expected one chain of 3 cards, got ${after.chains} chain(s) of ${after.collected} card(s)`);
+  if (audioBefore !== 'suspended' || audioAfter !== 'running')
+    throw new Error(`sound should start with the first touch: before ${audioBefore}, after ${audioAfter}`);
+  if (now.cells.length === 0) throw new Error('the board is empty after the chain');
   if (problems.length) throw new Error(problems.join('\n'));
 });
 
@@ -226,6 +239,35 @@ test('a reload keeps the coins (IndexedDB)', async (browser, base) => {
   await ctx.close();
   if (again.coins !== start.coins + 25) throw new Error(`coins after the reload: ${again.coins}, expected ${start.coins + 25}`);
   if (problems.length) throw new Error(problems.join('\n'));
+});
+
+test('a loading bar shows while the data downloads', async (browser, base) => {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport(PHONE);
+  // About 2 MB/s: the download takes a few seconds.
+  await page.emulateNetworkConditions({ download: 2e6, upload: 1e6, latency: 20 });
+  await page.goto(base, { waitUntil: 'domcontentloaded' });
+  const seen = [];
+  for (let i = 0; i < 200 && seen.length < 400; i++) {
+    const s = await page.evaluate(() => ({
+      shown: getComputedStyle(document.getElementById('loading')).display !== 'none',
+      fill: parseFloat(document.getElementById('fill').style.width) || 0,
+      frame: window.Module && Module.sbFirstFrameMs !== undefined,
+    }));
+    seen.push(s);
+    if (s.shown && s.fill > 20 && s.fill < 90 && !seen.shot) {
+      await page.screenshot({ path: path.join(SHOTS, 'phone-loading.png') });
+      seen.shot = true;
+    }
+    if (s.frame) break;
+    await sleep(50);
+  }
+  await ctx.close();
+  const partial = seen.filter((s) => s.shown && s.fill > 0 && s.fill < 100);
+  const last = seen[seen.length - 1];
+  if (partial.length < 2) throw new Error(`no growing bar seen: ${JSON.stringify(seen.slice(0, 5))} ...`);
+  if (!last.frame || last.shown) throw new Error('the bar did not give way to the game');
 });
 
 test('a phone viewport (390 x 844 at scale 3) shows the whole canvas, a wide one letterboxes it', async (browser, base) => {
@@ -312,6 +354,7 @@ async function runMeasure() {
 
     // A scripted fight: the board's bot plays for 30 s in a phone viewport.
     const { page, ctx } = await openPage(browser, base, { query: '?autoplay' });
+    await probe(page); // starts counting the chains
     await page.evaluate(() => Module.UTF8ToString(Module._sb_probe_frame_stats())); // drop the start-up frames
     const t0 = await page.evaluate(() => performance.now());
     await sleep(30000);
