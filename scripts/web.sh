@@ -68,12 +68,10 @@ sb_web_test() {
     sb_web_node || return 1
     local modules
     modules="$(sb_web_puppeteer)" || return 1
-    # The desktop build's picture of the same moment, for the start-screen comparison.
     local shots="$ROOT/build/web-test"
-    rm -rf "$shots" && mkdir -p "$shots/data" || return 1
-    "$ROOT/build/release/snackbrawl" --headless --window 540 --seed 7 --frames 90 --data-dir "$shots/data" \
-        --screenshot "$shots/desktop-start.png" >"$shots/desktop.log" 2>&1 ||
-        { cat "$shots/desktop.log"; return 1; }
-    NODE_PATH="$modules" SB_WEB_OUT="$SB_WEB_OUT" SB_WEB_SHOTS="$shots" \
+    rm -rf "$shots" && mkdir -p "$shots" || return 1
+    [ -x "$ROOT/build/release/snackbrawl" ] ||
+        { echo "The start-screen test compares with build/release/snackbrawl: build it first." >&2; return 1; }
+    NODE_PATH="$modules" SB_WEB_OUT="$SB_WEB_OUT" SB_WEB_SHOTS="$shots" SB_DESKTOP="$ROOT/build/release/snackbrawl" \
         node "$ROOT/tests/web/browser_tests.cjs"
 }

@@ -1,8 +1,9 @@
 // The browser build played in Debian's Chromium (headless), driven by puppeteer-core.
 //   node tests/web/browser_tests.cjs            the tests (exit code 1 when one fails)
 //   node tests/web/browser_tests.cjs --measure  download size, start-up and frame time figures
-// Environment: SB_WEB_OUT (the build, default build/web), SB_WEB_SHOTS (pictures, the desktop
-// start screen desktop-start.png), SB_CHROMIUM (the browser, default chromium on PATH).
+// Environment: SB_WEB_OUT (the build, default build/web), SB_WEB_SHOTS (the pictures, default
+// build/web-test), SB_DESKTOP (the desktop program, default build/release/snackbrawl),
+// SB_CHROMIUM (the browser, default chromium on PATH).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -14,8 +15,19 @@ const { start } = require('../../web/serve.cjs');
 const ROOT = path.resolve(__dirname, '../..');
 const OUT = process.env.SB_WEB_OUT || path.join(ROOT, 'build/web');
 const SHOTS = process.env.SB_WEB_SHOTS || path.join(ROOT, 'build/web-test');
-// The moment the desktop picture shows: snackbrawl --headless --window 540 --seed 7 --frames 90.
-const START_QUERY = '?seed=7&frames=90&fixed-step';
+const DESKTOP = process.env.SB_DESKTOP || path.join(ROOT, 'build/release/snackbrawl');
+// The start screen: the first scene after this many frames of 1/60 s with this seed, in the
+// page and in the desktop program.
+const START = { seed: 7, frames: 90 };
+const START_QUERY = `?seed=${START.seed}&frames=${START.frames}&fixed-step`;
+
+// The desktop program's picture of the same moment, at the page's frame size.
+function desktopStart(file) {
+  const data = path.join(SHOTS, 'desktop-data');
+  fs.rmSync(data, { recursive: true, force: true });
+  execFileSync(DESKTOP, ['--headless', '--window', '540', '--seed', String(START.seed), '--frames',
+    String(START.frames), '--data-dir', data, '--screenshot', file], { stdio: ['ignore', 'ignore', 'pipe'] });
+}
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 function chromiumPath() {
@@ -176,6 +188,7 @@ test('the start screen is the desktop picture of the same moment and seed', asyn
   await page.waitForFunction('Module.sbStopped === true', { timeout: 60000 });
   const web = await canvasPixels(page);
   savePng(web.png, path.join(SHOTS, 'browser-start.png'));
+  desktopStart(path.join(SHOTS, 'desktop-start.png'));
   const desk = await decodePng(page, path.join(SHOTS, 'desktop-start.png'));
   await ctx.close();
   if (problems.length) throw new Error(problems.join('\n'));
