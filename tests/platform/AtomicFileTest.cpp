@@ -1,5 +1,7 @@
 #include "serialization/AtomicFile.h"
 
+#include "engine/Application.h"
+
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,19 @@ TEST(AtomicFile, ReportsFailures) {
 
     EXPECT_FALSE(AtomicFile::Read(dir.path(), read, error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
+}
+
+// The browser copies the saves folder to IndexedDB when told that a file was written: every
+// completed write tells it, a failed one does not.
+TEST(AtomicFile, TellsThePlatformOfEveryCompletedWrite) {
+    TempFolder dir;
+    std::string error;
+    const int before = Engine::Application::persistentWriteCount();
+    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("one"), error)) << error;
+    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("two"), error)) << error;
+    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
+    EXPECT_FALSE(AtomicFile::Write(dir / "no" / "folder.dat", Bytes("x"), error));
+    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
 }
 
 // A writer process killed at random moments never leaves a damaged file: it always holds the
