@@ -38,6 +38,8 @@ set(CMAKE_NO_SYSTEM_FROM_IMPORTED ON)
 include_directories(BEFORE ${CMAKE_SOURCE_DIR}/web/compat ${SB_WEB_PREFIX}/include/SDL2)
 # emcc defines the old "unix" macro, which is a plain name in our code.
 add_compile_options(-Uunix)
+# EM_ASM blocks name their arguments $0, $1; the shims in web/compat include the real headers.
+add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-include-next)
 # libc++ 13 enables its coroutine library only for the coroutines TS switch.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fcoroutines-ts> -Wno-deprecated-experimental-coroutine)
 

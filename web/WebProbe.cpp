@@ -5,6 +5,7 @@
 #include "board/CellField.h"
 #include "board/CellItem.h"
 #include "board/CollectionChain.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
@@ -61,7 +62,8 @@ const Engine::Camera* PickingCamera(const Engine::GameObject& go) {
 
 extern "C" {
 
-// {"frame", "time", "coins", "chains", "collected", "receptive", "screen": [w, h],
+// {"frame", "time", "coins", "chains", "collected", "receptive", "screen": [w, h], "audioSeconds",
+//  "audioRate",
 //  "cells": [{"x", "y", "id", "sx", "sy"}]}; sx, sy in screen pixels, origin top-left as on
 // the page. Cells without a card or off every camera are left out.
 EMSCRIPTEN_KEEPALIVE const char* sb_probe_state() {
@@ -70,6 +72,8 @@ EMSCRIPTEN_KEEPALIVE const char* sb_probe_state() {
     j["time"] = Engine::Time::unscaledTime;
     j["coins"] = Belmaro::Game::Coins;
     j["screen"] = {Engine::Screen::width(), Engine::Screen::height()};
+    j["audioSeconds"] = Engine::AudioSettings::dspTime(); // mixed for Web Audio so far
+    j["audioRate"] = Engine::AudioSettings::outputSampleRate();
     nlohmann::json cells = nlohmann::json::array();
     Belmaro::CellField* field = Field();
     j["receptive"] = field && field->IsReceptive();

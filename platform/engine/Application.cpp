@@ -207,6 +207,11 @@ void Application::SetHeadless(std::optional<bool> headless) {
 NetworkReachability Application::internetReachability() {
     if (S().reachability) return *S().reachability;
     if (isHeadless()) return NetworkReachability::ViaLocalArea;
+#ifdef __EMSCRIPTEN__
+    // A page sees no network interfaces; the browser knows whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ViaLocalArea
+                                                            : NetworkReachability::NotReachable;
+#endif
     return AnyInterfaceUp() ? NetworkReachability::ViaLocalArea : NetworkReachability::NotReachable;
 }
 
@@ -222,6 +227,11 @@ bool Application::OpenURL(const std::string& url) {
     S().lastUrl = url;
     ++S().urlCount;
     if (isHeadless()) return true;
+#ifdef __EMSCRIPTEN__
+    // A new tab, cut off from the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#endif
     if (!LaunchOpener(url)) {
         Debug::LogWarning("OpenURL could not start xdg-open");
         return false;

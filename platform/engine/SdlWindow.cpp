@@ -228,6 +228,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool vsync
         return false;
     }
 #ifdef __EMSCRIPTEN__
+    (void)vsync;
     w.vsync = true; // the browser paces the frames
     w.focused = true;
     Application::SetFocused(true);

@@ -228,14 +228,17 @@ test('a touch drag across three equal cards collects them', async (browser, base
   const after = await waitForProbe(page, (s) => s.chains >= 1, 10000, 'the chain to be collected');
   await page.screenshot({ path: path.join(SHOTS, 'phone-after-chain.png') });
   const audioAfter = await audio();
-  // The collected cells were refilled: none of them holds its old card in place any more, or
-  // the kind there is new.
+  // Web Audio pulls the mixer's output again.
+  const mixed = (await probe(page)).audioSeconds;
+  await sleep(500);
+  const mixedLater = (await probe(page)).audioSeconds;
   const now = await probe(page);
   await ctx.close();
   if (after.chains !== 1 || after.collected !== 3)
     throw new Error(`expected one chain of 3 cards, got ${after.chains} chain(s) of ${after.collected} card(s)`);
   if (audioBefore !== 'suspended' || audioAfter !== 'running')
     throw new Error(`sound should start with the first touch: before ${audioBefore}, after ${audioAfter}`);
+  if (!(mixedLater > mixed + 0.2)) throw new Error(`the mixer is not being played: ${mixed} s, then ${mixedLater} s`);
   if (now.cells.length === 0) throw new Error('the board is empty after the chain');
   if (problems.length) throw new Error(problems.join('\n'));
 });
