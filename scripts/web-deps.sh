@@ -55,7 +55,10 @@ sb_web_source() {
         rm -rf "$dir" && mkdir -p "$dir" || return 1
         echo "Fetching the Debian source of $pkg $ver ..." >&2
         sb_web_apt_setup || return 1
-        (cd "$dir" && apt-get "${SB_APT_OPTS[@]}" source -qq "$pkg=$ver" >&2) || {
+        # A version newer than the day-old index (a security update): refresh it once.
+        (cd "$dir" && apt-get "${SB_APT_OPTS[@]}" source -qq "$pkg=$ver" >&2) ||
+            { rm -f "$SB_WEB_CACHE/apt/ready" && sb_web_apt_setup &&
+                (cd "$dir" && apt-get "${SB_APT_OPTS[@]}" source -qq "$pkg=$ver" >&2); } || {
             echo "apt-get source $pkg=$ver failed: the browser build needs Debian's source packages." >&2
             return 1
         }
