@@ -10,6 +10,7 @@
 #include "engine/RegularFile.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/SvgCache.h"
 #include "game/OrvexApp.h"
 #include "sdk/AdPanel.h"
@@ -105,8 +106,13 @@ int main(int argc, char** argv) {
     cli.add_option("--audio-out", audioOut, "Write the mixed sound of the run to this WAVE file (headless)");
     cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
     cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
-    cli.add_option("--window", width, "Window width in pixels (the height follows the portrait shape)")
-        ->check(CLI::Range(180, 4000));
+    cli.add_flag("--fixed-step", options.fixedStep,
+                 "In a window too, step a fixed 1/60 s per frame (with --seed a run repeats exactly)");
+    auto* windowOption =
+        cli.add_option("--window", width,
+                       "Window width in pixels (the height follows the portrait shape); headless, the "
+                       "screen's size (1080 x 1920 unless given)")
+            ->check(CLI::Range(180, 4000));
     std::string recordPath, replayPath, inputPath;
     cli.add_option("--input", inputPath, "Headless: feed scripted pointer, key and focus events from FILE")
         ->check(CLI::ExistingFile);
@@ -180,6 +186,8 @@ int main(int argc, char** argv) {
     ads = run.ads;
     options.seed = run.seed;
     options.seedGiven = run.seedGiven;
+    // A headless screenshot of the size a window shows (the browser tests compare the two).
+    if (options.headless && windowOption->count() > 0) Engine::Screen::SetResolution(width, height);
 
     Engine::Application::SetHeadless(options.headless);
     Engine::Application::SetDevelopmentBuild(dev);
@@ -227,7 +235,12 @@ int main(int argc, char** argv) {
             });
         }
     } else {
+#ifdef __EMSCRIPTEN__
+        // Web Audio pulls from the page's main thread: a longer buffer rides over a slow frame.
+        Engine::AudioDevice::OpenSdl(48000, 2048);
+#else
         Engine::AudioDevice::OpenSdl();
+#endif
     }
 
     if (scene.empty()) scene = DefaultScene();

@@ -4,6 +4,9 @@
 #include "engine/Loop.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -34,6 +37,7 @@ struct State {
     std::string lastUrl;
     int urlCount = 0;
     bool focused = true;
+    int persistentWrites = 0;
 };
 
 State& S() {
@@ -133,6 +137,9 @@ bool AnyInterfaceUp() {
 }
 
 std::filesystem::path DefaultDataPath() {
+#ifdef __EMSCRIPTEN__
+    return "/persistent"; // mounted on IndexedDB by the page before the game starts (web/pre.js)
+#endif
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
         return std::filesystem::path(xdg) / "snackbrawl";
@@ -200,6 +207,11 @@ void Application::SetHeadless(std::optional<bool> headless) {
 NetworkReachability Application::internetReachability() {
     if (S().reachability) return *S().reachability;
     if (isHeadless()) return NetworkReachability::ViaLocalArea;
+#ifdef __EMSCRIPTEN__
+    // A page sees no network interfaces; the browser knows whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ViaLocalArea
+                                                            : NetworkReachability::NotReachable;
+#endif
     return AnyInterfaceUp() ? NetworkReachability::ViaLocalArea : NetworkReachability::NotReachable;
 }
 
@@ -215,6 +227,11 @@ bool Application::OpenURL(const std::string& url) {
     S().lastUrl = url;
     ++S().urlCount;
     if (isHeadless()) return true;
+#ifdef __EMSCRIPTEN__
+    // A new tab, cut off from the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#endif
     if (!LaunchOpener(url)) {
         Debug::LogWarning("OpenURL could not start xdg-open");
         return false;
@@ -253,6 +270,19 @@ void Application::SetPersistentDataPath(const std::filesystem::path& path) {
     absolute = (ec ? path : absolute).lexically_normal();
     if (absolute.has_relative_path() && absolute.filename().empty()) absolute = absolute.parent_path();
     S().dataPathOverride = absolute;
+}
+
+void Application::PersistentDataWritten() {
+    ++S().persistentWrites;
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.sbFlushSaves) Module.sbFlushSaves();
+    });
+#endif
+}
+
+int Application::persistentWriteCount() {
+    return S().persistentWrites;
 }
 
 bool Application::isFocused() {

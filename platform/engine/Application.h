@@ -41,11 +41,17 @@ public:
     static const std::string& lastOpenedURL(); // the last accepted URL (tests)
     static int openedURLCount();
 
-    // $XDG_DATA_HOME/snackbrawl, else ~/.local/share/snackbrawl, unless set (--data-dir).
+    // $XDG_DATA_HOME/snackbrawl, else ~/.local/share/snackbrawl, unless set (--data-dir);
+    // "/persistent" in the browser.
     // Created on first use.
     static std::filesystem::path persistentDataPath();
     // An empty path returns to the default.
     static void SetPersistentDataPath(const std::filesystem::path& path);
+    // Called after a file was written in the persistent data folder. In the browser the folder
+    // ("/persistent") lives in IndexedDB and is copied there now, so a closed tab loses nothing;
+    // a desktop's files are already on disk. Counted for tests.
+    static void PersistentDataWritten();
+    static int persistentWriteCount();
 
     // Kept by the window back end from its focus events.
     static bool isFocused();

@@ -129,7 +129,12 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
     LogEntry e{level, std::string(message), context};
     if (!s.muted && s.mode != ConsoleMode::Off) {
         FILE* out = level == LogLevel::Info ? stdout : stderr;
+#ifdef __EMSCRIPTEN__
+        // The browser's console is no terminal, although its standard streams say they are.
+        bool ansi = s.mode == ConsoleMode::Ansi;
+#else
         bool ansi = s.mode == ConsoleMode::Ansi || (s.mode == ConsoleMode::Auto && isatty(fileno(out)));
+#endif
         std::string line = ansi ? MarkupToAnsi(message) : StripMarkup(message);
         const char* prefix = level == LogLevel::Warning ? (ansi ? "\x1b[33mWarning:\x1b[0m " : "Warning: ")
                              : level == LogLevel::Error ? (ansi ? "\x1b[31mError:\x1b[0m " : "Error: ")

@@ -7,6 +7,10 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -31,6 +35,10 @@ struct LoopState {
     LoopOptions options;
     Loop::Platform platform;
     float fixedAccumulator = 0;
+    std::vector<double> frameWork; // ms per windowed frame, since the last take
+    // The windowed loop's clock.
+    double last = 0;
+    int frame = 0;
 };
 LoopState& S() {
     static LoopState s;
@@ -62,6 +70,50 @@ void Loop::RemoveHook(int id) {
     for (auto& x : h)
         if (x.id == id) x.fn = nullptr;
 }
+
+std::vector<double> Loop::TakeFrameWorkMilliseconds() {
+    std::vector<double> out;
+    out.swap(S().frameWork);
+    return out;
+}
+
+namespace {
+
+double Clock() {
+    LoopState& s = S();
+    return s.platform.now ? s.platform.now()
+                          : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+}
+
+// One windowed frame: events, the step, presenting. False when the loop should end.
+bool WindowFrame() {
+    LoopState& s = S();
+    if (s.quit || !s.platform.pumpEvents()) return false;
+    double now = Clock();
+    float dt = s.options.fixedStep ? s.options.fixedDelta : static_cast<float>(now - s.last);
+    s.last = now;
+    Replay::NoteDelta(dt);
+    Loop::Step(dt);
+    if (s.platform.present) s.platform.present();
+    if (s.frameWork.size() >= 4096) s.frameWork.erase(s.frameWork.begin(), s.frameWork.begin() + 1024);
+    s.frameWork.push_back((Clock() - now) * 1000.0);
+    ++s.frame;
+    return !s.quit && (s.options.frames <= 0 || s.frame < s.options.frames);
+}
+
+#ifdef __EMSCRIPTEN__
+void BrowserFrame() {
+    if (!WindowFrame()) {
+        // The page stays: the last frame remains on the canvas and the page can tell.
+        emscripten_cancel_main_loop();
+        World::Get().SendApplicationQuit();
+        EM_ASM({ Module.sbStopped = true; });
+    }
+}
+#endif
+
+} // namespace
 
 void Loop::Step(float unscaledDelta) {
     World& w = World::Get();
@@ -156,30 +208,19 @@ int Loop::Run(const LoopOptions& options) {
             ++frame;
         }
     } else {
-        auto clock = [&] {
-            return s.platform.now ? s.platform.now()
-                                  : std::chrono::duration<double>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count();
-        };
-        double last = clock();
-        int frame = 0;
-        while (!s.quit) {
-            if (!s.platform.pumpEvents()) break;
-            double now = clock();
-            float dt = static_cast<float>(now - last);
-            last = now;
-            Replay::NoteDelta(dt);
-            Step(dt);
-            if (s.platform.present) s.platform.present();
-            ++frame;
-            if (options.frames > 0 && frame >= options.frames) break;
+        s.last = Clock();
+        s.frame = 0;
+#ifdef __EMSCRIPTEN__
+        // The browser calls every frame at its display's rate; this never returns.
+        emscripten_set_main_loop(BrowserFrame, 0, true);
+#endif
+        while (WindowFrame()) {
             if (targetFrameRate > 0) {
-                double next = now + 1.0 / targetFrameRate;
+                double next = s.last + 1.0 / targetFrameRate;
                 if (s.platform.waitUntil) {
                     s.platform.waitUntil(next);
                 } else {
-                    double wait = next - clock();
+                    double wait = next - Clock();
                     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
                 }
             }

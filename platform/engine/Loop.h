@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -32,6 +33,7 @@ struct LoopOptions {
     std::string screenshot;   // headless: write the last frame here
     // Headless: called before each frame, where a window would pump its events (scripted input).
     std::function<void()> beforeHeadlessFrame;
+    bool fixedStep = false;   // window: step fixedDelta per frame, not the clock (repeatable runs)
 };
 
 class Loop {
@@ -47,6 +49,8 @@ public:
     static void StepSeconds(float seconds, float delta = 1.0f / 60.0f);
 
     // Runs until quit (window) or the frame count (headless); returns the exit code.
+    // In the browser the page drives the frames: Run never returns, and after the frame count
+    // (if any) the last frame stays on the canvas.
     static int Run(const LoopOptions& options);
     static void Quit(int exitCode = 0);
     static bool QuitRequested();
@@ -60,6 +64,9 @@ public:
         std::function<void(double)> waitUntil;
     };
     static void SetPlatform(Platform p);
+    // The work of each windowed frame (events, step, present) in milliseconds, oldest first,
+    // since the last call; at most the last 4096 frames are kept.
+    static std::vector<double> TakeFrameWorkMilliseconds();
     static int targetFrameRate; // 60 by default; -1 = unlimited
 };
 

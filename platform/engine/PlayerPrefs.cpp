@@ -207,6 +207,7 @@ bool PlayerPrefs::Save() {
         return false;
     }
     s.dirty = false;
+    Application::PersistentDataWritten();
     return true;
 }
 

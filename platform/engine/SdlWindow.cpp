@@ -11,8 +11,12 @@
 #include "engine/World.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
+#include <vector>
 
 namespace Engine {
 
@@ -27,6 +31,11 @@ struct WindowState {
     int refreshRate = 60;
     bool focused = true;
     bool cursorShown = true;
+    SDL_FingerID finger = 0; // the finger that is the pointer
+    bool fingerDown = false;
+#ifdef __EMSCRIPTEN__
+    std::vector<uint32_t> rgba; // the frame in the canvas's byte order
+#endif
 };
 
 WindowState& W() {
@@ -38,7 +47,10 @@ void UpdateScreenSize() {
     WindowState& w = W();
     if (Replay::LiveInputBlocked()) return; // the recorded screen stands
     int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
+    if (w.renderer)
+        SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
+    else
+        SDL_GetWindowSize(w.window, &dw, &dh);
     if (dw > 0 && dh > 0 && (dw != Screen::width() || dh != Screen::height())) Screen::SetResolution(dw, dh);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w.window, &ww, &wh);
@@ -58,6 +70,12 @@ void FeedPointer(int x, int y) {
     float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, wh));
     Input::FeedPointer((static_cast<float>(x) + 0.5f) * sx,
                        static_cast<float>(Screen::height()) - (static_cast<float>(y) + 0.5f) * sy);
+}
+
+// A finger's normalised position on the window to screen pixels (origin bottom-left).
+void FeedFinger(float nx, float ny) {
+    Input::FeedPointer(nx * static_cast<float>(Screen::width()),
+                       (1.0f - ny) * static_cast<float>(Screen::height()));
 }
 
 int ButtonIndex(uint8_t b) {
@@ -201,14 +219,28 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool vsync
         Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
         return false;
     }
-    w.window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
-                         std::max(1, height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+#ifdef __EMSCRIPTEN__
+    // The page scales the canvas to the screen; the frame is drawn into its 2D context.
+    const uint32_t windowFlags = 0;
+#else
+    const uint32_t windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
+    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
+                                std::max(1, height), windowFlags);
     if (!w.window) {
         Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    (void)vsync;
+    w.vsync = true; // the browser paces the frames
+    w.focused = true;
+    Application::SetFocused(true);
+    Input::FeedTouchSupported(EM_ASM_INT({ return ('ontouchstart' in window) || navigator.maxTouchPoints > 0; }) != 0);
+    UpdateScreenSize();
+    return true;
+#else
     uint32_t flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w.renderer = SDL_CreateRenderer(w.window, -1, flags);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
@@ -229,6 +261,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool vsync
     Input::FeedTouchSupported(SDL_GetNumTouchDevices() > 0);
     UpdateScreenSize();
     return true;
+#endif
 }
 
 void SdlWindow::Close() {
@@ -264,6 +297,15 @@ bool SdlWindow::PumpEvents() {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 SetFocus(false);
                 break;
+#ifdef __EMSCRIPTEN__
+            // A phone's browser hides the page when the player leaves it, often without a blur.
+            case SDL_WINDOWEVENT_HIDDEN:
+                SetFocus(false);
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+                SetFocus(true);
+                break;
+#endif
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 UpdateScreenSize();
@@ -278,14 +320,34 @@ bool SdlWindow::PumpEvents() {
                 break;
             }
             break;
+        // Touches come as fingers; the mouse events SDL makes from them would repeat them.
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             FeedPointer(e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             FeedPointer(e.button.x, e.button.y);
             if (int b = ButtonIndex(e.button.button); b >= 0)
                 Input::FeedButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        // The first finger down is the pointer until it lifts; other fingers are ignored.
+        case SDL_FINGERDOWN:
+            if (w.fingerDown) break;
+            w.fingerDown = true;
+            w.finger = e.tfinger.fingerId;
+            FeedFinger(e.tfinger.x, e.tfinger.y);
+            Input::FeedButton(0, true);
+            break;
+        case SDL_FINGERMOTION:
+            if (w.fingerDown && e.tfinger.fingerId == w.finger) FeedFinger(e.tfinger.x, e.tfinger.y);
+            break;
+        case SDL_FINGERUP:
+            if (!w.fingerDown || e.tfinger.fingerId != w.finger) break;
+            w.fingerDown = false;
+            FeedFinger(e.tfinger.x, e.tfinger.y);
+            Input::FeedButton(0, false);
             break;
         case SDL_MOUSEWHEEL:
             Input::FeedScroll(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y));
@@ -309,6 +371,34 @@ bool SdlWindow::PumpEvents() {
 
 void SdlWindow::Present(const Framebuffer& frame) {
     WindowState& w = W();
+#ifdef __EMSCRIPTEN__
+    // ARGB words become the canvas's R, G, B, A bytes, opaque.
+    const int n = frame.width() * frame.height();
+    if (!w.window || n <= 0) return;
+    w.rgba.resize(static_cast<size_t>(n));
+    const uint32_t* src = frame.data();
+    uint32_t* dst = w.rgba.data();
+    for (int i = 0; i < n; ++i) {
+        uint32_t p = src[i];
+        dst[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+    EM_ASM(
+        {
+            var canvas = Module['canvas'];
+            if (canvas.width != $1 || canvas.height != $2) {
+                canvas.width = $1;
+                canvas.height = $2;
+                Module.sbImage = null;
+            }
+            var ctx = Module.sbContext || (Module.sbContext = canvas.getContext('2d', {alpha: false}));
+            if (!Module.sbImage) Module.sbImage = ctx.createImageData($1, $2);
+            Module.sbImage.data.set(HEAPU8.subarray($0, $0 + $1 * $2 * 4));
+            ctx.putImageData(Module.sbImage, 0, 0);
+            if (Module.sbOnFrame) Module.sbOnFrame();
+        },
+        w.rgba.data(), frame.width(), frame.height());
+    return;
+#endif
     if (!w.renderer || frame.width() <= 0 || frame.height() <= 0) return;
     if (!w.texture || w.texWidth != frame.width() || w.texHeight != frame.height()) {
         if (w.texture) SDL_DestroyTexture(w.texture);

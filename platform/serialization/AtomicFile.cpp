@@ -1,7 +1,8 @@
 #include "serialization/AtomicFile.h"
 
-#include "engine/RegularFile.h"
+#include "engine/Application.h"
 #include "engine/DateTime.h"
+#include "engine/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -77,6 +78,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
         return false;
     }
     SyncFolder(path.parent_path());
+    Application::PersistentDataWritten();
     error.clear();
     return true;
 }

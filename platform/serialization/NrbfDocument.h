@@ -54,7 +54,8 @@ public:
     void Release();
 
 private:
-    static constexpr std::size_t MaxBytes = std::size_t{1} << 40;
+    // Far beyond any save; 1 GiB where size_t has 32 bits (the browser), so sums cannot wrap.
+    static constexpr std::size_t MaxBytes = std::size_t{1} << (sizeof(std::size_t) >= 8 ? 40 : 30);
 
     void* Grow(std::size_t size);
     void Take(Arena& other) {

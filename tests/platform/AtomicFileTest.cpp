@@ -1,5 +1,7 @@
 #include "serialization/AtomicFile.h"
 
+#include "engine/Application.h"
+
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,19 @@ TEST(AtomicFile, WritesOverAStaleTemporary) {
     ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("again"), error)) << error;
     EXPECT_EQ(TempFolder::Read(dir / "app.dat"), "again");
     EXPECT_FALSE(std::filesystem::exists(dir / "app.dat.tmp"));
+}
+
+// The browser copies the saves folder to IndexedDB when told that a file was written: every
+// completed write tells it, a failed one does not.
+TEST(AtomicFile, TellsThePlatformOfEveryCompletedWrite) {
+    TempFolder dir;
+    std::string error;
+    const int before = Engine::Application::persistentWriteCount();
+    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("one"), error)) << error;
+    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("two"), error)) << error;
+    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
+    EXPECT_FALSE(AtomicFile::Write(dir / "no" / "folder.dat", Bytes("x"), error));
+    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
 }
 
 // A writer process killed at random moments never leaves a damaged file: it always holds the

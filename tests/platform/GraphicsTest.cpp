@@ -160,4 +160,76 @@ TEST_F(GraphicsTest, WindowFeedsFocusPointerAndQuit) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window is gone";
 }
 
+// Touches: the first finger is the pointer (its normalised position on the window), a second
+// finger changes nothing, and the mouse events SDL makes from touches do not count twice.
+// With --fixed-step the window's frames are 1/60 s whatever the clock says.
+TEST_F(GraphicsTest, WindowTakesTheFirstFingerAsThePointerAndStepsFixedFrames) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    GraphicsOptions o = Options(GraphicsBackend::Window);
+    o.width = 100;
+    o.height = 200;
+    o.vsync = false;
+    bool opened = Graphics::Init(o);
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(opened);
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    auto touchMouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = SDL_TOUCH_MOUSEID;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = SDL_TOUCH_MOUSEID;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    };
+    LoopOptions one;
+    one.frames = 1;
+    one.fixedStep = true;
+    const float t0 = Time::unscaledTime;
+    Loop::TakeFrameWorkMilliseconds(); // frames of earlier windows
+
+    finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f);
+    touchMouse(SDL_MOUSEBUTTONDOWN, 90, 10);
+    Loop::Run(one);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 25.0f);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 100.0f);
+
+    finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f); // a second finger
+    finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f);
+    finger(SDL_FINGERMOTION, 7, 0.5f, 0.25f);
+    touchMouse(SDL_MOUSEMOTION, 90, 10);
+    Loop::Run(one);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 50.0f);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 150.0f);
+
+    finger(SDL_FINGERUP, 8, 0.8f, 0.8f); // not the pointer's finger
+    Loop::Run(one);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    finger(SDL_FINGERUP, 7, 0.5f, 0.0f);
+    touchMouse(SDL_MOUSEBUTTONUP, 90, 10);
+    Loop::Run(one);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 200.0f);
+
+    EXPECT_FLOAT_EQ(Time::unscaledTime - t0, 4.0f / 60.0f) << "four fixed frames";
+    EXPECT_EQ(Loop::TakeFrameWorkMilliseconds().size(), 4u);
+    EXPECT_TRUE(Loop::TakeFrameWorkMilliseconds().empty()) << "taken once";
+    Graphics::Shutdown();
+}
+
 } // namespace
