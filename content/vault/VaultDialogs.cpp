@@ -66,9 +66,9 @@ DialogVault* BuildDialogVault(Engine::Transform* parent) {
     label->rectTransform()->SetAnchoredPosition({-10, 6});
     label->text = "+3";
     RectTransform* key = Rect(button->transform(), "Key", {60, 8}, {48, 104});
-    Picture(key, "vault/key.svg");
+    DialogKit::Picture(key, "vault/key.svg");
     RectTransform* adIcon = Rect(button->transform(), "AdIcon", {-170, 6}, {96, 80});
-    Picture(adIcon, "ui/menu/icon_ad.svg");
+    DialogKit::Picture(adIcon, "ui/menu/icon_ad.svg");
     // Waiting for an ad: the button greys over.
     RectTransform* waiting = Fill(button->transform(), "Waiting", 8);
     Block(waiting, Engine::Color(0.2f, 0.15f, 0.25f, 0.55f));
@@ -125,17 +125,17 @@ DialogVaultKey* BuildDialogVaultKey(Engine::Transform* parent) {
     const float spacing = 200;
     for (int i = 0; i < holders; ++i) {
         RectTransform* holder = Rect(frame.panel, "Holder" + std::to_string(i), {0, 0}, {180, 220});
-        Picture(holder, "vault/key_holder.svg");
+        DialogKit::Picture(holder, "vault/key_holder.svg");
         RectTransform* slot = Rect(holder, "Slot", {0, 0}, {70, 150});
-        Picture(slot, "vault/key_slot.svg");
+        DialogKit::Picture(slot, "vault/key_slot.svg");
         RectTransform* key = Rect(holder, "Key", {0, 0}, {84, 180});
-        Picture(key, "vault/key.svg");
+        DialogKit::Picture(key, "vault/key.svg");
         dialog->KeysHolders.emplace_back(holder->gameObject());
         dialog->Keys.emplace_back(key);
     }
     dialog->HolderSpacing = spacing;
     RectTransform* fx = Rect(frame.panel, "KeyGainEffect", {0, 0}, {320, 320});
-    Picture(fx, "vault/glow.svg");
+    DialogKit::Picture(fx, "vault/glow.svg");
     fx->gameObject()->AddComponent<Engine::CanvasGroup>();
     auto* burst = fx->gameObject()->AddComponent<Engine::Animation>();
     burst->playAutomatically = false;
@@ -168,9 +168,9 @@ DialogFighterUnlocked* BuildDialogFighterUnlocked(Engine::Transform* parent) {
     UseFrameClips(dialog, frame);
     Ribbon(frame.panel, "ui/menu/ribbon_blue.svg", "NEW FIGHTER!", 680);
     RectTransform* glow = Rect(frame.panel, "Glow", {0, 90}, {760, 760});
-    Picture(glow, "vault/glow.svg");
+    DialogKit::Picture(glow, "vault/glow.svg");
     RectTransform* picture = Rect(frame.panel, "FighterImage", {0, 90}, {412, 572});
-    dialog->FighterImage.Reset(Picture(picture, "outfits/rico_hoodie.svg"));
+    dialog->FighterImage.Reset(DialogKit::Picture(picture, "outfits/rico_hoodie.svg"));
     TextLook name;
     name.size = 72;
     name.outline = 5;

@@ -218,7 +218,9 @@ TEST_F(FightRunTest, AHardLevelIsLostRevivedOnceAndStartedOver) {
     int revivesThisTry = 0;
     for (std::string l; std::getline(lines, l);) {
         if (l.find(R"("event":"level_started")") != std::string::npos) revivesThisTry = 0;
-        if (l.find("ad_rewarded_revive") != std::string::npos) EXPECT_LE(++revivesThisTry, 1) << log;
+        if (l.find("ad_rewarded_revive") != std::string::npos) {
+            EXPECT_LE(++revivesThisTry, 1) << log;
+        }
     }
 }
 

@@ -346,7 +346,11 @@ TEST_F(LevelFlowTest, WhenTheVaultIsDueTheKeysStartOverAndTheVisitEndsOnTheStart
     std::vector<std::string> order;
     WinLevel();
     Won()->Close();
-    // The scene has no vault room yet: its visit ends at once and the start screen follows.
+    // The room opens and waits for its chests; when the visit ends the start screen follows.
+    ASSERT_TRUE(FramesUntil([this] { return main->VaultActive; }, 1200));
+    EXPECT_EQ(Game::CollectedVaultKeys, 0);
+    EXPECT_FALSE(IsOpen(main->DialogIntro.get()));
+    main->ExitVault();
     ASSERT_TRUE(WaitOpen(main->DialogIntro.get()));
     EXPECT_EQ(Game::CollectedVaultKeys, 0);
     EXPECT_EQ(Game::NextEnemyWithVaultKey, 3);

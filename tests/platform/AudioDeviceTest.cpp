@@ -43,8 +43,11 @@ TEST(AudioDeviceTest, LookingForADeviceLeavesTheTerminalToTheGame) {
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
     if (!opened) {
-        ASSERT_EQ(capture.Warnings().size(), 1u);
-        EXPECT_EQ(capture.Warnings()[0].rfind("No audio device: ", 0), 0u) << capture.Warnings()[0];
+        // No card is no fault: one information line, no warning.
+        EXPECT_TRUE(capture.Warnings().empty());
+        int notices = 0;
+        for (const std::string& line : capture.Infos()) notices += line.rfind("No audio device", 0) == 0;
+        EXPECT_EQ(notices, 1);
     }
 }
 

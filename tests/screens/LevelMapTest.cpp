@@ -144,7 +144,9 @@ TEST_F(LevelMapTest, SpecialLevelsAreTallerAndCarryTheirBadge) {
         EXPECT_EQ(Slot(i).rect->sizeDelta(), want[i].size);
         EXPECT_EQ(Slot(i).Image->color, want[i].color);
         EXPECT_EQ(Badge(i), want[i].badge != nullptr);
-        if (want[i].badge) EXPECT_EQ(Slot(i).HeaderImage->sprite, want[i].badge);
+        if (want[i].badge) {
+            EXPECT_EQ(Slot(i).HeaderImage->sprite, want[i].badge);
+        }
     }
 }
 
