@@ -12,6 +12,7 @@
 #include "framework/Ignition.h"
 #include "framework/ui/AnimationController.h"
 #include "screens/ProgressBar2.h"
+#include "sound/SoundBank.h"
 #include "ui/DialogKit.h"
 
 #include <memory>
@@ -37,6 +38,9 @@ Engine::ClipPtr FadeOutClip() {
 }
 
 void Build(Engine::Scene&) {
+    // The audio manager lives for the process from here: the start-up restore applies the saved
+    // music and sound switches to it, and the loading screen already has its music.
+    SoundContent::BuildAudioManager();
     Engine::GameObject* root = Engine::GameObject::Create("IntroManager");
     auto* manager = root->AddComponent<Belmaro::IntroManager>();
 

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "audio/Haptics.h"
-#include "engine/PlayerPrefs.h"
 #include "fight/PlayerAI.h"
 #include "fight/PlayerHuman.h"
 #include "flow/MainManager.h"
@@ -11,24 +10,6 @@
 #include "sdk/Sdk.h"
 
 namespace Belmaro {
-
-namespace {
-
-void Keep(const char* key, bool on) {
-    Engine::PlayerPrefs::SetInt(key, on ? 1 : 0);
-    Engine::PlayerPrefs::Save();
-}
-
-} // namespace
-
-void DialogSettings::ApplySavedSwitches() {
-    using Engine::PlayerPrefs;
-    if (AudioManager* audio = AudioManager::Instance.get()) {
-        if (PlayerPrefs::HasKey(MusicKey)) audio->OnMusicStateChanged(PlayerPrefs::GetInt(MusicKey, 1) != 0);
-        if (PlayerPrefs::HasKey(SoundsKey)) audio->OnSoundStateChanged(PlayerPrefs::GetInt(SoundsKey, 1) != 0);
-    }
-    if (PlayerPrefs::HasKey(HapticsKey)) Haptics::Enable(PlayerPrefs::GetInt(HapticsKey, 1) != 0, false);
-}
 
 void DialogSettings::OnOpen() {
     AudioManager* audio = AudioManager::Instance.get();
@@ -39,19 +20,16 @@ void DialogSettings::OnOpen() {
 
 void DialogSettings::MusicToggled(bool on) {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->OnMusicStateChanged(on);
-    Keep(MusicKey, on);
     Game::SaveData(true, true);
 }
 
 void DialogSettings::SoundsToggled(bool on) {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->OnSoundStateChanged(on);
-    Keep(SoundsKey, on);
     Game::SaveData(true, true);
 }
 
 void DialogSettings::HapticsToggled(bool on) {
     Haptics::Enable(on, false);
-    Keep(HapticsKey, on);
     Game::SaveData(true, true);
 }
 
@@ -89,9 +67,8 @@ void DialogSettings::DeclareFields(Keel::ConstructionGroup& group) {
 
 // ---- UIController --------------------------------------------------------------------------------
 
-void UIController::Start() {
-    DialogSettings::ApplySavedSwitches();
-}
+// The switches' states travel in the save file (GameSaveData), restored at start-up.
+void UIController::Start() {}
 
 void UIController::OnButtonSettingsPressed() {
     Belmaro::DialogSettings* settings = DialogSettings.get();

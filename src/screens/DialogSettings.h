@@ -11,11 +11,7 @@ namespace Belmaro {
 
 class DialogSettings : public Keel::UI::Dialog {
 public:
-    // The switches are kept in the key-value store: the save files do not carry them.
-    static constexpr const char* MusicKey = "Settings.Music";
-    static constexpr const char* SoundsKey = "Settings.Sounds";
-    static constexpr const char* HapticsKey = "Settings.Haptics";
-
+    // Each switch requests a save: the save file carries their states (GameSaveData).
     Engine::Ref<Keel::UI::Toggle> ToggleMusic, ToggleSounds, ToggleHaptics;
     Engine::Ref<Engine::GameObject> ButtonHome;
 
@@ -28,9 +24,6 @@ public:
     // The home button shows only while no screen of its own is up (start screen, results, ...).
     void SetHomeButton();
     static bool HomeButtonAllowed();
-
-    // The saved switches applied to the audio manager and the vibrations (at the scene's start).
-    static void ApplySavedSwitches();
 
     void DeclareFields(Keel::ConstructionGroup& group) override;
     void LateUpdate() override { SetHomeButton(); }

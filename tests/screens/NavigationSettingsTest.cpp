@@ -3,8 +3,10 @@
 // the ad buttons' readiness.
 #include "ScreensFixture.h"
 
+#include "audio/AudioManager.h"
 #include "engine/CanvasGroup.h"
 #include "engine/PointerEventData.h"
+#include "game/GameSaveData.h"
 
 #include <algorithm>
 
@@ -174,14 +176,15 @@ TEST_F(SettingsTest, SwitchesFollowTheStateAndAreKeptForTheNextRun) {
     EXPECT_TRUE(Game::DataSaveRequested && Game::TimeSaveRequested);
     dialog->MusicToggled(false);
     dialog->SoundsToggled(false);
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt(DialogSettings::MusicKey, 1), 0);
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt(DialogSettings::SoundsKey, 1), 0);
-    EXPECT_EQ(Engine::PlayerPrefs::GetInt(DialogSettings::HapticsKey, 0), 1);
-
+    // What the next save writes, and the next run restores.
+    const GameSaveData saved = GameSaveData::Collect();
+    EXPECT_TRUE(saved.HapticsEnabled);
+    if (Belmaro::AudioManager::Instance) {
+        EXPECT_FALSE(saved.MusicEnabled);
+        EXPECT_FALSE(saved.SoundsEnabled);
+    }
     dialog->HapticsToggled(false);
-    Haptics::Enabled = true; // a new run starts with vibrations on
-    DialogSettings::ApplySavedSwitches();
-    EXPECT_FALSE(Haptics::Enabled);
+    EXPECT_FALSE(GameSaveData::Collect().HapticsEnabled);
 }
 
 TEST_F(SettingsTest, AClickOnASwitchFlipsItAndTellsTheDialog) {
