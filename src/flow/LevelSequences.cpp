@@ -3,6 +3,7 @@
 // the fight lost (revive by ad, or giving up), leaving a level, and the vault's way in and out.
 // Each step is joined to the next by a dialog result, a cover slide, a tween or a delayed call.
 #include "board/CellField.h"
+#include "framework/Saturating.h"
 #include "board/FieldCamera.h"
 #include "board/ItemTemplate.h"
 #include "board/WidgetCombo.h"
@@ -283,7 +284,7 @@ void MainManager::PanningHealingSequence() {
 void MainManager::LevelWonSequence() {
     App::RegisterLevelCompleted(Game::CurrentLevel, 0);
     const int completedLevel = Game::CurrentLevel;
-    Game::CurrentLevel += 1;
+    Game::CurrentLevel = Keel::Saturating::Add(Game::CurrentLevel, 1);
     Game::AdaptiveFailureCount =
         std::clamp(Game::AdaptiveFailureCount - 1, 0, Balance::Config.MaximumAdaptiveLevel);
 

@@ -1,4 +1,5 @@
 #include "game/App.h"
+#include "framework/Saturating.h"
 
 #include "audio/AudioManager.h"
 #include "audio/Haptics.h"
@@ -124,15 +125,15 @@ std::vector<FighterInfo> App::LoadFighterInfo() {
 }
 
 void App::RegisterLevelStarted(int level) {
-    OrvexSdk::Analytics::LevelStarted(level + 1, 0);
+    OrvexSdk::Analytics::LevelStarted(Keel::Saturating::Add(level, 1), 0);
 }
 
 void App::RegisterLevelCompleted(int level, int score) {
-    OrvexSdk::Analytics::LevelCompleted(level + 1, score);
+    OrvexSdk::Analytics::LevelCompleted(Keel::Saturating::Add(level, 1), score);
 }
 
 void App::RegisterLevelFailed(int level, int score) {
-    OrvexSdk::Analytics::LevelFailed(level + 1, score);
+    OrvexSdk::Analytics::LevelFailed(Keel::Saturating::Add(level, 1), score);
 }
 
 void App::ShowInterstitialAuto(const std::string& id, std::function<void()> onComplete) {

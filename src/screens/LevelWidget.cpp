@@ -139,7 +139,7 @@ void LevelWidget::DeclareFields(Keel::ConstructionGroup& group) {
 }
 
 void WidgetStage::UpdateView() {
-    if (Stage) Stage->text = std::to_string(Game::CurrentLevel + 1);
+    if (Stage) Stage->text = std::to_string(static_cast<long long>(Game::CurrentLevel) + 1);
 }
 
 void WidgetStage::DeclareFields(Keel::ConstructionGroup& group) {

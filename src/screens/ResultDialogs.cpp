@@ -157,7 +157,7 @@ void DialogGameLost::DeclareFields(Keel::ConstructionGroup& group) {
 }
 
 void DialogGameLost::OnOpen() {
-    if (TextLevel) TextLevel->text = std::to_string(Game::CurrentLevel + 1);
+    if (TextLevel) TextLevel->text = std::to_string(static_cast<long long>(Game::CurrentLevel) + 1);
     const bool retries = Game::RetriesPerLevelLeft > 0;
     SetHidden(RetryControls.get(), !retries);
     SetHidden(FailControls.get(), retries);

@@ -153,7 +153,10 @@ TEST_F(ReplayTest, AWindowedRunReplaysHeadlessToTheSameSavesAndLog) {
     for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start (Debian package xvfb)";
 
-    const std::string env = "DISPLAY=:" + std::to_string(display) + " SDL_AUDIODRIVER=dummy";
+    // The desktop's own libraries (D-Bus under SDL's video start-up) keep a few blocks until the
+    // process ends; under the sanitizer build the window run leaves them to the system.
+    const std::string env = "DISPLAY=:" + std::to_string(display) +
+                            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
     const ProgramRun recorded = RunProgram("--autoplay --frames 600 --seed 6 --data-dir " + Quoted(Data()) + " --record " +
                                         Quoted(folder / "window.replay"),
                                     env);
