@@ -667,6 +667,11 @@ int AudioSettings::bufferSize() { return E().bufferFrames; }
 void AudioSettings::SetDspBufferSize(int frames) {
     frames = std::clamp(frames, 64, 8192);
     if (E().bufferFrames == frames) return;
+#ifdef __EMSCRIPTEN__
+    // The page keeps the buffer it opened with: Web Audio pulls from the page's one thread, and
+    // a device closed under its script processor would be called after it went.
+    if (AudioDevice::IsSdl()) return;
+#endif
     if (AudioDevice::IsSdl()) {
         // The device is reopened: voices keep their state, the mixer lives on its own.
         int rate = E().sampleRate;
