@@ -45,8 +45,8 @@ public:
     static constexpr float IdleScale = 0.85f;
     // The looks of a card of another kind while a chain is drawn: clearly darker and greyer, so
     // the cards that can join stand out.
-    static constexpr float DimGrey = 0.6f;
-    static constexpr Engine::Color DimTint{0.45f, 0.45f, 0.52f, 0.85f};
+    static constexpr float DimGrey = 0.5f;
+    static constexpr Engine::Color DimTint{0.5f, 0.5f, 0.58f, 0.9f};
     static constexpr float DimScale = 0.8f;
 
     void Highlight(bool doHighlight);

@@ -150,7 +150,7 @@ TEST_F(CameraStatesTest, FindsItsCameraBelowTheRig) {
     EXPECT_EQ(states->BossPositionOffset, BossOffset);
 }
 
-// The part of the screen's height under the HUD's band (with a little air), from the bottom.
+// The share of the screen's height under the HUD's band (with a little air), from the bottom.
 constexpr float BelowTheHud = 1.0f - (ArenaContent::PlateBottom + 10.0f) / 1920.0f;
 
 // The shipped presets keep the fighters between the board and the health bars.
