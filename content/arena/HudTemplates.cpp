@@ -11,6 +11,7 @@
 #include "engine/Text.h"
 #include "fight/FloatingText.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -29,6 +30,9 @@ const Color Ink = Color::Hex("#2B1431");
 constexpr float BarTopY = -205; // centre of the bars below the top edge
 constexpr float BarHeight = 64;
 constexpr float BarInset = 8; // the rim the fills slide under
+constexpr float BadgeRadius = 52; // the portrait at the bar's outer end
+constexpr float BadgeInset = 8;   // how far the badge's centre sits inside the bar's end
+constexpr float MinimumFillShown = 20; // canvas units of fill for any health above 0
 
 RectTransform* RectOf(GameObject* go) {
     return static_cast<RectTransform*>(go->transform());
@@ -145,12 +149,23 @@ void LayOutBar(HealthBar* bar, RectTransform* root, const BarArt& art, bool onLe
               {38, Color::white(), onLeft ? TextAnchor::LowerLeft : TextAnchor::LowerRight, 3, 5}));
 
     Picture(Stretch(root, "Back"), "ui/bar_back.svg", 24);
-    RectTransform* mask = Ui(root, "Mask", {0, 0}, {w - 2 * BarInset, BarHeight - 2 * BarInset});
+    // The fills start beside the portrait badge, not under it: the mask begins where the badge's
+    // circle meets the bar's inner edge, so even a sliver of health shows.
+    const float fillHeight = BarHeight - 2 * BarInset;
+    const float badgeCentre = w / 2 - BadgeInset;
+    const float halfChord = std::sqrt(BadgeRadius * BadgeRadius - fillHeight * fillHeight / 4);
+    const float outer = badgeCentre - halfChord;        // the fill's end at the badge
+    const float inner = w / 2 - BarInset;               // the fill's far end
+    const float fillWidth = outer + inner;
+    RectTransform* mask = Ui(root, "Mask", {-side * (inner - outer) / 2, 0}, {fillWidth, fillHeight});
     mask->gameObject()->AddComponent<Engine::RectMask2D>();
-    const float travel = (w - 2 * BarInset) * side;
+    const float travel = fillWidth * side;
     bar->DamageProgressBar.Reset(Fill(mask, "Trail", "ui/bar_trail.svg", travel));
     ProgressBar2* health = Fill(mask, "Health", art.fill, travel);
     bar->HealthProgressBar.Reset(health);
+    // One health of a hundred still shows as a rounded end beside the badge.
+    for (ProgressBar2* fill : {health, bar->DamageProgressBar.get()})
+        fill->MinimumShown = MinimumFillShown / fillWidth;
     Picture(Stretch(root, "Frame"), art.frame, 24);
 
     RectTransform* number = Ui(root, "Number", {-side * 26, 1}, {w - 120, 50});
@@ -158,7 +173,7 @@ void LayOutBar(HealthBar* bar, RectTransform* root, const BarArt& art, bool onLe
         Label(number, "100", {32, Color::white(), TextAnchor::MiddleCenter, 2.5f, 3}));
     health->ProgressBarMultiplier = 100;
 
-    Picture(Ui(root, "Badge", {side * (w / 2 - 8), 2}, {104, 104}), art.badge);
+    Picture(Ui(root, "Badge", {side * badgeCentre, 2}, {2 * BadgeRadius, 2 * BadgeRadius}), art.badge);
 
     RectTransform* heal = Ui(root, "Heal", {0, -20.4f}, {240, 60});
     Engine::Text* healText = Label(heal, "", {46, Color(0, 1, 0, 0), TextAnchor::MiddleCenter, 3, 4});
@@ -199,6 +214,16 @@ Engine::Canvas* BuildHudCanvas(const std::string& name, int sortingOrder) {
     canvas->SetMatchWidthOrHeight(0);
     canvas->sortingOrder = sortingOrder;
     return canvas;
+}
+
+RectTransform* BuildHudPlate() {
+    RectTransform* plate = Root("HudPlate", {0, 300});
+    plate->SetAnchors({0, 1}, {1, 1});
+    plate->SetPivot({0.5f, 1});
+    plate->SetAnchoredPosition({0, 0});
+    plate->SetSizeDelta({0, 300});
+    Picture(plate, "ui/hud_plate.svg", 40);
+    return plate;
 }
 
 RectTransform* BuildLayer(Engine::Transform* parent, const std::string& name) {
@@ -262,6 +287,7 @@ ScrollingDamage* BuildScrollingDamage() {
     damage->CriticalDamageColor = CriticalDamageColor;
     damage->BonusDamageColor = BonusDamageColor;
     damage->ImmuneDamageColor = ImmuneDamageColor;
+    damage->KeepBelowTop = PlateBottom + 6;
     return damage;
 }
 
@@ -335,13 +361,14 @@ CurrencyVFX* BuildCurrencyVFX(int poolSize) {
 }
 
 ScrollingCoin* BuildScrollingCoin() {
-    // Big enough to read once it has shrunk to half its size on the way up.
-    RectTransform* root = Root("ScrollingCoin", {300, 130});
+    // It pops up at 1.2 times this size and flies at half of it: small enough that a burst of
+    // coins does not bury the fighters, with a number that still reads at half size.
+    RectTransform* root = Root("ScrollingCoin", {220, 96});
     auto* coin = root->gameObject()->AddComponent<ScrollingCoin>();
     coin->MyRect.Reset(root);
-    Picture(Ui(root, "Coin", {-66, 0}, {124, 124}), "ui/coin.svg");
-    RectTransform* text = Ui(root, "Text", {6, 4}, {200, 120}, {0.5f, 0.5f}, {0, 0.5f});
-    coin->MyText.Reset(Label(text, "0", {86, Color::Hex("#FFF3B0"), TextAnchor::MiddleLeft, 5, 8}));
+    Picture(Ui(root, "Coin", {-52, 0}, {90, 90}), "ui/coin.svg");
+    RectTransform* text = Ui(root, "Text", {-2, 3}, {150, 90}, {0.5f, 0.5f}, {0, 0.5f});
+    coin->MyText.Reset(Label(text, "0", {68, Color::Hex("#FFF3B0"), TextAnchor::MiddleLeft, 5, 7}));
     return coin;
 }
 

@@ -37,6 +37,11 @@ enum class BarSide { Player, Enemy };
 
 // A screen-space canvas (1080 x 1920 reference, matched on width), active.
 Engine::Canvas* BuildHudCanvas(const std::string& name, int sortingOrder);
+// The HUD's own band along the top of the screen: an opaque plate behind the coin counter and
+// the health bars, so the scenery never shows through them. Its lower edge is PlateBottom
+// canvas units below the top; damage numbers and the camera keep below it.
+inline constexpr float PlateBottom = 287;
+Engine::RectTransform* BuildHudPlate();
 // A rect that covers its parent, active; for layers of a canvas.
 Engine::RectTransform* BuildLayer(Engine::Transform* parent, const std::string& name);
 

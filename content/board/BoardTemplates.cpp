@@ -295,9 +295,15 @@ CellField* BuildBoard() {
     GameObject* lineObject = Child(chainObject, "Line", {0, 0, -0.03f});
     auto* line = lineObject->AddComponent<Engine::LineRenderer>();
     line->startColor = line->endColor = Color::Hex("#FFF6D8").WithAlpha(0.92f);
-    line->sortingOrder = 9;
+    // Over the cards (icons draw at 12), thick and in the colour of the kind being drawn, so the
+    // chain reads while the finger covers part of it.
+    line->sortingOrder = 14;
     lineObject->SetActive(false);
     chain->Line.Reset(line);
+    chain->LineRadius = 0.11f;
+    chain->KindLineColors = {Color::Hex("#FF5A36").WithAlpha(0.85f), Color::Hex("#FFC21F").WithAlpha(0.85f),
+                             Color::Hex("#FF5FAE").WithAlpha(0.85f), Color::Hex("#C9682B").WithAlpha(0.85f),
+                             Color::Hex("#2FD67B").WithAlpha(0.85f)};
     struct Ready {
         const char* name;
         int count;

@@ -167,6 +167,7 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     // The HUD over both.
     Engine::Canvas* canvas = ArenaContent::BuildHudCanvas("HUD", 10);
     Engine::Transform* ui = canvas->transform();
+    Place(ArenaContent::BuildHudPlate(), ui);
     RectTransform* lower = ArenaContent::BuildLayer(ui, "UIFxGroup");
     HealthBarController* bars = ArenaContent::BuildHealthBars();
     auto* enemyBar = bars->EnemyHealthBarRect->GetComponent<HealthBar>();
@@ -177,12 +178,13 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     manager->HealthBar1.Reset(bars->PlayerHealthBarRect->GetComponent<HealthBar>());
     manager->HealthBar2.Reset(enemyBar);
 
-    // The shout animates its own scale; its holder sets its size above the fighters' heads.
+    // The shout animates its own scale; its holder sets its size and place: on the street at
+    // the fighters' feet, where it covers neither their heads nor the health bars.
     GameObject* holder = GameObject::CreateWith<RectTransform>("ShoutHolder", ui);
     auto* holderRect = static_cast<RectTransform*>(holder->transform());
     holderRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    holderRect->SetAnchoredPosition({0, 600});
-    holderRect->SetLocalScale(Vector3::one() * 0.7f);
+    holderRect->SetAnchoredPosition({0, -50});
+    holderRect->SetLocalScale(Vector3::one() * 0.5f);
     ShoutText* shout = ArenaContent::BuildShoutText();
     Place(shout, holderRect);
     manager->FxShoutText.Reset(shout);

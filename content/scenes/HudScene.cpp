@@ -1,6 +1,7 @@
 // The fight's screen furniture on its own ("--scene hud"): both health bars taking hits with
 // their damage trail, damage numbers, shouts, the camera's finisher views, coins flying to the
-// counter and rising coins, the boss bar with its affix tabs and the failure marker, on a loop.
+// counter and rising coins, the boss bar with its affix tabs, the failure marker and low health,
+// on a loop.
 // Space shakes the arena; SB_HUD_BOSS=1 starts with the boss bar.
 #include "arena/CameraPresets.h"
 #include "arena/EnvironmentBuilder.h"
@@ -170,7 +171,13 @@ private:
              [] {
                  ScrollingCoin::DisplayCoin(EnemySpot + Vector3{0, 0.4f, 0}, 40, 0.1f);
              }},
-            {8.2f, [this] { Bars->HideHealthBars(false); }},
+            // Low health: the fill still shows beside the portrait at 1 point of 120, and pulses.
+            {7.5f,
+             [this] {
+                 Hit(Human.get(), Human->Health - 1, false, false, false);
+                 Hit(Opponent(), Opponent()->Health * 3 / 4, false, false, false);
+             }},
+            {8.4f, [this] { Bars->HideHealthBars(false); }},
         };
     }
 
@@ -264,6 +271,7 @@ void Build(Engine::Scene&) {
     Engine::Canvas* canvas = ArenaContent::BuildHudCanvas("HUD", 10);
     Engine::Transform* ui = canvas->transform();
     BoardPicture(ui);
+    Place(ArenaContent::BuildHudPlate(), ui);
 
     HealthBarController* bars = ArenaContent::BuildHealthBars();
     Place(bars, ui);
@@ -272,10 +280,11 @@ void Build(Engine::Scene&) {
     director->EnemyBar.Reset(bars->EnemyHealthBarRect->GetComponent<HealthBar>());
     director->BossBar.Reset(bars->EnemyBossHealthBarRect->GetComponent<HealthBar>());
 
+    // The shout animates its own scale: a holder places and sizes it, on the street as in the fight.
+    RectTransform* holder = UiRect(ui, "ShoutHolder", {0.5f, 0.5f}, {0, -50}, {0, 0});
+    holder->SetLocalScale(Vector3::one() * 0.5f);
     ShoutText* shout = ArenaContent::BuildShoutText();
-    RectTransform* shoutRect = Place(shout, ui);
-    shoutRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    shoutRect->SetAnchoredPosition({0, 470});
+    Place(shout, holder);
     director->Shout.Reset(shout);
 
     CoinWidget* counter = ArenaContent::BuildCoinWidget();

@@ -29,6 +29,8 @@ public:
     void SetMesh(std::vector<Vector3> positions, std::vector<Color> colors, std::vector<uint32_t> indices);
     void ClearMesh();
     bool hasMesh() const { return customMesh_; }
+    // The colours of the set mesh's vertices (empty without one).
+    const std::vector<Color>& MeshColors() const { return meshColors_; }
 
     // The polyline's (or set) triangles, in the points' space.
     void BuildMesh(std::vector<Vector3>& positions, std::vector<Color>& colors,

@@ -23,6 +23,8 @@ using Tweening::LoopType;
 namespace {
 
 constexpr const char* OverEverything = "Over Everything";
+constexpr float FlightPopShare = 0.25f;  // of the drawn punch, 1 + r
+constexpr float FlightBackSwing = 0.8f; // in-back overshoot (the easing's own is 1.70158)
 
 Tweening::TweenHandle TweenColor(Engine::SpriteRenderer* r, Engine::Color to, float duration) {
     Engine::Ref<Engine::SpriteRenderer> ref(r);
@@ -164,12 +166,13 @@ bool CellItem::BoardInteractive() const {
 }
 
 void CellItem::SetGrayedOut(bool value, float delay) {
-    ApplyGrey(value, delay, value ? 0.0f : 1.0f, Engine::Color::white(), value ? 1.0f : 0.7f);
+    ApplyGrey(value, delay, value ? 0.0f : IdleGrey, value ? Engine::Color::white() : IdleTint,
+              value ? 1.0f : IdleScale);
 }
 
 void CellItem::SetGrayedOut2(bool value, float delay) {
-    const Engine::Color dim = Engine::Color::Lerp(Engine::Color::white(), Engine::Color::clear(), 0.125f);
-    ApplyGrey(value, delay, 0.0f, value ? Engine::Color::white() : dim, value ? 1.0f : 0.8f);
+    ApplyGrey(value, delay, value ? 0.0f : DimGrey, value ? Engine::Color::white() : DimTint,
+              value ? 1.0f : DimScale);
 }
 
 void CellItem::ApplyGrey(bool value, float delay, float effectAmount, Engine::Color color, float scale) {
@@ -245,15 +248,18 @@ void CellItem::FlyToPlayer(float flyDelay, std::function<void()> onComplete) {
         .SetRelative(true)
         .SetLoops(2, LoopType::Incremental)
         .SetEase(Ease::OutBack);
+    // A pop on the way, not a blow-up: at the full 1 + r the card grew to three times its size
+    // and filled the screen's bottom.
     const float r = Engine::Random::Range(1.1f, 1.4f);
-    Tweening::DOPunchScale(t, Engine::Vector3::one() * (1.0f + r), 0.5f, 0, 1.0f)
+    Tweening::DOPunchScale(t, Engine::Vector3::one() * (1.0f + r) * FlightPopShare, 0.5f, 0, 1.0f)
         .SetDelay(flyDelay)
         .OnStart([] { BoardSounds::itemSpawn(1.0f); });
 
     Engine::Ref<CellItem> self(this);
+    // A short wind-up: the full back-swing took cards of the bottom row off the screen.
     Tweening::DOMove(t, aim, 0.5f)
         .SetDelay(flyDelay)
-        .SetEase(Ease::InBack)
+        .SetEase(Ease::InBack, FlightBackSwing)
         .OnStart([] { BoardSounds::itemFly(1.0f); })
         .OnComplete([self, onComplete = std::move(onComplete)] {
             CellItem* item = self.get();

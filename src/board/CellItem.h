@@ -38,6 +38,17 @@ public:
     Engine::Ref<Engine::ParticleSystem> CellSelectedGlow;
     Engine::Ref<Engine::ParticleSystem> CellSelectedParticles;
 
+    // The looks of a card while the board takes no input (the enemy's turn, runs): grey enough
+    // to say "wait", not so grey that the board stops reading.
+    static constexpr float IdleGrey = 0.65f; // share of "_EffectAmount"
+    static constexpr Engine::Color IdleTint{0.88f, 0.88f, 0.92f, 1};
+    static constexpr float IdleScale = 0.85f;
+    // The looks of a card of another kind while a chain is drawn: clearly darker and greyer, so
+    // the cards that can join stand out.
+    static constexpr float DimGrey = 0.5f;
+    static constexpr Engine::Color DimTint{0.5f, 0.5f, 0.58f, 0.9f};
+    static constexpr float DimScale = 0.8f;
+
     void Highlight(bool doHighlight);
     void SelectAppropriateCellEffect();
     // true: full colour; false: greyed out (the board is not interactive).

@@ -155,6 +155,12 @@ void CollectionChain::ShowLine(bool show) {
     if (Line) Line->gameObject()->SetActive(show);
 }
 
+Engine::Color CollectionChain::LineColor() const {
+    const int kind = ChainItemID();
+    if (kind >= 0 && kind < static_cast<int>(KindLineColors.size())) return KindLineColors[static_cast<size_t>(kind)];
+    return Line ? Line->startColor : Engine::Color::white();
+}
+
 void CollectionChain::UpdateDisplay() {
     line_.Clear();
     for (size_t i = 0; i + 1 < Cells.size(); ++i) {
@@ -165,7 +171,7 @@ void CollectionChain::UpdateDisplay() {
         const Engine::Vector3 to = b->Item() ? b->Item()->transform()->position() : b->GetItemPosition();
         line_.AddSegment(from, to, LineRadius, true);
     }
-    if (Line) line_.color = Line->startColor;
+    line_.color = LineColor();
     line_.Apply();
     if (!Line) return;
     const LineKit::LineMesh& mesh = line_.Mesh();

@@ -31,7 +31,12 @@ public:
     int ChainItemId = -1;
     std::vector<Engine::Ref<Cell>> Cells;
 
-    static constexpr float LineRadius = 0.05f;
+    // The line's half thickness in board units, and its colour by the chain's kind (a chain of a
+    // power-up alone, or a kind without an entry, takes the line's own colour). Scene data.
+    float LineRadius = 0.05f;
+    std::vector<Engine::Color> KindLineColors;
+    // The colour the line is drawn in for the chain as it stands.
+    Engine::Color LineColor() const;
 
     int CurrentChainLength() const { return static_cast<int>(Cells.size()); }
 

@@ -1,5 +1,6 @@
 #include "fight/HealthBar.h"
 
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "fight/FloatingTextSounds.h"
 #include "fight/Player.h"
@@ -49,8 +50,31 @@ void HealthBar::Construct() {
 }
 
 void HealthBar::CheckHealthStatus(float value) {
+    UpdateLowHealthPulse(value);
     if (value <= 0.0f) OnHealthEmpty.Invoke();
     if (value >= 1.0f) OnHealthFull.Invoke();
+}
+
+void HealthBar::UpdateLowHealthPulse(float value) {
+    const bool low = value > 0.0f && value <= LowHealthFraction;
+    if (low == pulsing_) return;
+    pulsing_ = low;
+    Engine::Image* fill = HealthProgressBar ? HealthProgressBar->MovableBar.get() : nullptr;
+    if (!fill) return;
+    Tweening::DOKill(fill);
+    fill->color = Engine::Color::white();
+    if (!low) return;
+    // On unscaled time: a finisher's slow motion does not slow the warning.
+    Engine::Ref<Engine::Image> image(fill);
+    Tweening::To([image] { return image ? image->color : Engine::Color::white(); },
+                 [image](Engine::Color c) {
+                     if (image) image->color = c;
+                 },
+                 LowHealthPulseColor, LowHealthPulseSeconds)
+        .SetEase(Tweening::Ease::InOutSine)
+        .SetLoops(-1, Tweening::LoopType::Yoyo)
+        .SetUpdate(true)
+        .SetTarget(fill);
 }
 
 void HealthBar::SubscribeTo(Player* player) {

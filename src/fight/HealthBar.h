@@ -3,6 +3,7 @@
 // the health from before the current combo. Damage lowers only the health; the trail catches up
 // when the opponent's combo ends; healing lifts both at once.
 #include "engine/Event.h"
+#include "engine/Math.h"
 #include "engine/Text.h"
 #include "framework/Managed.h"
 #include "screens/ProgressBar2.h"
@@ -23,6 +24,12 @@ public:
     Engine::Ref<HealthBar> CloneBar;
 
     int MaximumHealth = 0; // the number shown when the bar is full
+    // At or below this share of health (and above 0) the health fill pulses, so low health is
+    // seen at a glance.
+    float LowHealthFraction = 0.25f;
+    float LowHealthPulseSeconds = 0.32f;
+    Engine::Color LowHealthPulseColor{1.0f, 0.45f, 0.4f, 0.55f};
+    bool LowHealthPulsing() const { return pulsing_; }
 
     Engine::Event<> OnBarUpdate;   // after every change
     Engine::Event<> OnHealthEmpty; // the health reached 0
@@ -50,6 +57,8 @@ public:
 
 private:
     void CheckHealthStatus(float value);
+    void UpdateLowHealthPulse(float value);
+    bool pulsing_ = false;
 
     Engine::ScopedSubscription progressSubscription_, cloneSubscription_;
     Engine::ScopedSubscription damageSubscription_, healSubscription_, nameSubscription_;

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Screen.h"
 #include "fight/FloatingText.h"
 #include "fight/FloatingTextSounds.h"
 #include "flow/MainManager.h"
@@ -10,6 +11,7 @@
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Belmaro {
@@ -39,6 +41,13 @@ Engine::Color ScrollingDamage::DamageColor(bool criticalDamage, bool bonusDamag,
     return NormalDamageColor;
 }
 
+float ScrollingDamage::LimitRise(float wanted, float screenPointY, float halfHeight, float screenHeight,
+                                 float canvasScale) const {
+    if (KeepBelowTop <= 0 || canvasScale <= 0) return wanted;
+    const float ceiling = (screenHeight - screenPointY) / canvasScale - KeepBelowTop - halfHeight;
+    return std::min(wanted, ceiling);
+}
+
 void ScrollingDamage::Display(Engine::Vector3 screenPoint, int damageAmmount, bool rightDirection,
                               bool criticalDamage, bool bonusDamag, bool immuneDamage) {
     const Engine::Vector2 direction = rightDirection ? Engine::Vector2{1, 0} : Engine::Vector2{-1, 0};
@@ -59,8 +68,13 @@ void ScrollingDamage::Display(Engine::Vector3 screenPoint, int damageAmmount, bo
         Tweening::DOLocalRotate(text, {0, 0, angle}, 0.2f)
             .SetEase(Ease::InOutCubic)
             .SetLoops(5, Tweening::LoopType::Yoyo);
-        const Engine::Vector2 end = text->anchoredPosition() + direction * 140.0f +
-                                    Engine::Vector2{0, Engine::Random::Range(50.0f, 300.0f)};
+        const float rise = Engine::Random::Range(50.0f, 300.0f);
+        const float scale = FloatingText::CanvasScale(root);
+        const float halfHeight = text->rect().height * 0.5f;
+        const Engine::Vector2 end =
+            text->anchoredPosition() + direction * 140.0f +
+            Engine::Vector2{0, LimitRise(rise, screenPoint.y + text->anchoredPosition().y * scale, halfHeight,
+                                         static_cast<float>(Engine::Screen::height()), scale)};
         Tweening::ToProperty<&Engine::RectTransform::anchoredPosition,
                              &Engine::RectTransform::SetAnchoredPosition>(text, end, 0.4f)
             .SetEase(Ease::OutFlash);

@@ -16,6 +16,9 @@ public:
     Engine::Color CriticalDamageColor = Engine::Color::white();
     Engine::Color BonusDamageColor = Engine::Color::white();
     Engine::Color ImmuneDamageColor = Engine::Color::white();
+    // The number stays this many canvas units below the screen's top (under the HUD's band with
+    // the health bars), rising less, or sinking, where its fighter stands high; 0: no limit.
+    float KeepBelowTop = 0;
 
     // A copy of the database's ScrollingDamageTemplate on the main scene's upper effect layer,
     // where the main camera sees `worldPosition`, flying right or left. Nothing happens without
@@ -30,6 +33,11 @@ public:
                  bool bonusDamag, bool immuneDamage);
 
     static constexpr float Lifetime = 1.2f;
+
+    // The number's rise (canvas units) from `screenPoint`: `wanted`, limited so that a number
+    // of `halfHeight` stays KeepBelowTop under the top of a screen `screenHeight` pixels high at
+    // `canvasScale` pixels per canvas unit.
+    float LimitRise(float wanted, float screenPointY, float halfHeight, float screenHeight, float canvasScale) const;
 };
 
 } // namespace Belmaro

@@ -21,7 +21,7 @@ void ProgressBar2::SetProgress(float value) {
 void ProgressBar2::ChangeBarProgress(float value) {
     if (Engine::RectTransform* bar = MovableBar ? MovableBar->rectTransform() : nullptr) {
         Tweening::DOKill(bar);
-        const float x = EmptyBarLocation + (FullBarLocation - EmptyBarLocation) * value;
+        const float x = BarLocation(value);
         Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition,
                                  &Engine::RectTransform::SetAnchoredPosition>(bar, x, Tweening::Axis::X,
                                                                               ProgressBarTweenSpeed)
@@ -40,6 +40,11 @@ void ProgressBar2::ChangeBarProgress(float value) {
                                         ProgressBarMultiplier * value, 0.5f)
                                .SetDelay(ProgressBarTweenDelay)
                                .SetTarget(this);
+}
+
+float ProgressBar2::BarLocation(float value) const {
+    const float shown = value > 0 ? std::max(value, std::clamp(MinimumShown, 0.0f, 1.0f)) : 0.0f;
+    return EmptyBarLocation + (FullBarLocation - EmptyBarLocation) * shown;
 }
 
 void ProgressBar2::ChangeMultiplier(float value) {

@@ -21,6 +21,9 @@ public:
     float ProgressBarMultiplier = 1;
     float ProgressBarTweenSpeed = 0.3f; // seconds of the bar's slide
     float ProgressBarTweenDelay = 0;
+    // The least part of the bar shown for any value above 0, so a nearly empty bar (1 health of
+    // 100) still shows a sliver; 0 draws every value to scale.
+    float MinimumShown = 0;
     // Raised with the new value whenever Progress changes.
     Engine::Event<float> OnProgressChange;
     float progress = 0; // 0 .. 1, as last set
@@ -31,6 +34,8 @@ public:
 
     virtual void ChangeMultiplier(float value);
     virtual void ChangeBarProgress(float value);
+    // Where the bar's picture stands for `value` (MinimumShown applied).
+    float BarLocation(float value) const;
     // Empty at once: no slide, no count.
     void FullReset();
 

@@ -12,7 +12,9 @@
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace Belmaro {
 
@@ -55,9 +57,46 @@ void ScrollingCoin::DisplayCoin(Engine::Vector3 worldPosition, int coinCount, fl
     }
     Engine::Transform* root =
         coin->MyRect ? static_cast<Engine::Transform*>(coin->MyRect.get()) : coin->transform();
-    root->SetPosition(FloatingText::ScreenPoint(camera ? camera : FloatingText::MainCamera(), worldPosition));
+    Engine::Vector3 at = FloatingText::ScreenPoint(camera ? camera : FloatingText::MainCamera(), worldPosition);
+    if (coin->MyRect) {
+        // Its size while it pops (1.2 times its own), in screen pixels.
+        const Engine::Vector2 size = coin->MyRect->sizeDelta() * (PopScale * FloatingText::CanvasScale(root));
+        at = AvoidOthers(at, size, coin);
+    }
+    root->SetPosition(at);
     CurrencyVFX* vfx = FloatingText::FlyingCoins();
     coin->Rise(coinCount, delay, vfx ? vfx->Target.get() : nullptr);
+}
+
+namespace {
+
+std::vector<Engine::Ref<ScrollingCoin>>& Shown() {
+    static std::vector<Engine::Ref<ScrollingCoin>> coins;
+    std::erase_if(coins, [](const Engine::Ref<ScrollingCoin>& c) { return !c || !c->Popping(); });
+    return coins;
+}
+
+} // namespace
+
+Engine::Vector3 ScrollingCoin::AvoidOthers(Engine::Vector3 at, Engine::Vector2 size, const ScrollingCoin* self) {
+    const std::vector<Engine::Ref<ScrollingCoin>>& others = Shown();
+    auto clashes = [&](Engine::Vector3 p) {
+        for (const auto& other : others) {
+            if (other.get() == self) continue;
+            const Engine::Transform* t =
+                other->MyRect ? static_cast<const Engine::Transform*>(other->MyRect.get()) : other->transform();
+            const Engine::Vector3 q = t->position();
+            if (std::fabs(q.x - p.x) < size.x * 0.9f && std::fabs(q.y - p.y) < size.y * 0.95f) return true;
+        }
+        return false;
+    };
+    // Up one height, down one, up two, ...: the nearest free place, at most three steps away.
+    for (int step = 0; step <= 6; ++step) {
+        const int k = (step + 1) / 2 * (step % 2 == 1 ? 1 : -1);
+        const Engine::Vector3 p = at + Engine::Vector3{0, static_cast<float>(k) * size.y, 0};
+        if (!clashes(p)) return p;
+    }
+    return at;
 }
 
 void ScrollingCoin::Rise(int coinCount, float delay, Engine::RectTransform* target) {
@@ -66,7 +105,9 @@ void ScrollingCoin::Rise(int coinCount, float delay, Engine::RectTransform* targ
     pendingCoins_ = coinCount;
 
     Tweening::DOKill(t);
-    t->SetLocalScale(Engine::Vector3::one() * 1.2f);
+    popping_ = true;
+    Shown().emplace_back(this);
+    t->SetLocalScale(Engine::Vector3::one() * PopScale);
     Tweening::DOScale(t, 0.5f, 0.3f).SetEase(Ease::InBack).SetDelay(delay);
     TargetRect.Reset(target);
     FloatingTextSounds::coinScrollingAppear();
@@ -82,6 +123,9 @@ void ScrollingCoin::Rise(int coinCount, float delay, Engine::RectTransform* targ
     Tweening::DOMove(t, target->position() - Engine::Vector3::up() * below, 0.5f)
         .SetEase(Ease::InFlash)
         .SetDelay(delay + 0.3f)
+        .OnStart([self] {
+            if (self) self->popping_ = false;
+        })
         .OnComplete([self] {
             if (!self) return;
             Engine::Object::Destroy(self->gameObject());

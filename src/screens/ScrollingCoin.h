@@ -25,8 +25,17 @@ public:
     // Runs this copy from where it stands to `target` (none: credits at once and goes in 1 s).
     void Rise(int coinCount, float delay, Engine::RectTransform* target);
 
+    static constexpr float PopScale = 1.2f; // its scale as it appears
+
     // Coins shown and not yet credited.
     int PendingCoins() const { return pendingCoins_; }
+    // Still popping up where it appeared (its flight to the counter has not begun).
+    bool Popping() const { return popping_; }
+
+    // A burst pays several coins at nearly one place: each new one steps up or down out of the
+    // way of those still popping there, so every number can be read. Returns where `at` (a
+    // screen point) ends up for a coin of `size` (screen pixels).
+    static Engine::Vector3 AvoidOthers(Engine::Vector3 at, Engine::Vector2 size, const ScrollingCoin* self);
 
     // A coin that goes before it lands still pays: coins shown are never lost.
     void OnDestroy() override;
@@ -34,6 +43,7 @@ public:
 private:
     void Arrive();
     int pendingCoins_ = 0;
+    bool popping_ = false;
 };
 
 } // namespace Belmaro

@@ -118,7 +118,9 @@ TEST_F(BoardAutoplayTest, TheBoardScenePlaysItself) {
     const std::vector<std::string> errors = capture->Errors();
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(scene->Width, 7);
-    // At rest the board is the player's: every card lit, those that arrived greyed too.
+    // At rest the board is the player's: every card lit, those that arrived greyed too. The bot
+    // goes first, so that no chain it draws dims the cards of other kinds.
+    if (auto* bot = Engine::World::Get().FindObjectOfType<BoardAutoplay>()) Engine::Object::DestroyImmediate(bot);
     Engine::Loop::StepFrames(60);
     EXPECT_TRUE(scene->Interactive);
     for (auto& c : scene->Cells) {

@@ -262,7 +262,7 @@ TEST_F(CellFieldGenerationTest, GreyingTheBoardStaggersWithinItsSpan) {
     GameSeconds(0.42f);
     for (auto& c : field->Cells)
         if (c->Item()) {
-            EXPECT_FLOAT_EQ(c->Item()->IconMaterial()->GetFloat("_EffectAmount"), 1.0f);
+            EXPECT_FLOAT_EQ(c->Item()->IconMaterial()->GetFloat("_EffectAmount"), CellItem::IdleGrey);
         }
     field->SetGrayedOut(true);
     GameSeconds(0.17f);

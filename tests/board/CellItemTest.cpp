@@ -2,6 +2,8 @@
 // power-up's caption, and the flight into the player's fighter.
 #include "BoardFixture.h"
 
+#include <algorithm>
+
 #include "haptics/HapticsKit.h"
 
 using namespace BoardTesting;
@@ -87,22 +89,25 @@ TEST_F(CellItemTest, GreyAndDimLooks) {
     Layout({"PC"});
     CellItem* card = Cell(0, 0)->Item();
     card->SetGrayedOut(false, 0); // no delay: at once
-    EXPECT_FLOAT_EQ(Grey(card), 1.0f);
-    EXPECT_FLOAT_EQ(Scale(card->Icon), 0.7f);
-    EXPECT_FLOAT_EQ(Scale(card->Shadow), 0.7f);
+    EXPECT_FLOAT_EQ(Grey(card), CellItem::IdleGrey);
+    EXPECT_EQ(card->IconMaterial()->color(), CellItem::IdleTint);
+    EXPECT_FLOAT_EQ(Scale(card->Icon), CellItem::IdleScale);
+    EXPECT_FLOAT_EQ(Scale(card->Shadow), CellItem::IdleScale);
     card->SetGrayedOut(true, 0.2f);
     GameSeconds(0.19f);
-    EXPECT_FLOAT_EQ(Grey(card), 1.0f);
+    EXPECT_FLOAT_EQ(Grey(card), CellItem::IdleGrey);
     GameSeconds(0.08f);
     EXPECT_FLOAT_EQ(Grey(card), 0.0f);
+    EXPECT_EQ(card->IconMaterial()->color(), Engine::Color::white());
     EXPECT_FLOAT_EQ(Scale(card->Icon), 1.0f);
 
     card->SetGrayedOut2(false, 0);
-    EXPECT_FLOAT_EQ(Grey(card), 0.0f); // dimming never greys
-    EXPECT_FLOAT_EQ(card->IconMaterial()->color().a, 0.875f);
-    EXPECT_FLOAT_EQ(Scale(card->Icon), 0.8f);
+    EXPECT_FLOAT_EQ(Grey(card), CellItem::DimGrey);
+    EXPECT_EQ(card->IconMaterial()->color(), CellItem::DimTint);
+    EXPECT_FLOAT_EQ(Scale(card->Icon), CellItem::DimScale);
     card->SetGrayedOut2(true, 0);
-    EXPECT_FLOAT_EQ(card->IconMaterial()->color().a, 1.0f);
+    EXPECT_FLOAT_EQ(Grey(card), 0.0f);
+    EXPECT_EQ(card->IconMaterial()->color(), Engine::Color::white());
 
     // A lit card is never greyed or dimmed.
     card->Highlight(true);
@@ -110,6 +115,26 @@ TEST_F(CellItemTest, GreyAndDimLooks) {
     card->SetGrayedOut2(false, 0);
     EXPECT_FLOAT_EQ(Grey(card), 0.0f);
     EXPECT_FLOAT_EQ(card->IconMaterial()->color().a, 1.0f);
+}
+
+// What a player sees: a card that cannot join the chain, and one on the board while it is not
+// the player's turn, stand apart from a lit card by their brightness, while still showing their
+// own colours (the kinds stay recognisable).
+TEST_F(CellItemTest, DimmedAndIdleCardsAreClearlyDarkerButKeepTheirColour) {
+    auto brightness = [](float grey, Engine::Color tint) {
+        // A saturated card colour, half greyed by the effect, then tinted.
+        const Engine::Color card{1.0f, 0.35f, 0.2f, 1};
+        const float luma = 0.3f * card.r + 0.59f * card.g + 0.11f * card.b;
+        const float r = card.r + (luma - card.r) * grey, g = card.g + (luma - card.g) * grey;
+        const float b = card.b + (luma - card.b) * grey;
+        return (0.3f * r + 0.59f * g + 0.11f * b) * (tint.r + tint.g + tint.b) / 3 * tint.a;
+    };
+    const float lit = brightness(0, Engine::Color::white());
+    EXPECT_LT(brightness(CellItem::DimGrey, CellItem::DimTint), lit * 0.5f) << "dimmed: clearly darker";
+    EXPECT_LT(brightness(CellItem::IdleGrey, CellItem::IdleTint), lit * 0.95f) << "idle: visibly greyed";
+    EXPECT_GT(brightness(CellItem::IdleGrey, CellItem::IdleTint), lit * 0.7f) << "idle: the board still reads";
+    EXPECT_LT(CellItem::IdleGrey, 1.0f) << "idle cards keep some colour";
+    EXPECT_LT(CellItem::DimGrey, 1.0f);
 }
 
 TEST_F(CellItemTest, PowerupStaysLitWhileTheBoardTakesInput) {
@@ -122,7 +147,7 @@ TEST_F(CellItemTest, PowerupStaysLitWhileTheBoardTakesInput) {
     EXPECT_FLOAT_EQ(Scale(powerup->Icon), 1.0f);
     field->Interactive = false;
     powerup->SetGrayedOut(false, 0);
-    EXPECT_FLOAT_EQ(Grey(powerup), 1.0f);
+    EXPECT_FLOAT_EQ(Grey(powerup), CellItem::IdleGrey);
     // A main scene manager's board decides, when there is one.
     AddFighter();
     field->Interactive = true;
@@ -135,7 +160,7 @@ TEST_F(CellItemTest, NewCardsTakeTheBoardsLooksAtOnce) {
     Layout({".."});
     field->Interactive = false;
     CellItem* grey = AddCard(0, 0, 1);
-    EXPECT_FLOAT_EQ(Grey(grey), 1.0f);
+    EXPECT_FLOAT_EQ(Grey(grey), CellItem::IdleGrey);
     field->Interactive = true;
     CellItem* lit = AddCard(1, 0, 1);
     EXPECT_FLOAT_EQ(Grey(lit), 0.0f);
@@ -199,6 +224,39 @@ TEST_F(CellItemTest, FlightToTheFighter) {
     EXPECT_FLOAT_EQ(fighter->CurrentCharacterScale, 1.05f);
     ASSERT_FALSE(HapticsKit::Played().empty());
     EXPECT_EQ(HapticsKit::Played().back().kind, HapticsKit::HapticKind::LightImpact);
+}
+
+TEST_F(CellItemTest, AFlyingCardPopsButStaysOnTheScreenAndKeepsItsTimeline) {
+    // A board as tall as the fight's, its bottom row at the screen's lower edge: the cards of
+    // that row swing back the most before they fly up.
+    Layout({"PPPPPPP", "CCCCCCC", "DDDDDDD", "HHHHHHH", "EEEEEEE"});
+    AddFighter();
+    std::vector<Engine::Ref<CellItem>> cards;
+    for (int x = 0; x < field->Width; ++x)
+        cards.emplace_back(Cell(x, 0)->Item());
+    const float start = Engine::Time::time;
+    int arrived = 0;
+    for (size_t i = 0; i < cards.size(); ++i)
+        cards[i]->FlyToPlayer(0.1f * static_cast<float>(i), [&] { ++arrived; });
+    Engine::Camera* cam = camera->Camera.get();
+    const float cell = cam->WorldToScreenPoint({1, 0, 0}).x - cam->WorldToScreenPoint({0, 0, 0}).x;
+    float biggest = 0, lowest = 1e9f;
+    while (arrived < static_cast<int>(cards.size()) && Engine::Time::time - start < 2.0f) {
+        Engine::Loop::Step(1.0f / 120.0f);
+        for (const auto& card : cards) {
+            if (!card) continue;
+            const float scale = card->transform()->localScale().x;
+            biggest = std::max(biggest, scale);
+            // The card's lower edge on the screen (its picture is about a cell wide).
+            lowest = std::min(lowest, cam->WorldToScreenPoint(card->transform()->position()).y - cell * scale / 2);
+        }
+    }
+    EXPECT_EQ(arrived, 7);
+    // The last card left at 0.6 s and flew 0.5 s.
+    EXPECT_NEAR(Engine::Time::time - start, 1.1f, 0.02f);
+    EXPECT_GT(biggest, 1.25f) << "a pop is still seen";
+    EXPECT_LE(biggest, 1.7f) << "but no blow-up";
+    EXPECT_GE(lowest, 0.0f) << "the swing back never takes a card below the screen";
 }
 
 TEST_F(CellItemTest, WithoutAFighterTheCardIsRemovedAndNeverArrives) {

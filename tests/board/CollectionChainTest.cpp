@@ -164,7 +164,7 @@ TEST_F(CollectionChainTest, LineJoinsTheCardsAndHidesWithTheChain) {
     EXPECT_EQ(segments[0].end, Cell(1, 0)->Item()->transform()->position());
     EXPECT_EQ(segments[1].end, Cell(2, 0)->Item()->transform()->position());
     for (const auto& s : segments) {
-        EXPECT_FLOAT_EQ(s.radius, 0.05f);
+        EXPECT_FLOAT_EQ(s.radius, chain()->LineRadius);
         EXPECT_TRUE(s.joinPrevious);
     }
     EXPECT_TRUE(chain()->Line->hasMesh());
@@ -172,6 +172,34 @@ TEST_F(CollectionChainTest, LineJoinsTheCardsAndHidesWithTheChain) {
     field->NotifyCellMouseUp();
     EXPECT_FALSE(chain()->Line->gameObject()->activeSelf());
     EXPECT_EQ(*ended, 1);
+}
+
+TEST_F(CollectionChainTest, TheLineIsDrawnOverTheCardsThickAndInTheChainsColour) {
+    Layout({"CCF", "PPP"});
+    Draw({Cell(0, 0), Cell(1, 0), Cell(2, 0)}, false);
+    Engine::LineRenderer* line = chain()->Line.get();
+    CellItem* card = Cell(1, 0)->Item();
+    EXPECT_EQ(line->sortingLayerName(), card->Icon->sortingLayerName());
+    EXPECT_GT(line->sortingOrder, card->Icon->sortingOrder) << "over the cards";
+    EXPECT_GT(line->sortingOrder, card->Glow->sortingOrder);
+    EXPECT_GE(chain()->LineRadius, 0.1f) << "a fifth of a card wide at least";
+    ASSERT_EQ(chain()->KindLineColors.size(), 5u);
+    EXPECT_EQ(chain()->LineColor(), chain()->KindLineColors[0]);
+    for (const Engine::Color& c : line->MeshColors())
+        EXPECT_EQ(c, chain()->KindLineColors[0]);
+    field->NotifyCellMouseUp();
+    // Another kind, another colour; the power-up alone takes the line's own.
+    Frames(1);
+    Draw({Cell(2, 1)}, false);
+    EXPECT_EQ(chain()->LineColor(), line->startColor);
+    field->NotifyMouseEnter(Cell(1, 1));
+    EXPECT_EQ(chain()->LineColor(), chain()->KindLineColors[1]);
+    for (const Engine::Color& c : line->MeshColors())
+        EXPECT_EQ(c, chain()->KindLineColors[1]);
+    // Each kind's colour is its own.
+    for (size_t a = 0; a < 5; ++a)
+        for (size_t b = a + 1; b < 5; ++b)
+            EXPECT_NE(chain()->KindLineColors[a], chain()->KindLineColors[b]);
 }
 
 TEST_F(CollectionChainTest, HighlightAndDimLooks) {
@@ -182,10 +210,10 @@ TEST_F(CollectionChainTest, HighlightAndDimLooks) {
     EXPECT_TRUE(inChain->Highlighted());
     // Other kinds are dimmed; the same kind and the power-up stay in full colour.
     CellItem* chips = Cell(1, 1)->Item();
-    EXPECT_FLOAT_EQ(chips->Icon->transform()->localScale().x, 0.8f);
-    EXPECT_FLOAT_EQ(chips->IconMaterial()->color().a, 0.875f);
+    EXPECT_FLOAT_EQ(chips->Icon->transform()->localScale().x, CellItem::DimScale);
+    EXPECT_EQ(chips->IconMaterial()->color(), CellItem::DimTint);
     CellItem* donut = Cell(2, 0)->Item();
-    EXPECT_FLOAT_EQ(donut->Icon->transform()->localScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(donut->Icon->transform()->localScale().x, CellItem::DimScale);
     EXPECT_FLOAT_EQ(Cell(1, 0)->Item()->Icon->transform()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(Cell(2, 1)->Item()->Icon->transform()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(Cell(2, 1)->Item()->IconMaterial()->color().a, 1.0f);

@@ -6,6 +6,8 @@
 #include "main/MainScene.h"
 #include "engine/Input.h"
 #include "fight/CameraActions.h"
+#include "fight/CameraFraming.h"
+#include "fight/Character.h"
 #include "fight/CameraStates.h"
 #include "tween/Tweens.h"
 
@@ -148,6 +150,9 @@ TEST_F(CameraStatesTest, FindsItsCameraBelowTheRig) {
     EXPECT_EQ(states->BossPositionOffset, BossOffset);
 }
 
+// The share of the screen's height under the HUD's band (with a little air), from the bottom.
+constexpr float BelowTheHud = 1.0f - (ArenaContent::PlateBottom + 10.0f) / 1920.0f;
+
 // The shipped presets keep the fighters between the board and the health bars.
 TEST_F(CameraStatesTest, PresetsFrameTheFighters) {
     const std::vector<CameraStateInfo> presets = ArenaContent::CameraPresets();
@@ -175,12 +180,46 @@ TEST_F(CameraStatesTest, PresetsFrameTheFighters) {
                     v.CameraStateName + (boss ? " (boss)" : "") + (s == 0 ? " player" : " enemy");
                 EXPECT_GT(feet.z, 0.0f) << what;
                 EXPECT_GE(feet.y, boss ? 0.43f : 0.47f) << what; // above the board
-                EXPECT_LE(head.y, 0.87f) << what;                // below the health bars
+                EXPECT_LE(head.y, BelowTheHud) << what;          // below the HUD's band
                 EXPECT_GE(feet.x, 0.08f) << what;
                 EXPECT_LE(feet.x, 0.92f) << what;
             }
         }
     }
+}
+
+// The framing between the rig and the camera: the camera backs away as the player's fighter
+// grows, so at the growth cap its head stays below the HUD's band in the fight view.
+TEST_F(CameraStatesTest, AtTheGrowthCapTheFightViewKeepsThePlayersHeadBelowTheHud) {
+    CameraStates* shipped = ArenaContent::BuildCameraRig();
+    shipped->gameObject()->SetActive(true);
+    Engine::Camera* cam = shipped->CameraStateCamera.get();
+    auto* framing = cam->transform()->parent()->GetComponent<Belmaro::CameraFraming>();
+    ASSERT_NE(framing, nullptr);
+    Engine::GameObject* body = Engine::GameObject::Create("Fighter");
+    body->SetActive(false); // its looks are not needed, only its scale
+    auto* fighter = body->AddComponent<Belmaro::Character>();
+    Belmaro::Character::PlayerCharacter.Reset(fighter);
+    const Vector3 feet = MainContent::PlayerSpot;
+    auto head = [&](float scale) { return cam->WorldToViewportPoint(feet + Vector3{0, 2.0f * scale, 0}).y; };
+
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(framing->PullBack(), 0.0f) << "at the smallest scale the camera stands at the preset";
+    fighter->CurrentCharacterScale = fighter->MaximumCharacterScale;
+    Frames(1);
+    EXPECT_GT(framing->PullBack(), 0.0f);
+    EXPECT_LT(framing->PullBack(), framing->TargetPullBack()) << "it glides, it does not jump";
+    Seconds(1.0f);
+    EXPECT_NEAR(framing->PullBack(), framing->TargetPullBack(), 1e-3f);
+    const float grown = fighter->MaximumCharacterScale;
+    EXPECT_LE(head(grown), BelowTheHud);
+    EXPECT_LE(head(grown + 0.2f), 1.0f - ArenaContent::PlateBottom / 1920.0f) << "the punch on top of the cap";
+    EXPECT_GE(cam->WorldToViewportPoint(feet).y, 0.47f) << "the feet stay above the board";
+    // Shrinking again brings the camera back.
+    fighter->CurrentCharacterScale = fighter->MinimumCharacterScale;
+    Seconds(1.0f);
+    EXPECT_NEAR(framing->PullBack(), 0.0f, 1e-3f);
+    Belmaro::Character::PlayerCharacter.Reset();
 }
 
 // The shake.

@@ -3,6 +3,8 @@
 #include "fight/HudFixture.h"
 
 #include "engine/CanvasGroup.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
 #include "engine/Outline.h"
 #include "engine/Shadow.h"
 #include "fight/FloatingText.h"
@@ -103,6 +105,35 @@ TEST_F(CombatTextTest, DamageNumberFliesToItsSideAndGoes) {
         Seconds(0.1f);
         EXPECT_FALSE(alive);
     }
+}
+
+TEST_F(CombatTextTest, ADamageNumberStaysBetweenTheFightersAndTheHudBand) {
+    // From a head just under the band, a number would rise up to 300 canvas units into the
+    // bars; it rises only as far as the band allows, at every window size. From a head that
+    // stands higher still (a close-up), it sinks below the band instead.
+    for (int width : {1080, 540}) {
+        Engine::Screen::SetResolution(width, width * 16 / 9);
+        Frames(1);
+        const float scale = static_cast<float>(width) / 1080.0f;
+        const float height = static_cast<float>(width * 16 / 9);
+        for (float fromTop : {420.0f, 200.0f, 900.0f}) {
+            for (uint64_t seed = 1; seed <= 12; ++seed) {
+                Engine::Random::InitState(seed);
+                ScrollingDamage* d = Place(ArenaContent::BuildScrollingDamage());
+                d->Display({300 * scale, height - fromTop * scale, 0}, 12, true, false, false, false);
+                Engine::RectTransform* text = d->DamageText->rectTransform();
+                const float startY = text->position().y;
+                Seconds(0.45f); // the move is over
+                const float top = (height - text->position().y) / scale - text->rect().height / 2;
+                EXPECT_GE(top, ArenaContent::PlateBottom) << width << " " << fromTop << " " << seed;
+                if (fromTop >= 900) {
+                    EXPECT_GT(text->position().y, startY) << "room enough: it still rises";
+                }
+                Engine::Object::DestroyImmediate(d->gameObject());
+            }
+        }
+    }
+    Engine::Screen::SetResolution(1080, 1920);
 }
 
 TEST_F(CombatTextTest, NothingFloatsWithoutTheMainSceneManager) {

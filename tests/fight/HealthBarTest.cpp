@@ -3,13 +3,17 @@
 #include "fight/HudFixture.h"
 
 #include "engine/Image.h"
+#include "engine/Loop.h"
+#include "engine/Time.h"
 #include "fight/BossHealthBar.h"
 #include "fight/HealthBar.h"
 #include "fight/HealthBarController.h"
 #include "fight/Player.h"
 #include "tween/Easing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -17,6 +21,8 @@ using namespace HudTesting;
 using Belmaro::HealthBar;
 using Belmaro::HealthBarController;
 using Belmaro::Player;
+using Belmaro::ProgressBar2;
+using Engine::Color;
 
 class HealthBarTest : public HudTest {
 protected:
@@ -78,6 +84,68 @@ TEST_F(HealthBarTest, BarsSlideAndCountToTheHealthLeft) {
     player->OnDamageDealth();
     Seconds(0.7f);
     EXPECT_NEAR(trail->MovableBar->rectTransform()->anchoredPosition().x, empty * 0.35f, 0.01f);
+}
+
+TEST_F(HealthBarTest, TheFillStartsBesideThePortraitAndShowsToTheLastPoint) {
+    for (ArenaContent::BarSide side : {ArenaContent::BarSide::Player, ArenaContent::BarSide::Enemy}) {
+        HealthBar* b = Place(ArenaContent::BuildHealthBar(side));
+        Player* p = MakePlayer("Side", 100);
+        b->SubscribeTo(p);
+        b->StartProgressBar("side", 1);
+        const auto mask = b->transform()->Find("Mask")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        const auto badge = b->transform()->Find("Badge")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        const float badgeX = (badge[0].x + badge[2].x) / 2, radius = (badge[2].x - badge[0].x) / 2;
+        const float fillHalfHeight = (mask[1].y - mask[0].y) / 2;
+        const bool left = side == ArenaContent::BarSide::Player;
+        // The mask's end at the portrait lies where the badge's circle crosses the fill's edge.
+        const float end = left ? mask[0].x : mask[2].x;
+        const float chord = std::sqrt(radius * radius - fillHalfHeight * fillHalfHeight);
+        EXPECT_NEAR(std::fabs(end - badgeX), chord, 1.0f) << (left ? "player" : "enemy");
+        // What shows of the health fill, for a few health values, once it has slid.
+        ProgressBar2* health = b->HealthProgressBar.get();
+        const float width = mask[2].x - mask[0].x;
+        for (int hp : {22, 10, 1}) {
+            p->Health = 100;
+            p->Damage(100 - hp);
+            Seconds(0.5f);
+            const float shown = width - std::fabs(health->MovableBar->rectTransform()->anchoredPosition().x);
+            EXPECT_GE(shown, std::max(20.0f, width * static_cast<float>(hp) / 100.0f) - 0.5f)
+                << hp << (left ? " player" : " enemy");
+        }
+        p->Damage(1);
+        Seconds(0.5f);
+        EXPECT_NEAR(std::fabs(health->MovableBar->rectTransform()->anchoredPosition().x), width, 0.5f)
+            << "no health, no fill";
+    }
+}
+
+TEST_F(HealthBarTest, LowHealthPulsesUntilHealedOrEmpty) {
+    Engine::Image* fill = bar->HealthProgressBar->MovableBar.get();
+    player->Damage(70); // 30 left: not low yet
+    Seconds(0.4f);
+    EXPECT_FALSE(bar->LowHealthPulsing());
+    EXPECT_EQ(fill->color, Color::white());
+    player->Damage(6); // 24 left
+    EXPECT_TRUE(bar->LowHealthPulsing());
+    // It pulses on unscaled time, so a finisher's slow motion does not stop it.
+    Engine::Time::timeScale = 0.05f;
+    std::set<float> reds;
+    for (int i = 0; i < 40; ++i) {
+        Engine::Loop::Step(1.0f / 60.0f);
+        reds.insert(std::round(fill->color.g * 100) / 100);
+    }
+    Engine::Time::timeScale = 1.0f;
+    EXPECT_GT(reds.size(), 5u) << "the colour moves";
+    EXPECT_LE(*reds.begin(), bar->LowHealthPulseColor.g + 0.05f) << "and reaches the pulse colour";
+    player->Heal(40);
+    EXPECT_FALSE(bar->LowHealthPulsing());
+    EXPECT_EQ(fill->color, Color::white());
+    Seconds(0.5f);
+    EXPECT_EQ(fill->color, Color::white()) << "the pulse is gone, not just paused";
+    player->Damage(63); // 1 left
+    EXPECT_TRUE(bar->LowHealthPulsing());
+    player->Damage(1);
+    EXPECT_FALSE(bar->LowHealthPulsing()) << "an empty bar has nothing to warn about";
 }
 
 TEST_F(HealthBarTest, NameIsShownInUpperCaseAndFollowsThePlayer) {

@@ -1,6 +1,6 @@
 // The environments as the fight camera films them, before, during and after pans, on every kind
-// of stage: the backdrop fills the picture, and without it the street still leaves no gap in the
-// band above the board where the fighters stand.
+// of stage: the backdrop fills the picture above the board, and without it the street still
+// leaves no gap in the band above the board where the fighters stand.
 #include "ArenaFixture.h"
 
 #include "arena/CameraPresets.h"
@@ -55,9 +55,10 @@ struct ArenaRenderTest : ArenaTest {
         return holes;
     }
 
-    // The holes of the whole picture, and those of the street band with the backdrops hidden.
+    // The holes of the picture above the board (which covers the screen's lower 42 %), and those
+    // of the street band with the backdrops hidden.
     std::pair<int, int> Look(const std::string& label) {
-        const int whole = Holes(label);
+        const int whole = Holes(label, 0.42f, 1.0f);
         for (EnvironmentItems& env : arena->environments)
             env.environment->transform()->Find("Backdrop")->gameObject()->SetActive(false);
         const int street = Holes(label + "-street", 0.42f, 0.6f);

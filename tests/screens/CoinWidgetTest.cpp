@@ -12,6 +12,7 @@
 #include "screens/WidgetCoins.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -347,6 +348,30 @@ TEST_F(ScrollingCoinTest, ARisingCoinFromTheArenaFliesToTheCounter) {
     EXPECT_EQ(Game::Coins, 30);
     EXPECT_EQ(Engine::GameObject::Find("Scrolling Coin 30"), nullptr);
     EXPECT_TRUE(counter->Counting());
+}
+
+TEST_F(ScrollingCoinTest, ABurstOfRisingCoinsLeavesEveryNumberReadable) {
+    // A finisher pays six coins at nearly one point, 0.15 s apart; each shows its number while it
+    // pops, and none may cover another.
+    MainManager* main = UseMainManager(0);
+    main->CoinWidget.Reset(counter);
+    main->CurrencyVFX.Reset(vfx);
+    for (int i = 0; i < 6; ++i)
+        ScrollingCoin::DisplayCoin({1.5f + 0.05f * static_cast<float>(i % 2), 0.5f, 0}, 3, 0.15f * static_cast<float>(i));
+    std::vector<std::array<Engine::Vector3, 4>> boxes;
+    for (Engine::GameObject* go : Engine::World::Get().AllGameObjects())
+        if (auto* coin = go->GetComponent<ScrollingCoin>()) boxes.push_back(coin->MyRect->GetWorldCorners());
+    ASSERT_EQ(boxes.size(), 6u);
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            const float w = std::min(boxes[a][2].x, boxes[b][2].x) - std::max(boxes[a][0].x, boxes[b][0].x);
+            const float h = std::min(boxes[a][2].y, boxes[b][2].y) - std::max(boxes[a][0].y, boxes[b][0].y);
+            const float area = (boxes[a][2].x - boxes[a][0].x) * (boxes[a][2].y - boxes[a][0].y);
+            const float shared = w > 0 && h > 0 ? w * h : 0;
+            EXPECT_LT(shared, 0.1f * area) << a << " and " << b << ": " << boxes[a][0].y << ".." << boxes[a][2].y << " / " << boxes[b][0].y << ".." << boxes[b][2].y;
+        }
+    Seconds(2.0f);
+    EXPECT_EQ(Game::Coins, 18); // every coin still pays
 }
 
 TEST_F(ScrollingCoinTest, WithoutFlyingCoinsTheCoinPaysAtOnce) {
