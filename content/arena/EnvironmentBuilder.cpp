@@ -158,10 +158,7 @@ Belmaro::EnvironmentItems BuildEnvironment(const Belmaro::EnvironmentData& data,
     }
 
     // The board's looks and the enemies' outfits, by the database's names.
-    items.FieldBackgroundSprite = BoardArt::Load(data.FieldBackgroundSprite);
-    items.FieldBlockSprite = BoardArt::Load(data.FieldBlockSprite);
-    for (const std::string& name : data.FieldBreakableSprites)
-        items.FieldBreakableSprites.push_back(BoardArt::Load(name));
+    items.SetBoardLooks(data);
     const GameDatabase& db = GameDatabase::Global();
     for (const std::string& name : data.EnvironmentEnemySkins) {
         if (const SkinThemes* skin = db.FindSkin(name)) {

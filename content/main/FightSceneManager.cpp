@@ -49,10 +49,10 @@ void FightSceneManager::SetUpLevel() {
     SetEnvironment(level->EnvironmentId, level->EnvironmentType);
     if (CellField* field = Field.get()) {
         const Belmaro::Environment* arena = Environment.get();
-        const auto& looks = Profile().Environments;
         const int env = arena ? arena->activeEnvironment : -1;
-        const EnvironmentData* look =
-            env >= 0 && env < static_cast<int>(looks.size()) ? &looks[static_cast<size_t>(env)] : nullptr;
+        const EnvironmentItems* look = env >= 0 && env < static_cast<int>(arena->environments.size())
+                                           ? &arena->environments[static_cast<size_t>(env)]
+                                           : nullptr;
         field->GenerateFromData(level->CellFieldData, ItemTemplate::DatabaseCards(), true, look);
         if (FieldCamera) FieldCamera->Frame(static_cast<float>(field->Width));
         // The objectives sit along the board's top edge.

@@ -98,6 +98,7 @@ private:
         const Level* level = set.GetSequentialAccessLevelData(LevelIndex);
         if (!level) return;
         Field->DebugLoadLevel(*level);
+        if (!Field->ChainsPresent()) Field->ShuffleItems(nullptr);
         static const Color tints[] = {Color::Hex("#F6B26B"), Color::Hex("#8FB8DE"), Color::Hex("#7FC8B8")};
         if (Backdrop) Backdrop->color = tints[std::clamp(level->EnvironmentId, 0, 2)];
         if (LevelText) {

@@ -87,6 +87,43 @@ std::string MarkupToAnsi(std::string_view text) { return Convert(text, true); }
 
 void SetConsoleMode(ConsoleMode mode) { TheSink().mode = mode; }
 
+std::string Printable(std::string_view text, std::size_t maxBytes) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (out.size() >= maxBytes) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            // Whole UTF-8 sequences pass; stray bytes and C1 controls (which terminals obey) are escaped.
+            const size_t len = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+            bool valid = len > 0 && i + len <= text.size();
+            for (size_t k = 1; valid && k < len; ++k)
+                valid = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+            if (valid && len == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) valid = false;
+            if (valid) {
+                out.append(text.substr(i, len));
+                i += len - 1;
+            } else {
+                out += "\\x";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+    }
+    return out;
+}
+
 void Write(LogLevel level, std::string_view message, const Object* context) {
     Sink& s = TheSink();
     LogEntry e{level, std::string(message), context};

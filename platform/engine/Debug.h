@@ -2,6 +2,7 @@
 // The platform log: one sink for every line the program writes.
 // Rich-text markup (<b>, <i>, <color=...>) is rendered as terminal colours on a
 // terminal and stripped otherwise; tests capture the sink to assert exact lines.
+#include <cstddef>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -30,6 +31,9 @@ void Write(LogLevel level, std::string_view message, const Object* context = nul
 std::string StripMarkup(std::string_view text);
 // Renders the markup as ANSI escapes.
 std::string MarkupToAnsi(std::string_view text);
+// Text from outside (a configuration key, a file's bytes) made safe to print: control bytes,
+// C1 controls, invalid UTF-8 and backslashes become \xNN / \\ escapes; cut after about maxBytes.
+std::string Printable(std::string_view text, std::size_t maxBytes = 120);
 
 enum class ConsoleMode { Auto, Ansi, Plain, Off };
 void SetConsoleMode(ConsoleMode mode);

@@ -39,6 +39,7 @@ Slab* NewSlab(std::size_t sizeClass) {
     s->bump = start;
     s->end = start + (kSlabBytes - kSlabHeader) / blockBytes * blockBytes;
     s->sizeClass = static_cast<std::uint32_t>(sizeClass);
+    Poison(start, kSlabBytes - kSlabHeader);
     return s;
 }
 
@@ -51,9 +52,12 @@ void* AllocateLarge(std::size_t bytes) {
     FreeBlock*& kept = g_pool.large[LargeClassOf(bytes)];
     if (FreeBlock* b = kept) {
         kept = b->next;
+        Unpoison(b, bytes);
         return b;
     }
-    return ::operator new(std::size_t{2048} << LargeClassOf(bytes));
+    void* p = ::operator new(std::size_t{2048} << LargeClassOf(bytes));
+    Poison(static_cast<char*>(p) + bytes, (std::size_t{2048} << LargeClassOf(bytes)) - bytes);
+    return p;
 }
 
 } // namespace
@@ -65,7 +69,11 @@ void ReleaseLarge(void* block, std::size_t bytes) noexcept {
     }
     --g_pool.inUse;
     FreeBlock*& kept = g_pool.large[LargeClassOf(bytes)];
+    // The link word stays readable: these blocks are the heap's, and the leak checker finds a
+    // kept one only through the link in the block before it.
+    Unpoison(block, sizeof(FreeBlock));
     kept = new (block) FreeBlock{kept};
+    Poison(static_cast<char*>(block) + kBlockAlign, (std::size_t{2048} << LargeClassOf(bytes)) - kBlockAlign);
 }
 
 void* AllocateSlow(std::size_t bytes) {
@@ -96,7 +104,7 @@ void* AllocateSlow(std::size_t bytes) {
     s->free = nullptr;
     void* p;
     if (FreeBlock* b = c.free) {
-        c.free = b->next;
+        c.free = NextOf(b);
         p = b;
     } else {
         p = c.bump;
@@ -104,6 +112,7 @@ void* AllocateSlow(std::size_t bytes) {
     }
     ++c.handed;
     ++g_pool.inUse;
+    Unpoison(p, bytes);
     return p;
 }
 

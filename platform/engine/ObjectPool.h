@@ -11,18 +11,24 @@
 // in again. Nothing is returned to the heap: the pool keeps its high-water mark. Main thread
 // only, like the rest of the object model.
 //
-// Under AddressSanitizer every request goes straight to the heap, so the sanitizer build still
-// sees each object's own allocation (use after free, leaks).
+// The sanitizer build keeps the pool (it is the allocator the game runs on) and tells
+// AddressSanitizer which bytes are live: blocks never handed out, released blocks and the tail of
+// a block beyond the size asked for are poisoned, so a use after free, or past the end, of a
+// pooled object is reported as it would be for a heap one. Free-list links sit in poisoned
+// blocks and are read and written with the poison lifted around that one access.
 #include <cstddef>
 #include <cstdint>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
-#define SB_OBJECT_POOL_OFF 1
+#define SB_OBJECT_POOL_POISON 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define SB_OBJECT_POOL_OFF 1
+#define SB_OBJECT_POOL_POISON 1
 #endif
+#endif
+#ifdef SB_OBJECT_POOL_POISON
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace Engine::ObjectPool {
@@ -43,6 +49,28 @@ inline constexpr std::size_t kSlabHeader = 64;
 struct FreeBlock {
     FreeBlock* next;
 };
+
+#ifdef SB_OBJECT_POOL_POISON
+inline void Poison(const void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+inline void Unpoison(const void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+inline void Poison(const void*, std::size_t) {}
+inline void Unpoison(const void*, std::size_t) {}
+#endif
+// The link of a free block, which stays poisoned: lifted for the read only.
+inline FreeBlock* NextOf(FreeBlock* b) {
+    Unpoison(b, sizeof(FreeBlock));
+    FreeBlock* next = b->next;
+    Poison(b, sizeof(FreeBlock));
+    return next;
+}
+// Makes a released block of `blockBytes` a free-list entry in front of `next`; it ends poisoned.
+inline FreeBlock* Link(void* block, std::size_t blockBytes, FreeBlock* next) {
+    Unpoison(block, sizeof(FreeBlock));
+    FreeBlock* b = new (block) FreeBlock{next};
+    Poison(block, blockBytes);
+    return b;
+}
 struct Slab {
     FreeBlock* free = nullptr; // blocks released while others of the slab are still in use
     char* bump = nullptr;      // the part never handed out since the slab was last empty
@@ -89,14 +117,11 @@ void Reopen(Slab* slab);
 } // namespace detail
 
 inline void* Allocate(std::size_t bytes) {
-#ifdef SB_OBJECT_POOL_OFF
-    return ::operator new(bytes);
-#else
     if (bytes <= kLargestPooled) {
         detail::SizeClass& c = detail::g_pool.classes[detail::ClassOf(bytes)];
         void* p = nullptr;
         if (detail::FreeBlock* b = c.free) {
-            c.free = b->next;
+            c.free = detail::NextOf(b);
             p = b;
         } else if (c.bump != c.end) {
             p = c.bump;
@@ -105,23 +130,20 @@ inline void* Allocate(std::size_t bytes) {
         if (p) {
             ++c.handed;
             ++detail::g_pool.inUse;
+            detail::Unpoison(p, bytes);
             return p;
         }
     }
     return detail::AllocateSlow(bytes);
-#endif
 }
 
 // `bytes` is the size that was asked of Allocate.
 inline void Release(void* block, std::size_t bytes) noexcept {
     if (!block) return;
-#ifdef SB_OBJECT_POOL_OFF
-    (void)bytes;
-    ::operator delete(block); // clang leaves sized deallocation off by default
-#else
     if (bytes > kLargestPooled) return detail::ReleaseLarge(block, bytes);
     detail::Slab* s = detail::SlabOf(block);
     detail::SizeClass& c = detail::g_pool.classes[s->sizeClass];
+    const std::size_t blockBytes = detail::BlockBytes(s->sizeClass);
     --detail::g_pool.inUse;
     if (s == c.current) {
         if (static_cast<std::int64_t>(s->live) + c.handed == 1) {
@@ -130,8 +152,9 @@ inline void Release(void* block, std::size_t bytes) noexcept {
             c.handed = 0;
             c.free = nullptr;
             c.bump = reinterpret_cast<char*>(s) + detail::kSlabHeader;
+            detail::Poison(block, blockBytes);
         } else {
-            c.free = new (block) detail::FreeBlock{c.free};
+            c.free = detail::Link(block, blockBytes, c.free);
             --c.handed;
         }
         return;
@@ -139,19 +162,19 @@ inline void Release(void* block, std::size_t bytes) noexcept {
     if (--s->live == 0) {
         s->free = nullptr;
         s->bump = reinterpret_cast<char*>(s) + detail::kSlabHeader;
+        detail::Poison(block, blockBytes);
     } else {
-        s->free = new (block) detail::FreeBlock{s->free};
+        s->free = detail::Link(block, blockBytes, s->free);
     }
     if (!s->open) detail::Reopen(s);
-#endif
 }
 
-// Whether requests are pooled at all (false in sanitizer builds).
-constexpr bool Enabled() {
-#ifdef SB_OBJECT_POOL_OFF
-    return false;
-#else
+// Whether the sanitizer watches the pool's blocks (poisoned while free).
+constexpr bool Poisoned() {
+#ifdef SB_OBJECT_POOL_POISON
     return true;
+#else
+    return false;
 #endif
 }
 // Pooled blocks handed out and not yet released.

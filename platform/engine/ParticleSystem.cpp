@@ -12,9 +12,15 @@
 namespace Engine {
 
 namespace {
-std::vector<ParticleSystem*>& Systems() {
+// The systems that simulate: enabled and playing, in the order they were enabled (the draw
+// order of equal sorting keys). An idle system is in no list, so it costs nothing per frame.
+std::vector<ParticleSystem*>& Live() {
     static std::vector<ParticleSystem*> s;
     return s;
+}
+uint64_t& EnableCounter() {
+    static uint64_t n = 0;
+    return n;
 }
 // Automatic seeds come from a stream of their own, so playing an effect never shifts the
 // game's random draws; it starts from the global seed, so seeded runs still repeat.
@@ -40,16 +46,38 @@ void EnsureHook() {
 }
 } // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Systems(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Live(); }
+
+void ParticleSystem::Wake() {
+    if (live_ || !enabled_ || !playing_) return;
+    live_ = true;
+    auto& live = Live();
+    // Usually the newest enabled system; otherwise its place by enable order.
+    auto at = live.end();
+    if (!live.empty() && live.back()->enableOrder_ > enableOrder_)
+        at = std::upper_bound(live.begin(), live.end(), enableOrder_,
+                              [](uint64_t order, const ParticleSystem* ps) { return order < ps->enableOrder_; });
+    live.insert(at, this);
+    EnsureHook();
+}
 
 void ParticleSystem::OnEnable() {
-    Systems().push_back(this);
-    EnsureHook();
+    enabled_ = true;
+    enableOrder_ = ++EnableCounter();
     if (playOnAwake) Play(false);
+    Wake();
+}
+
+ParticleSystem::~ParticleSystem() {
+    if (live_) std::erase(Live(), this); // destroyed without being disabled first
 }
 
 void ParticleSystem::OnDisable() {
-    std::erase(Systems(), this);
+    enabled_ = false;
+    if (live_) {
+        live_ = false;
+        std::erase(Live(), this);
+    }
     particles_.clear();
     playing_ = emitting_ = false;
 }
@@ -74,7 +102,7 @@ void ParticleSystem::Play(bool withChildren) {
         playing_ = emitting_ = true;
     }
     paused_ = false;
-    EnsureHook();
+    Wake();
     if (withChildren)
         for (Transform* c : transform()->children())
             for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>()) ps->Play(false);
@@ -105,7 +133,7 @@ void ParticleSystem::Emit(int count) {
         rng_ = seed ? seed : 0x9E3779B9u;
     }
     for (int i = 0; i < count; ++i) EmitOne();
-    EnsureHook();
+    Wake();
 }
 
 void ParticleSystem::EmitOne() {
@@ -222,12 +250,18 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::UpdateAll() {
-    auto list = Systems();
-    for (ParticleSystem* ps : list) {
-        if (std::find(Systems().begin(), Systems().end(), ps) == Systems().end()) continue;
-        if (!ps->isActiveAndEnabled()) continue;
+    // Simulating runs no game code, so the list cannot change under the walk; systems that
+    // went idle leave it in the same pass.
+    auto& live = Live();
+    size_t kept = 0;
+    for (ParticleSystem* ps : live) {
         ps->Simulate(ps->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        if (ps->playing_)
+            live[kept++] = ps;
+        else
+            ps->live_ = false;
     }
+    live.resize(kept);
 }
 
 } // namespace Engine

@@ -101,15 +101,18 @@ public:
     // A particle's world position (simulation space applied).
     Vector3 WorldPosition(const Particle& p) const;
 
-    // Every system that has live particles or emits (the renderer draws these).
+    // Every enabled system that plays (has live particles or emits), in enable order: the
+    // renderer draws these and the update simulates them.
     static const std::vector<ParticleSystem*>& Active();
     static void UpdateAll();
 
     void OnEnable() override;
     void OnDisable() override;
+    ~ParticleSystem() override;
 
 private:
     void EmitOne();
+    void Wake(); // into the live list when enabled and playing
     float Rand01();
     float Range(const MinMax& m) { return m.min + (m.max - m.min) * Rand01(); }
 
@@ -121,6 +124,9 @@ private:
     float emitAccumulator_ = 0;
     size_t nextBurst_ = 0;
     uint32_t rng_ = 1;
+    bool enabled_ = false; // between OnEnable and OnDisable
+    bool live_ = false;    // in the live list
+    uint64_t enableOrder_ = 0;
 };
 
 } // namespace Engine

@@ -3,16 +3,15 @@
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Loop.h"
+#include "engine/RegularFile.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unistd.h>
 #include <variant>
 
@@ -73,16 +72,15 @@ bool WriteAtomically(const std::filesystem::path& path, const std::string& data,
 
 void ReadFile(const std::filesystem::path& path, std::map<std::string, Value>& out) {
     out.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Debug::LogWarning("PlayerPrefs: cannot read " + path.string() + "; starting with an empty store");
+    std::string text, error;
+    // The store is a few values; a FIFO or device in its place is refused without blocking.
+    const RegularFile::Status status = RegularFile::Read(path, text, error, std::size_t{16} << 20);
+    if (status == RegularFile::Status::Missing) return;
+    if (status != RegularFile::Status::Ok) {
+        Debug::LogWarning("PlayerPrefs: " + error + "; starting with an empty store");
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogWarning("PlayerPrefs: " + path.string() +
                           " is not a JSON object; starting with an empty store");

@@ -1,9 +1,10 @@
 #include "engine/Resources.h"
 
-#include "engine/Debug.h"
+#include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
+#include "engine/Debug.h"
+#include "engine/RegularFile.h"
+
 #include <system_error>
 #include <unistd.h>
 
@@ -44,33 +45,21 @@ std::filesystem::path Absolute(const std::filesystem::path& p) {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-ReadResult ReadRegularFile(const std::filesystem::path& path, std::string& out) {
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) return ReadResult::Missing;
-    if (!std::filesystem::is_regular_file(status)) return ReadResult::Missing;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        Debug::LogError("Resources: cannot read " + path.string() + ": " + ec.message());
+ReadResult ReadDataFile(const std::filesystem::path& path, std::string& out) {
+    std::string error;
+    switch (RegularFile::Read(path, out, error, Resources::MaxFileSize)) {
+    case RegularFile::Status::Ok:
+        return ReadResult::Ok;
+    case RegularFile::Status::Missing:
+        return ReadResult::Missing;
+    default:
+        Debug::LogError("Resources: " + error);
         return ReadResult::Failed;
     }
-    if (size > Resources::MaxFileSize) {
-        Debug::LogError("Resources: " + path.string() + " is too large (" + std::to_string(size) + " bytes)");
-        return ReadResult::Failed;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && size > 0) {
-        Debug::LogError("Resources: cannot read " + path.string());
-        return ReadResult::Failed;
-    }
-    out = std::move(text).str();
-    return ReadResult::Ok;
 }
 
 // Where the parser stopped, as "line L, column C" of the text.
-std::string Position(const std::string& text, size_t byte) {
+std::string Position(std::string_view text, size_t byte) {
     size_t line = 1, column = 1;
     for (size_t i = 0; i < byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -108,8 +97,12 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     }
     std::filesystem::path root = DataRoot();
     std::string text;
-    for (std::filesystem::path candidate : {root / (std::string(name) + ".json"), root / std::string(name)}) {
-        switch (ReadRegularFile(candidate, text)) {
+    const std::filesystem::path bare = root / std::string(name);
+    for (std::filesystem::path candidate : {root / (std::string(name) + ".json"), bare}) {
+        // A folder of that name ("levels/") is no resource and no mistake either.
+        std::error_code ec;
+        if (candidate == bare && std::filesystem::is_directory(candidate, ec)) break;
+        switch (ReadDataFile(candidate, text)) {
         case ReadResult::Ok:
             return text;
         case ReadResult::Failed:
@@ -124,13 +117,27 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view name) {
     std::optional<std::string> text = LoadText(name);
     if (!text) return std::nullopt;
+    std::string problem;
+    std::optional<nlohmann::json> doc = ParseJson(*text, problem);
+    if (!doc) Debug::LogError("Resources: \"" + std::string(name) + "\" is not valid JSON (" + problem + ")");
+    return doc;
+}
+
+std::optional<nlohmann::json> Resources::ParseJson(std::string_view text, std::string& problem) {
+    problem.clear();
     try {
-        return nlohmann::json::parse(*text);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        Debug::LogError("Resources: \"" + std::string(name) + "\" is not valid JSON (" +
-                        Position(*text, e.byte > 0 ? e.byte - 1 : 0) + ")");
-        return std::nullopt;
+        problem = Position(text, e.byte > 0 ? e.byte - 1 : 0);
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the double range ("1e400") is an out_of_range error, not a parse error.
+        std::string what = e.what();
+        if (const size_t end = what.find("] ");
+            what.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
+            what.erase(0, end + 2);
+        problem = Debug::Printable(what, 200);
     }
+    return std::nullopt;
 }
 
 std::optional<std::filesystem::path> Resources::ContentPath(std::string_view relative) {

@@ -3,7 +3,7 @@
 // the content folder (art). Names are relative paths inside their folder: "game_database",
 // "levels/desert". Names with "..", ".", empty parts, backslashes or a leading "/" are refused.
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +12,14 @@ namespace Engine {
 
 class Resources {
 public:
-    // data/<name>.json, else data/<name>. Missing: nullopt, silently; refused or unreadable:
-    // nullopt with an error.
+    // data/<name>.json, else data/<name>. Missing: nullopt, silently; refused, unreadable or not a
+    // regular file (a folder, FIFO or device): nullopt with an error.
     static std::optional<std::string> LoadText(std::string_view name);
     // LoadText, parsed; a malformed document is reported with its file and position.
     static std::optional<nlohmann::json> LoadJson(std::string_view name);
+    // Parses any text without letting an exception out: nullopt with `problem` ("line 1, column 9",
+    // "number overflow parsing '1e400'") when it is not a JSON document the game can hold.
+    static std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& problem);
 
     // The path of content/<relative>, checked like a resource name; nullopt (with an error) when refused.
     // The file need not exist.

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <list>
@@ -64,7 +65,7 @@ bool LooksLikeSvg(const std::filesystem::path& file) {
     return ext == ".svg";
 }
 
-const Source& SourceOf(const std::filesystem::path& file) {
+Source& SourceOf(const std::filesystem::path& file) {
     Cache& c = C();
     std::string key = file.string();
     auto it = c.sources.find(key);
@@ -84,6 +85,15 @@ const Source& SourceOf(const std::filesystem::path& file) {
         return src;
     }
     src.vector = LooksLikeSvg(file);
+    if (src.vector) {
+        // The size is in the root element: reading it there spares a full rasterisation per
+        // picture at start-up (most of the first frame's time before).
+        if (auto size = SvgCache::SvgHeaderSize(std::string_view(src.bytes.data(), src.bytes.size()))) {
+            src.size = *size;
+            src.ok = true;
+            return src;
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
     SDL_Surface* s = src.vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
@@ -134,6 +144,48 @@ void Evict(Cache& c) {
 
 } // namespace
 
+std::optional<Vector2> SvgCache::SvgHeaderSize(std::string_view text) {
+    size_t open = text.find("<svg");
+    while (open != std::string_view::npos && open + 4 < text.size() &&
+           !std::isspace(static_cast<unsigned char>(text[open + 4])))
+        open = text.find("<svg", open + 4);
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = text.substr(open, close - open);
+    // A whole number of pixels, optionally with "px"; anything else (units, percentages,
+    // fractions, a missing attribute) is left to the rasteriser, which knows every rule.
+    auto attribute = [&](std::string_view name) -> int {
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            if (!std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+            size_t i = at + name.size();
+            while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+                ++i;
+            if (i >= tag.size() || tag[i] != '=') continue;
+            ++i;
+            while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i])))
+                ++i;
+            if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return -1;
+            const char quote = tag[i++];
+            const size_t end = tag.find(quote, i);
+            if (end == std::string_view::npos) return -1;
+            std::string_view v = tag.substr(i, end - i);
+            if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+            if (v.empty() || v.size() > 5) return -1;
+            int n = 0;
+            for (char ch : v) {
+                if (ch < '0' || ch > '9') return -1;
+                n = n * 10 + (ch - '0');
+            }
+            return n > 0 ? n : -1;
+        }
+        return -1;
+    };
+    const int w = attribute("width"), h = attribute("height");
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return Vector2{static_cast<float>(w), static_cast<float>(h)};
+}
+
 bool SvgCache::IsVector(const std::filesystem::path& file) {
     return LooksLikeSvg(file);
 }
@@ -145,7 +197,7 @@ std::optional<Vector2> SvgCache::NativeSize(const std::filesystem::path& file) {
 }
 
 TexturePtr SvgCache::Get(const std::filesystem::path& file, int width, int height) {
-    const Source& src = SourceOf(file);
+    Source& src = SourceOf(file);
     if (!src.ok) return nullptr;
     if (!src.vector) return src.bitmap;
     width = std::clamp(width, 1, MaxSide);
@@ -169,7 +221,12 @@ TexturePtr SvgCache::Get(const std::filesystem::path& file, int width, int heigh
     TexturePtr t = FromSurface(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
     ++c.rasters;
-    if (!t) return nullptr;
+    if (!t) {
+        // The header read fine but the picture does not: said once, then the picture is gone.
+        Debug::LogError("Picture could not be decoded: " + file.string());
+        src.ok = false;
+        return nullptr;
+    }
     c.lru.push_front({key, t});
     c.index[key] = c.lru.begin();
     c.bytes += t->ByteSize();

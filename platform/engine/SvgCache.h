@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace Engine {
 
@@ -19,6 +20,9 @@ public:
     // The picture's own size in pixels (an SVG's width and height).
     static std::optional<Vector2> NativeSize(const std::filesystem::path& file);
     static bool IsVector(const std::filesystem::path& file);
+    // The size an SVG's root element declares (whole pixels), read without rasterising; nothing
+    // when it is not declared that plainly.
+    static std::optional<Vector2> SvgHeaderSize(std::string_view text);
 
     static void SetBudget(size_t bytes);
     static size_t budget();

@@ -1,11 +1,8 @@
 #include "sdk/RemoteConfig.h"
 
 #include "engine/Debug.h"
+#include "engine/RegularFile.h"
 #include "engine/Resources.h"
-
-#include <fstream>
-#include <sstream>
-#include <system_error>
 
 namespace OrvexSdk {
 
@@ -38,25 +35,24 @@ bool RemoteConfig::Load() {
 
 bool RemoteConfig::LoadFile(const std::filesystem::path& path) {
     Clear();
-    std::string origin = path.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const std::string origin = path.string();
+    std::string text, error;
+    switch (Engine::RegularFile::Read(path, text, error, MaxSize)) {
+    case Engine::RegularFile::Status::Ok:
+        return LoadText(text, origin);
+    case Engine::RegularFile::Status::Missing:
         Refuse(origin, "no such file");
         return false;
-    }
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > MaxSize) {
-        Refuse(origin, ec ? ec.message() : "too large");
+    case Engine::RegularFile::Status::NotRegular:
+        Refuse(origin, "not a regular file (a " + Engine::RegularFile::KindName(path) + ")");
+        return false;
+    case Engine::RegularFile::Status::TooLarge:
+        Refuse(origin, "too large");
+        return false;
+    default:
+        Refuse(origin, error);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && size > 0) {
-        Refuse(origin, "cannot be read");
-        return false;
-    }
-    return LoadText(std::move(text).str(), origin);
 }
 
 bool RemoteConfig::LoadText(const std::string& text, const std::string& origin) {
@@ -65,13 +61,13 @@ bool RemoteConfig::LoadText(const std::string& text, const std::string& origin) 
         Refuse(origin, "too large");
         return false;
     }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Refuse(origin, "not valid JSON at byte " + std::to_string(e.byte));
+    std::string problem;
+    std::optional<nlohmann::json> parsed = Engine::Resources::ParseJson(text, problem);
+    if (!parsed) {
+        Refuse(origin, "not valid JSON (" + problem + ")");
         return false;
     }
+    nlohmann::json doc = std::move(*parsed);
     if (!doc.is_object()) {
         Refuse(origin, "the document is not an object");
         return false;

@@ -1,9 +1,13 @@
 #include "serialization/AtomicFile.h"
 
 #include "engine/Application.h"
+#include "engine/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,9 +46,16 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                        std::string& error) {
+    if (RegularFile::Kind(path) == RegularFile::Status::NotRegular) {
+        error = "not a regular file: " + path.string();
+        return false;
+    }
     std::filesystem::path temp = path;
     temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Whatever a killed run left at the temporary name goes first; the new file is made afresh, so a
+    // FIFO or link placed there is never written through.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Describe("cannot create", temp, errno);
         return false;
@@ -72,49 +83,74 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
 }
 
 bool AtomicFile::Read(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
-                      std::size_t maxBytes, bool* missing) {
-    out.clear();
-    if (missing != nullptr) *missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (missing != nullptr) *missing = errno == ENOENT;
-        error = Describe("cannot open", path, errno);
+                      std::size_t maxBytes, bool* missing, bool* notRegular) {
+    const RegularFile::Status status = RegularFile::Read(path, out, error, maxBytes);
+    if (missing != nullptr) *missing = status == RegularFile::Status::Missing;
+    if (notRegular != nullptr) *notRegular = status == RegularFile::Status::NotRegular;
+    return status == RegularFile::Status::Ok;
+}
+
+std::vector<std::filesystem::path> AtomicFile::KeptAside(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> kept;
+    const std::string prefix = path.filename().string() + std::string(DamagedMark);
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+            kept.push_back(path.parent_path() / name);
+    }
+    // The time stamps (and the counters, two digits) sort as text.
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+bool AtomicFile::KeepAside(const std::filesystem::path& path, std::filesystem::path& kept, std::string& error,
+                           std::size_t keep) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = path.string() + std::string(DamagedMark) + stamp;
+    const auto name = [&base](int n) {
+        char counter[8] = "";
+        if (n > 1) std::snprintf(counter, sizeof counter, "-%02d", n);
+        return base + counter;
+    };
+    // After the last one of this second, so the names keep sorting in the order they were made even
+    // when older ones have been removed.
+    int next = 1;
+    for (int n = 1; n < 100; ++n) {
+        struct stat info {};
+        if (::lstat(name(n).c_str(), &info) == 0) next = n + 1;
+    }
+    if (next >= 100) {
+        error = "cannot move " + path.string() + ": too many kept files this second";
+        kept.clear();
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "not a regular file: " + path.string();
-        ::close(fd);
+    kept = name(next);
+    if (::rename(path.c_str(), kept.c_str()) != 0) {
+        error = Describe("cannot move", path, errno);
+        kept.clear();
         return false;
     }
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        error = "file too large: " + path.string();
-        ::close(fd);
-        return false;
+    SyncFolder(path.parent_path());
+    std::vector<std::filesystem::path> all = KeptAside(path);
+    for (std::size_t i = 0; i + keep < all.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::remove(all[i], ec);
     }
-    out.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    // Read to the end even if the file grew or shrank since fstat, within the cap.
-    for (;;) {
-        if (done == out.size()) {
-            if (out.size() >= maxBytes) break;
-            out.resize(std::min(maxBytes, out.size() + 4096));
-        }
-        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = Describe("cannot read", path, errno);
-            ::close(fd);
-            out.clear();
-            return false;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out.resize(done);
+    Application::PersistentDataWritten();
     error.clear();
     return true;
+}
+
+bool AtomicFile::RemoveStaleTemporary(const std::filesystem::path& path) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    return ::unlink(temp.c_str()) == 0;
 }
 
 } // namespace Engine

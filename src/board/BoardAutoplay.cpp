@@ -106,9 +106,11 @@ void BoardAutoplay::Process() {
         return;
     }
     std::vector<Cell*> chain = LongestChain(*field, SearchBudget);
+    // The search may run out of budget before it finds what the board's own rule sees.
+    if (static_cast<int>(chain.size()) < field->MinimumChainLength) chain = field->DrawableChain();
     if (static_cast<int>(chain.size()) < field->MinimumChainLength) {
-        ++shuffles_;
-        field->ShuffleItems(nullptr);
+        // Nothing to draw: the game shuffles such a board itself (the player's move, the board
+        // scene), so the bot waits as a person would.
         wait_ = FramesBetweenMoves;
         return;
     }

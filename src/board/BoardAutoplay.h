@@ -1,7 +1,7 @@
 #pragma once
 // A simple bot for development runs: whenever the board takes input it draws the longest chain
-// it finds, through the board's scripted touches, a card every few frames; with no chain left it
-// shuffles. Switched on by the command line (Enabled) or by SB_BOARD_AUTOPLAY=1.
+// it finds, through the board's scripted touches, a card every few frames. A board without a
+// chain is the game's to shuffle, as it is for a person. Switched on by the command line (Enabled) or by SB_BOARD_AUTOPLAY=1.
 #include "framework/Managed.h"
 
 #include <vector>
@@ -28,7 +28,6 @@ public:
     static std::vector<Cell*> LongestChain(const CellField& field, int budget = 20000);
 
     int MovesPlayed() const { return moves_; }
-    int ShufflesAsked() const { return shuffles_; }
 
     void Process() override;
     void DeclareFields(Keel::ConstructionGroup& group) override;
@@ -38,7 +37,6 @@ private:
     size_t next_ = 0;
     int wait_ = 30; // let the board come to life before the first move
     int moves_ = 0;
-    int shuffles_ = 0;
 };
 
 } // namespace Belmaro

@@ -117,26 +117,24 @@ public:
     static int PickTemplateIndex(const std::vector<int>& templateIds, const std::vector<int>& limitIds,
                                  const std::vector<int>& maxAmounts, const std::vector<int>& counts);
 
-    // True when two neighbouring live cards share a kind. `idAt(x, y)` gives the kind of the card
-    // in the live cell (x, y), or NoCard. Rows 0 .. liveRows - 1 are live; the row above them
-    // (the spawn row) is never read. Every cell is visited once, each of its neighbours once.
+    // Whether a chain of `length` cards can be drawn: cards adjacent in the eight directions, of
+    // one kind plus at most one power-up (kind Powerup), never crossing itself, as a finger may
+    // draw it. `idAt(x, y)` gives the kind of the collectible card in the live cell (x, y), or
+    // NoCard. Rows 0 .. liveRows - 1 are live; the row above them (the spawn row) is never read.
+    // Every cell is read once.
     static constexpr int NoCard = -2;
-    template <class IdAt> static bool ChainsPresent(int width, int liveRows, IdAt&& idAt) {
-        for (int x = 0; x < width; ++x) {
-            for (int y = 0; y < liveRows; ++y) {
-                const int id = idAt(x, y);
-                if (id == NoCard) continue;
-                for (int d = 0; d < FieldDirectionCount; ++d) {
-                    const int dy = FieldDirectionDY[static_cast<std::size_t>(d)];
-                    if (dy > 0 && y == liveRows - 1) continue; // never look into the spawn row
-                    const int nx = x + FieldDirectionDX[static_cast<std::size_t>(d)], ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= liveRows) continue;
-                    if (idAt(nx, ny) == id) return true;
-                }
-            }
-        }
-        return false;
+    static constexpr int Powerup = -1;
+    template <class IdAt> static bool ChainsPresent(int width, int liveRows, int length, IdAt&& idAt) {
+        std::vector<int> kinds(static_cast<size_t>(std::max(0, width * liveRows)), NoCard);
+        for (int y = 0; y < liveRows; ++y)
+            for (int x = 0; x < width; ++x)
+                kinds[static_cast<size_t>(x + y * width)] = idAt(x, y);
+        return FindChain(kinds, width, liveRows, length, nullptr);
     }
+    // The same on a grid of kinds (x + y * width); `path`, when given, receives the chain's cells
+    // in drawing order. A chain of one card is any card; a length below 1 asks for none.
+    static bool FindChain(const std::vector<int>& kinds, int width, int rows, int length, std::vector<int>* path,
+                          int firstStart = 0);
 
     // The shuffle's destinations: result[i] is the position (in the same list) of the cell card i
     // moves to. Card by card, among the cells not yet taken, those other than the card's own are
@@ -144,6 +142,14 @@ public:
     // left does it stay. O(n log n): the taken cells live in a Fenwick tree, so the k-th free cell
     // is found without walking the list.
     static std::vector<int> ShuffleAssignment(int count);
+    // The shuffle for a board: `cells` are the grid cells (x + y * width, rows 0 .. rows - 1) that
+    // hold the cards of `kinds`, in the same order; every other grid cell holds no card. Drawn as
+    // ShuffleAssignment, drawn again a few times when the result has no chain of `length`, then
+    // mended by swapping destinations so that such a chain lies on the board whenever its cards
+    // and cells allow one. A board that cannot hold one keeps the last draw.
+    static std::vector<int> ShuffleAssignmentWithChain(int width, int rows, int length, const std::vector<int>& cells,
+                                                       const std::vector<int>& kinds);
+    static constexpr int ShuffleRedraws = 4;
 
     // The candidate drawn uniformly among the `count` ids whose bits are set in `left`, or any
     // template index when there is none.

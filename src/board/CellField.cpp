@@ -17,6 +17,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
+#include "scenery/Environment.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 
@@ -130,7 +131,7 @@ void CellField::ResizeField(int width, int height) {
 }
 
 void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::vector<ItemTemplate>& templates,
-                                 bool fillEmptyCells, const EnvironmentData* env) {
+                                 bool fillEmptyCells, const EnvironmentItems* env) {
     itemTemplates = templates;
     templateIds_.clear();
     for (const ItemTemplate& t : itemTemplates)
@@ -181,11 +182,9 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
     OnFieldGenerated.Invoke();
 }
 
-void CellField::AdjustToEnvironment(const EnvironmentData& env) {
-    activeEnvironment_ = env;
-    if (BackgroundRenderer)
-        if (auto s = BoardArt::Load(env.FieldBackgroundSprite, BackgroundRenderer->sprite))
-            BackgroundRenderer->sprite = s;
+void CellField::AdjustToEnvironment(const EnvironmentItems& env) {
+    breakableSprites_ = env.FieldBreakableSprites;
+    if (BackgroundRenderer && env.FieldBackgroundSprite) BackgroundRenderer->sprite = env.FieldBackgroundSprite;
     for (auto& c : Cells) {
         Cell* cell = c.get();
         if (!cell || !cell->Blocking) continue;
@@ -195,8 +194,7 @@ void CellField::AdjustToEnvironment(const EnvironmentData& env) {
                 cell->BackgroundExtraObject->sprite = BreakableSprite(std::max(cell->Health - 1, 0));
             }
         } else {
-            if (cell->Background)
-                cell->Background->sprite = BoardArt::Load(env.FieldBlockSprite, cell->Background->sprite);
+            if (cell->Background && env.FieldBlockSprite) cell->Background->sprite = env.FieldBlockSprite;
             if (cell->BackgroundExtraObject) cell->BackgroundExtraObject->gameObject()->SetActive(false);
         }
     }
@@ -205,10 +203,8 @@ void CellField::AdjustToEnvironment(const EnvironmentData& env) {
 }
 
 Engine::SpritePtr CellField::BreakableSprite(int index) const {
-    if (!activeEnvironment_ || index < 0 ||
-        index >= static_cast<int>(activeEnvironment_->FieldBreakableSprites.size()))
-        return nullptr;
-    return BoardArt::Load(activeEnvironment_->FieldBreakableSprites[static_cast<size_t>(index)]);
+    if (index < 0 || index >= static_cast<int>(breakableSprites_.size())) return nullptr;
+    return breakableSprites_[static_cast<size_t>(index)];
 }
 
 CellItem* CellField::CreateItem(const ItemTemplate& itemTemplate, Engine::Vector3 position,
@@ -420,20 +416,33 @@ void CellField::AccentItems(int itemID) {
 
 // ---- Chains ------------------------------------------------------------------------------------
 
-bool CellField::ChainsPresent() const {
-    // Each live cell is read once into a compact grid; the search then looks at neighbours there.
+void CellField::ReadChainKinds() const {
+    // Each live cell is read once into a compact grid; the search then walks chains there.
     const int live = std::max(0, Height - 1);
     chainKinds_.assign(static_cast<size_t>(Width * live), BoardRules::NoCard);
     for (int y = 0; y < live; ++y) {
         for (int x = 0; x < Width; ++x) {
             const size_t i = static_cast<size_t>(x + y * Width);
             const Cell* cell = i < Cells.size() ? Cells[i].get() : nullptr;
-            const CellItem* item = cell ? cell->Item() : nullptr;
-            if (item) chainKinds_[i] = item->Id;
+            if (cell && cell->Collectible()) chainKinds_[i] = cell->Item()->Id;
         }
     }
-    return BoardRules::ChainsPresent(
-        Width, live, [this](int x, int y) { return chainKinds_[static_cast<size_t>(x + y * Width)]; });
+}
+
+bool CellField::ChainsPresent() const {
+    // A pair of equal cards is no move: only a chain that can be collected keeps the game going.
+    ReadChainKinds();
+    return BoardRules::FindChain(chainKinds_, Width, std::max(0, Height - 1), MinimumChainLength, nullptr);
+}
+
+std::vector<Cell*> CellField::DrawableChain() const {
+    ReadChainKinds();
+    std::vector<int> path;
+    std::vector<Cell*> cells;
+    if (!BoardRules::FindChain(chainKinds_, Width, std::max(0, Height - 1), MinimumChainLength, &path)) return cells;
+    for (int i : path)
+        cells.push_back(Cells[static_cast<size_t>(i)].get());
+    return cells;
 }
 
 void CellField::ShuffleItems(std::function<void()> onComplete) {
@@ -448,7 +457,17 @@ void CellField::ShuffleItems(std::function<void()> onComplete) {
     items.reserve(cells.size());
     for (Cell* c : cells)
         items.push_back(c->Item());
-    const std::vector<int> targets = BoardRules::ShuffleAssignment(static_cast<int>(items.size()));
+    // The shuffle leaves a chain that can be collected whenever the cards allow one, so a
+    // shuffled board never needs another shuffle.
+    std::vector<int> positions, kinds;
+    positions.reserve(cells.size());
+    kinds.reserve(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        positions.push_back(cells[i]->Placement.X + cells[i]->Placement.Y * Width);
+        kinds.push_back(items[i]->Id);
+    }
+    const std::vector<int> targets = BoardRules::ShuffleAssignmentWithChain(Width, std::max(0, Height - 1),
+                                                                            MinimumChainLength, positions, kinds);
 
     Engine::Ref<CellField> self(this);
     auto finish = std::make_shared<std::function<void()>>(std::move(onComplete));
@@ -587,10 +606,18 @@ void CellField::CollectionEnd() {
 // ---- Development -------------------------------------------------------------------------------
 
 void CellField::DebugLoadLevel(const Level& level) {
+    // The arena's environment when there is an arena; otherwise its looks as the arena would
+    // take them from the database.
     const GameDatabase& db = GameDatabase::Global();
-    const EnvironmentData* env = nullptr;
-    if (level.EnvironmentId >= 0 && level.EnvironmentId < static_cast<int>(db.Environments.size()))
-        env = &db.Environments[static_cast<size_t>(level.EnvironmentId)];
+    const EnvironmentItems* env = nullptr;
+    EnvironmentItems looks;
+    const Environment* arena = Environment::Global.get();
+    if (arena && level.EnvironmentId >= 0 && level.EnvironmentId < static_cast<int>(arena->environments.size())) {
+        env = &arena->environments[static_cast<size_t>(level.EnvironmentId)];
+    } else if (level.EnvironmentId >= 0 && level.EnvironmentId < static_cast<int>(db.Environments.size())) {
+        looks.SetBoardLooks(db.Environments[static_cast<size_t>(level.EnvironmentId)]);
+        env = &looks;
+    }
     WidgetCombo* widget = WidgetCombo::Inst.get();
     if (MainManager* main = MainManager::Inst.get(); !widget && main) widget = main->WidgetCombo.get();
     if (widget) {

@@ -13,7 +13,6 @@
 #include "engine/Transform.h"
 #include "framework/Managed.h"
 #include "game/ComboItems.h"
-#include "game/EnvironmentData.h"
 #include "game/Level.h"
 #include "game/ScriptableTiles.h"
 
@@ -23,6 +22,8 @@
 #include <vector>
 
 namespace Belmaro {
+
+struct EnvironmentItems;
 
 class CellItem;
 class CollectionChain;
@@ -78,8 +79,9 @@ public:
     void Reset();
     void Generate(int width, int height);
     void GenerateFromData(const ScriptableTiles& levelData, const std::vector<ItemTemplate>& itemTemplates,
-                          bool fillEmptyCells, const EnvironmentData* env);
-    void AdjustToEnvironment(const EnvironmentData& env);
+                          bool fillEmptyCells, const EnvironmentItems* env);
+    // The board's looks come from the arena's environment, the one place they are kept.
+    void AdjustToEnvironment(const EnvironmentItems& env);
     CellItem* CreateItem(const ItemTemplate& itemTemplate, Engine::Vector3 position,
                          const std::string& name = {});
     CellItem* CreateItem(const ItemTemplate& itemTemplate, Cell* cell, const std::string& name = {});
@@ -105,7 +107,10 @@ public:
 
     // Chains.
     bool IsReceptive() const { return Interactive && !Stacking && !Shuffling; }
+    // True when a chain of MinimumChainLength cards can be drawn on the live cards.
     bool ChainsPresent() const;
+    // The cells of one such chain in drawing order, or none.
+    std::vector<Cell*> DrawableChain() const;
     void ShuffleItems(std::function<void()> onComplete);
 
     // Touches from the cells and the background (checked for receptiveness) and scripted ones
@@ -128,10 +133,6 @@ public:
 
     // The card templates the board generates from (the game database's unless given).
     const std::vector<ItemTemplate>& ItemTemplates();
-    // The environment the board was dressed for, if any.
-    const EnvironmentData* ActiveEnvironment() const {
-        return activeEnvironment_ ? &*activeEnvironment_ : nullptr;
-    }
     // Crack art for a breakable tile with `index` + 1 health left; null past the last entry.
     Engine::SpritePtr BreakableSprite(int index) const;
     // Cards of kind `id` lying on the board (spawn row included), kept up to date as cards move.
@@ -163,11 +164,12 @@ private:
     BoardRules::TemplateIdMasks templateMasks_; // of templateIds_
     std::vector<int> kindCounts_;
     int stackingCells_ = 0;
-    std::optional<EnvironmentData> activeEnvironment_;
+    std::vector<Engine::SpritePtr> breakableSprites_; // of the environment the board was dressed for
     std::optional<Level> lastLevel_;
     // The refill pass's table of vacant runs: rows below depthRows_ are final for the pass.
     std::vector<int> runBottom_;
     mutable std::vector<int> chainKinds_; // the chain search's scratch grid
+    void ReadChainKinds() const;
     int depthRows_ = 0;
     bool passRunning_ = false;
 };

@@ -43,22 +43,48 @@ void WidgetCombo::ConstructWidget() {
         return;
     }
     Inst.Reset(this);
+    Wire();
+}
+
+void WidgetCombo::ProcessWidget() {
+    Wire();
+}
+
+// The board, the human player and the arena may come to life before or after the widget (in
+// the main scene the manager's FirstAwake comes later), so the widget connects to whatever is
+// there now and again whenever one of them changes.
+void WidgetCombo::Wire() {
     Engine::Ref<WidgetCombo> self(this);
-    if (CellField* board = Board())
-        fieldGenerated_ = board->OnFieldGenerated.Subscribe(this, [self] {
-            if (WidgetCombo* widget = self.get()) widget->Rebuild();
-        });
+    CellField* board = Board();
+    if (board != wiredBoard_.get()) {
+        wiredBoard_.Reset(board);
+        fieldGenerated_.Reset();
+        if (board)
+            fieldGenerated_ = board->OnFieldGenerated.Subscribe(this, [self] {
+                if (WidgetCombo* widget = self.get()) widget->Rebuild();
+            });
+    }
     MainManager* main = MainManager::Inst.get();
-    if (!main) return;
-    // Once every objective is done, the next combo starts a new set.
-    if (PlayerHuman* human = main->PlayerHuman.get())
-        human->OnComboEndAction = [self] {
-            if (WidgetCombo* widget = self.get(); widget && widget->ActiveTweens <= 0) widget->Rebuild();
-        };
-    if (Environment* arena = main->Environment.get())
-        environmentChanged_ = arena->OnEnvironmentChange.Subscribe(this, [self](int id) {
-            if (WidgetCombo* widget = self.get()) widget->CreateEnvironmentVisual(id);
-        });
+    PlayerHuman* human = main ? main->PlayerHuman.get() : nullptr;
+    if (human != wiredHuman_.get()) {
+        wiredHuman_.Reset(human);
+        // Once every objective is done, the next combo starts a new set.
+        if (human)
+            human->OnComboEndAction = [self] {
+                if (WidgetCombo* widget = self.get(); widget && widget->ActiveTweens <= 0) widget->Rebuild();
+            };
+    }
+    Environment* arena = main ? main->Environment.get() : nullptr;
+    if (arena != wiredArena_.get()) {
+        wiredArena_.Reset(arena);
+        environmentChanged_.Reset();
+        if (arena) {
+            environmentChanged_ = arena->OnEnvironmentChange.Subscribe(this, [self](int id) {
+                if (WidgetCombo* widget = self.get()) widget->CreateEnvironmentVisual(id);
+            });
+            CreateEnvironmentVisual(arena->activeEnvironment);
+        }
+    }
 }
 
 void WidgetCombo::Rebuild() {

@@ -14,6 +14,8 @@
 namespace Belmaro {
 
 class CellField;
+class Environment;
+class PlayerHuman;
 
 class WidgetCombo : public Keel::UI::Widget {
 public:
@@ -43,12 +45,17 @@ public:
 protected:
     void ConstructWidget() override;
     void DestructWidget() override;
+    void ProcessWidget() override;
 
 private:
     static bool isFinisher;
     CellField* Board() const;
     void Rebuild(); // for the current level
     void TweenWidgets(int index);
+    void Wire();
+    Engine::Ref<CellField> wiredBoard_;
+    Engine::Ref<PlayerHuman> wiredHuman_;
+    Engine::Ref<Environment> wiredArena_;
     Engine::ScopedSubscription fieldGenerated_, environmentChanged_;
 };
 

@@ -80,30 +80,75 @@ bool SkinIndexValid(const FighterInfo& f, int k) {
     return k >= 0 && k < static_cast<int>(f.Skins.size());
 }
 
+// Unreadable files that could not be moved aside: nothing is written over them in this run, so
+// what is left of the player's progress is never replaced by defaults.
+std::vector<std::filesystem::path>& Unkept() {
+    static std::vector<std::filesystem::path> paths;
+    return paths;
+}
+
 // Writes a record aside and then replaces the file, so a crash never leaves a damaged save.
 // A failure is only reported: the state stays in memory and the next save tries again.
 template <class T> void SerializeTypeFile(const std::filesystem::path& path, const T& record) {
+    const std::vector<std::filesystem::path>& unkept = Unkept();
+    if (std::find(unkept.begin(), unkept.end(), path) != unkept.end()) {
+        Engine::Debug::LogWarning("Not saved: the unreadable " + path.string() +
+                                  " could not be kept aside, so it is not written over");
+        return;
+    }
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!record.Serialize(bytes, error) || !Engine::AtomicFile::Write(path, bytes, error))
         Engine::Debug::LogWarning(error);
 }
 
+// Moves a file that exists but cannot be fully read out of the way before defaults are saved over
+// its name, and says where it went.
+void KeepAside(const std::filesystem::path& path, std::string_view typeName) {
+    std::filesystem::path kept;
+    std::string error;
+    if (Engine::AtomicFile::KeepAside(path, kept, error)) {
+        Engine::Debug::LogWarning("The unreadable <b>" + std::string(typeName) + "</b> file was kept as <b>" +
+                                  kept.string() + "</b> (savetool show / repair read it)");
+    } else {
+        Unkept().push_back(path);
+        Engine::Debug::LogWarning("The unreadable <b>" + std::string(typeName) +
+                                  "</b> file could not be kept aside (" + error +
+                                  "); it is left in place and not written over");
+    }
+}
+
 // The file's record, or a new record with the defaults when it is missing, damaged or of
-// another class.
+// another class. A file that exists and is not read whole is kept aside first.
 template <class T> T DeserializeTypeFile(const std::filesystem::path& path) {
+    // A write killed before its rename leaves its temporary behind; the file itself is whole.
+    Engine::AtomicFile::RemoveStaleTemporary(path);
     // Saves are a few kilobytes; anything far larger is not one of ours.
     constexpr std::size_t maxBytes = std::size_t{4} << 20;
     std::vector<std::uint8_t> bytes;
     std::string error;
     bool missing = false;
     if (Engine::AtomicFile::Read(path, bytes, error, maxBytes, &missing)) {
-        if (std::optional<T> record = T::Deserialize(bytes, error)) return *record;
+        std::vector<std::string> absent;
+        if (std::optional<T> record = T::Deserialize(bytes, error, &absent)) {
+            if (!absent.empty()) {
+                std::string names;
+                for (const std::string& name : absent)
+                    names += (names.empty() ? "" : ", ") + name;
+                Engine::Debug::LogWarning(
+                    "<b>" + std::string(T::TypeName) + "</b> in " + path.string() + " lacks " + names + "; " +
+                    (absent.size() == 1 ? "its default is" : "their defaults are") + " used");
+                // The next save drops whatever the stream held under another name (a damaged one).
+                KeepAside(path, T::TypeName);
+            }
+            return *record;
+        }
     } else if (missing) {
         error = "Could not find file \"" + path.string() + "\"";
     }
     Engine::Debug::LogWarning("<color=#FFFF00>" + error + "</color> Defaults for the type <b>" +
                               std::string(T::TypeName) + "</b> will be used.");
+    if (!missing) KeepAside(path, T::TypeName);
     return T{};
 }
 
@@ -493,6 +538,7 @@ void Game::CheatTime() {
 }
 
 void Game::ResetForTests() {
+    Unkept().clear();
     DataSaveRequested = false;
     TimeSaveRequested = false;
     Coins = 0;

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/Haptics.h"
 #include "game/Game.h"
+#include "game/GameSaveStream.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
 #include "serialization/SaveClasses.h"
@@ -25,7 +26,8 @@ const Nrbf::SaveClasses& Classes() {
 // file from an older build); a member of another type makes the whole file unreadable.
 class MemberReader {
 public:
-    MemberReader(const Nrbf::ClassObject& object, std::string& error) : object_(object), error_(error) {}
+    MemberReader(const Nrbf::ClassObject& object, std::string& error, std::vector<std::string>* missing)
+        : object_(object), error_(error), missing_(missing) {}
 
     bool Ok() const { return error_.empty(); }
 
@@ -56,11 +58,21 @@ private:
     bool Check(std::string_view name, Nrbf::LookupStatus status) {
         if (status == Nrbf::LookupStatus::WrongType && error_.empty())
             error_ = "Member " + std::string(name) + " of " + object_.ClassName() + " has an unexpected type";
+        if (status == Nrbf::LookupStatus::Missing && missing_) NoteMissing(name);
         return status == Nrbf::LookupStatus::Ok;
+    }
+    // Once per class and member ("FighterInfo+Skin.Hidden"), root members by their name alone.
+    void NoteMissing(std::string_view name) {
+        std::string full = object_.ClassName() == GameSaveData::TypeName
+                               ? std::string(name)
+                               : object_.ClassName() + "." + std::string(name);
+        if (std::find(missing_->begin(), missing_->end(), full) == missing_->end())
+            missing_->push_back(std::move(full));
     }
 
     const Nrbf::ClassObject& object_;
     std::string& error_;
+    std::vector<std::string>* missing_;
 };
 
 // Items of an array of class objects; null items are dropped.
@@ -110,6 +122,14 @@ GameSaveData GameSaveData::Collect() {
 }
 
 bool GameSaveData::Serialize(std::vector<std::uint8_t>& out, std::string& error) const {
+    if (GameSaveStream::Write(*this, out)) {
+        error.clear();
+        return true;
+    }
+    return SerializeGeneral(out, error);
+}
+
+bool GameSaveData::SerializeGeneral(std::vector<std::uint8_t>& out, std::string& error) const {
     const Nrbf::SaveClasses& c = Classes();
     Nrbf::Document doc;
     Nrbf::ClassObject& root = doc.NewObject(c.gameSaveData);
@@ -163,8 +183,21 @@ bool GameSaveData::Serialize(std::vector<std::uint8_t>& out, std::string& error)
     return Nrbf::NrbfWriter::Write(doc, out, error);
 }
 
-std::optional<GameSaveData> GameSaveData::Deserialize(std::span<const std::uint8_t> bytes,
-                                                      std::string& error) {
+std::optional<GameSaveData> GameSaveData::Deserialize(std::span<const std::uint8_t> bytes, std::string& error,
+                                                      std::vector<std::string>* missing) {
+    // The layout this build writes (every member present), read directly; anything else through
+    // the general reader.
+    if (std::optional<GameSaveData> fast = GameSaveStream::Read(bytes)) {
+        error.clear();
+        if (missing) missing->clear();
+        return fast;
+    }
+    return DeserializeGeneral(bytes, error, missing);
+}
+
+std::optional<GameSaveData> GameSaveData::DeserializeGeneral(std::span<const std::uint8_t> bytes, std::string& error,
+                                                             std::vector<std::string>* missing) {
+    if (missing) missing->clear();
     Nrbf::ReadOptions options;
     options.expectedRootClass = TypeName;
     Nrbf::ReadResult result = Nrbf::NrbfReader::Read(bytes, options);
@@ -180,7 +213,7 @@ std::optional<GameSaveData> GameSaveData::Deserialize(std::span<const std::uint8
 
     error.clear();
     GameSaveData d;
-    MemberReader r(*root, error);
+    MemberReader r(*root, error, missing);
     r.Bool("MusicEnabled", d.MusicEnabled);
     r.Bool("SoundsEnabled", d.SoundsEnabled);
     r.Bool("HapticsEnabled", d.HapticsEnabled);
@@ -208,7 +241,7 @@ std::optional<GameSaveData> GameSaveData::Deserialize(std::span<const std::uint8
         bool ok = EachObject(*fighters, Nrbf::SaveClasses::FighterInfoName, error,
                              [&](const Nrbf::ClassObject& fo) {
                                  FighterInfo f;
-                                 MemberReader fr(fo, error);
+                                 MemberReader fr(fo, error, missing);
                                  fr.Bool("Unlocked", f.Unlocked);
                                  fr.Int("Id", f.Id);
                                  const Nrbf::Array* skins = fr.ArrayOf("Skins", Nrbf::SaveClasses::SkinName);
@@ -217,7 +250,7 @@ std::optional<GameSaveData> GameSaveData::Deserialize(std::span<const std::uint8
                                      bool skinsOk = EachObject(*skins, Nrbf::SaveClasses::SkinName, error,
                                                                [&](const Nrbf::ClassObject& so) {
                                                                    FighterInfo::Skin s;
-                                                                   MemberReader sr(so, error);
+                                                                   MemberReader sr(so, error, missing);
                                                                    sr.Bool("Unlocked", s.Unlocked);
                                                                    sr.Int("Id", s.Id);
                                                                    sr.Bool("Viewed", s.Viewed);

@@ -44,8 +44,15 @@ struct GameSaveData {
     bool Serialize(std::vector<std::uint8_t>& out, std::string& error) const;
     // A stream back as a record; nothing (with a message) when the stream is damaged or holds
     // another class. Members the stream lacks keep the defaults above; null texts and arrays read
-    // as empty, null fighters and skins are dropped.
-    static std::optional<GameSaveData> Deserialize(std::span<const std::uint8_t> bytes, std::string& error);
+    // as empty, null fighters and skins are dropped. `missing`, when given, lists the members the
+    // stream lacks ("Coins", "FighterInfo+Skin.Hidden"), each once.
+    static std::optional<GameSaveData> Deserialize(std::span<const std::uint8_t> bytes, std::string& error,
+                                                   std::vector<std::string>* missing = nullptr);
+    // The same through the general record graph alone. The two above take the direct path
+    // (GameSaveStream) for the layout this build writes; tests hold them to these.
+    bool SerializeGeneral(std::vector<std::uint8_t>& out, std::string& error) const;
+    static std::optional<GameSaveData> DeserializeGeneral(std::span<const std::uint8_t> bytes, std::string& error,
+                                                          std::vector<std::string>* missing = nullptr);
 
     bool operator==(const GameSaveData&) const = default;
 };

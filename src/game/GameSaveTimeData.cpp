@@ -36,7 +36,9 @@ bool GameSaveTimeData::Serialize(std::vector<std::uint8_t>& out, std::string& er
 }
 
 std::optional<GameSaveTimeData> GameSaveTimeData::Deserialize(std::span<const std::uint8_t> bytes,
-                                                              std::string& error) {
+                                                              std::string& error,
+                                                              std::vector<std::string>* missing) {
+    if (missing) missing->clear();
     Nrbf::ReadOptions options;
     options.expectedRootClass = TypeName;
     Nrbf::ReadResult result = Nrbf::NrbfReader::Read(bytes, options);
@@ -57,6 +59,7 @@ std::optional<GameSaveTimeData> GameSaveTimeData::Deserialize(std::span<const st
     }
     // A null text reads as empty, like a missing one.
     if (v.Ok() && v.value) t.LastActive = *v.value;
+    if (v.status == Nrbf::LookupStatus::Missing && missing) missing->push_back("LastActive");
     error.clear();
     return t;
 }

@@ -18,8 +18,10 @@ struct GameSaveTimeData {
     static GameSaveTimeData Collect();
 
     bool Serialize(std::vector<std::uint8_t>& out, std::string& error) const;
+    // `missing`, when given, lists the members the stream lacks.
     static std::optional<GameSaveTimeData> Deserialize(std::span<const std::uint8_t> bytes,
-                                                       std::string& error);
+                                                       std::string& error,
+                                                       std::vector<std::string>* missing = nullptr);
 
     bool operator==(const GameSaveTimeData&) const = default;
 };

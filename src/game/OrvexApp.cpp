@@ -6,6 +6,7 @@
 #include "sdk/Sdk.h"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace Belmaro {

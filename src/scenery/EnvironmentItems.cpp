@@ -1,5 +1,7 @@
 #include "scenery/EnvironmentItems.h"
 
+#include "board/BoardArt.h"
+#include "game/EnvironmentData.h"
 #include "scenery/PropsAnimation.h"
 
 namespace Belmaro {
@@ -11,6 +13,14 @@ void Show(const std::vector<Engine::Ref<Engine::GameObject>>& pair, size_t index
 }
 
 } // namespace
+
+void EnvironmentItems::SetBoardLooks(const EnvironmentData& data) {
+    FieldBackgroundSprite = BoardArt::Load(data.FieldBackgroundSprite);
+    FieldBlockSprite = BoardArt::Load(data.FieldBlockSprite);
+    FieldBreakableSprites.clear();
+    for (const std::string& name : data.FieldBreakableSprites)
+        FieldBreakableSprites.push_back(BoardArt::Load(name));
+}
 
 void EnvironmentItems::SetPieces(bool start0, bool start1, bool end0, bool end1) {
     if (StartChunks.empty() || EndChunks.empty() || !StartChunks[0] || !EndChunks[0]) return;

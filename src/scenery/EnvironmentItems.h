@@ -13,6 +13,7 @@
 namespace Belmaro {
 
 class PropsAnimation;
+struct EnvironmentData;
 
 // One street chunk.
 struct GroundItems {
@@ -34,6 +35,11 @@ struct EnvironmentItems {
     // Entry 0 the plain piece, entry 1 the start (or end) piece that replaces it.
     std::vector<Engine::Ref<Engine::GameObject>> StartChunks;
     std::vector<Engine::Ref<Engine::GameObject>> EndChunks;
+
+    // The board's looks from the database's record of the environment, by its art names. The
+    // arena's builder dresses every environment this way; a board without an arena (development
+    // scenes, tests) takes its looks the same way, so the board reads them from here alone.
+    void SetBoardLooks(const EnvironmentData& data);
 
     void MakeWorld(EnvironmentType type);
     void MakeWorldStart();

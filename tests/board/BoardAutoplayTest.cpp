@@ -48,9 +48,14 @@ TEST_F(BoardAutoplayTest, LongestChainFollowsTheChainRules) {
     EXPECT_TRUE(BoardAutoplay::LongestChain(*field).empty());
 }
 
-TEST_F(BoardAutoplayTest, DrawsItsChainsThroughTheBoardAndShufflesWhenStuck) {
+TEST_F(BoardAutoplayTest, DrawsItsChainsThroughTheBoardAndLeavesAStuckBoardToTheGame) {
     Layout({"PPPC", "DHEC", "EDHC"});
     field->OnItemsStepped.Subscribe([this] { field->FillTopRow(); });
+    // The game's rule, as the board scene plays it: a board at rest without a chain is shuffled.
+    field->OnItemsStacked.Subscribe([this] {
+        field->Interactive = true;
+        if (!field->ChainsPresent()) field->ShuffleItems(nullptr);
+    });
     field->FillTopRow();
     Engine::GameObject* holder = Engine::GameObject::Create("Bot");
     holder->SetActive(false);
@@ -69,6 +74,24 @@ TEST_F(BoardAutoplayTest, DrawsItsChainsThroughTheBoardAndShufflesWhenStuck) {
         EXPECT_EQ(field->CountOfKind(k), Recount()[k]);
     const std::vector<std::string> errors = capture->Errors();
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(BoardAutoplayTest, AStuckBoardIsTheGamesToShuffleNotTheBots) {
+    // Pairs only: the bot finds nothing it may draw and waits; it never shuffles on its own.
+    Layout({"PPCC", "DDHH", "EEPP"});
+    Engine::GameObject* holder = Engine::GameObject::Create("Bot");
+    holder->SetActive(false);
+    auto* bot = holder->AddComponent<BoardAutoplay>();
+    bot->Field.Reset(field);
+    holder->SetActive(true);
+    Frames(200);
+    EXPECT_EQ(bot->MovesPlayed(), 0);
+    EXPECT_FALSE(field->Shuffling);
+    EXPECT_EQ(Picture(), (std::vector<std::string>{"PPCC", "DDHH", "EEPP"}));
+    // Once the game shuffles, the bot plays the chain the shuffle left.
+    field->ShuffleItems(nullptr);
+    Frames(200);
+    EXPECT_GE(bot->MovesPlayed(), 1);
 }
 
 TEST_F(BoardAutoplayTest, TheBoardScenePlaysItself) {

@@ -34,6 +34,7 @@
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "platform/FreshEngine.h"
+#include "scenery/EnvironmentItems.h"
 #include "tween/Tweens.h"
 
 #include <gtest/gtest.h>
@@ -148,8 +149,7 @@ protected:
 
     // A board laid out exactly as `rows`; the spawn row stays empty unless `fill`.
     void Layout(const std::vector<std::string>& rows, bool fill = false, bool environment = true) {
-        const EnvironmentData* env = environment ? &GameDatabase::Global().Environments[0] : nullptr;
-        field->GenerateFromData(Tiles(rows), ItemTemplate::DatabaseCards(), fill, env);
+        field->GenerateFromData(Tiles(rows), ItemTemplate::DatabaseCards(), fill, environment ? &Looks() : nullptr);
         // Built while not interactive, the cards came greyed; the board takes input now.
         field->Interactive = true;
         for (auto& c : field->Cells)
@@ -161,6 +161,13 @@ protected:
                     AddFinisher(static_cast<int>(x), static_cast<int>(rows.size() - 1 - r), 2);
         camera->Frame(static_cast<float>(field->Width));
     }
+
+    // The looks of the database's first environment, as the arena dresses it.
+    const EnvironmentItems& Looks() {
+        if (!looks_.FieldBackgroundSprite) looks_.SetBoardLooks(GameDatabase::Global().Environments[0]);
+        return looks_;
+    }
+    EnvironmentItems looks_;
 
     CellPowerupFinisher* AddFinisher(int x, int y, int strength) {
         auto* f = dynamic_cast<CellPowerupFinisher*>(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -174,21 +175,33 @@ TEST(BoardRulesTest, PickTemplateIndexHonoursLimits) {
         EXPECT_EQ(picks[static_cast<size_t>(i)], rest[static_cast<size_t>(Engine::Random::Range(0, 4))]);
 }
 
-TEST(BoardRulesTest, ChainSearch) {
-    constexpr int N = BoardRules::NoCard;
+TEST(BoardRulesTest, ChainSearchAsksForAChainThatCanBeCollected) {
+    constexpr int N = BoardRules::NoCard, F = BoardRules::Powerup;
     struct Case {
         std::string name;
         std::vector<std::vector<int>> rows; // bottom row first, the last row is the spawn row
+        int length;
         bool expected;
     };
     const std::vector<Case> cases{
-        {"no equal neighbours", {{0, 1, 0}, {2, 3, 2}, {0, 0, 0}}, false},
-        {"a single horizontal pair", {{0, 1, 2}, {3, 4, 4}, {0, 0, 0}}, true},
-        {"a single diagonal pair", {{0, 1, 2}, {3, 0, 4}, {1, 1, 1}}, true},
-        {"the spawn row is never looked at", {{0, 1, 2}, {3, 4, 0}, {3, 4, 0}}, false},
-        {"two power-ups are an equal pair", {{-1, 1, 2}, {3, -1, 0}, {0, 0, 0}}, true},
-        {"gaps are not cards", {{N, N, 2}, {N, 3, N}, {0, 0, 0}}, false},
-        {"a pair across a gap does not count", {{1, N, 1}, {2, 3, 4}, {0, 0, 0}}, false},
+        {"no equal neighbours", {{0, 1, 0}, {2, 3, 2}, {0, 0, 0}}, 3, false},
+        {"pairs only are no chain of three", {{0, 0, 1, 1}, {2, 2, 3, 3}, {0, 0, 0, 0}}, 3, false},
+        {"the same pairs are chains of two", {{0, 0, 1, 1}, {2, 2, 3, 3}, {0, 0, 0, 0}}, 2, true},
+        {"three in a row", {{0, 1, 2}, {4, 4, 4}, {0, 0, 0}}, 3, true},
+        {"three around a corner, diagonals included", {{0, 1, 2}, {3, 0, 0}, {1, 1, 1}}, 3, true},
+        {"the spawn row is never looked at", {{0, 1, 2}, {3, 4, 0}, {3, 0, 0}}, 3, false},
+        {"a power-up joins a pair", {{0, 1, 2}, {3, 3, F}, {0, 0, 0}}, 3, true},
+        {"a power-up may sit between two cards", {{3, 1, 2}, {1, F, 3}, {0, 0, 0}}, 3, true},
+        {"two power-ups never share a chain", {{F, F}, {0, 0}}, 2, false},
+        {"two power-ups and one card are no chain", {{F, 0, F}, {3, 1, 2}, {0, 0, 0}}, 3, false},
+        {"a star of four is a chain of three", {{0, 1, 0}, {1, 0, 1}, {2, 0, 2}, {0, 0, 0}}, 3, true},
+        {"a chain never crosses itself", {{0, 1, 0}, {1, 0, 1}, {2, 0, 2}, {0, 0, 0}}, 4, false},
+        {"gaps are not cards", {{N, N, 2}, {N, 2, N}, {0, 0, 0}}, 3, false},
+        {"a chain does not jump a gap", {{1, N, 1}, {1, 3, 4}, {0, 0, 0}}, 3, false},
+        {"a longer minimum wants a longer chain", {{0, 0, 0, 0}, {1, 2, 3, 4}, {0, 0, 0, 0}}, 5, false},
+        {"four cards winding across rows", {{0, 0, 1, 1}, {1, 2, 0, 0}, {1, 1, 1, 1}}, 4, true},
+        {"one card is a chain of one", {{N, N}, {N, 4}, {0, 0}}, 1, true},
+        {"a board without cards has none", {{N, N}, {N, N}, {0, 0}}, 1, false},
     };
     for (const Case& c : cases) {
         const int width = static_cast<int>(c.rows[0].size());
@@ -199,8 +212,77 @@ TEST(BoardRulesTest, ChainSearch) {
             ++reads;
             return c.rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
         };
-        EXPECT_EQ(BoardRules::ChainsPresent(width, live, idAt), c.expected) << c.name;
-        EXPECT_LE(reads, width * live * 9) << c.name;
+        EXPECT_EQ(BoardRules::ChainsPresent(width, live, c.length, idAt), c.expected) << c.name;
+        EXPECT_EQ(reads, width * live) << c.name;
+    }
+}
+
+TEST(BoardRulesTest, TheChainFoundFollowsTheChainRules) {
+    constexpr int F = BoardRules::Powerup;
+    // Bottom row first: a snake of 2s with a power-up in it, and a lone pair of 1s.
+    const std::vector<int> grid{1, 2, 2, 0, //
+                                1, 3, F, 0, //
+                                4, 2, 3, 4};
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<int> path;
+        const bool found = BoardRules::FindChain(grid, 4, 3, length, &path);
+        EXPECT_EQ(found, length <= 4) << length;
+        if (!found) continue;
+        ASSERT_EQ(static_cast<int>(path.size()), length);
+        int kind = F, powerups = 0;
+        for (size_t i = 0; i < path.size(); ++i) {
+            const int k = grid[static_cast<size_t>(path[i])];
+            if (k == F) ++powerups;
+            else if (kind == F) kind = k;
+            else EXPECT_EQ(k, kind) << length;
+            if (i == 0) continue;
+            const int dx = path[i] % 4 - path[i - 1] % 4, dy = path[i] / 4 - path[i - 1] / 4;
+            EXPECT_TRUE(std::abs(dx) <= 1 && std::abs(dy) <= 1 && (dx || dy)) << length;
+        }
+        EXPECT_LE(powerups, 1);
+        std::vector<int> sorted = path;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "never crosses itself";
+    }
+}
+
+TEST(BoardRulesTest, TheShuffleLeavesAChainWheneverTheCardsAllowOne) {
+    constexpr int N = BoardRules::NoCard, F = BoardRules::Powerup;
+    struct Case {
+        std::string name;
+        int width, rows;
+        std::vector<int> grid; // bottom row first; N: a cell without a card
+        bool chainPossible;
+    };
+    const std::vector<Case> cases{
+        // Five kinds, two of each but one: a plain shuffle rarely leaves three of a kind together.
+        {"three of one kind among pairs", 4, 3, {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 5}, true},
+        {"a power-up makes up the third card", 4, 2, {0, 1, 2, 3, 0, F, 4, 5}, true},
+        {"holes leave one run of three cells", 3, 3, {0, N, 1, N, 2, N, 3, 0, 0}, true},
+        {"pairs only can never chain", 4, 2, {0, 0, 1, 1, 2, 2, 3, 3}, false},
+        {"three cards but no three cells in a run", 3, 3, {0, N, 0, N, N, N, 0, N, 1}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> cells, kinds;
+        for (int i = 0; i < c.width * c.rows; ++i) {
+            if (c.grid[static_cast<size_t>(i)] == N) continue;
+            cells.push_back(i);
+            kinds.push_back(c.grid[static_cast<size_t>(i)]);
+        }
+        for (uint64_t seed = 1; seed <= 200; ++seed) {
+            Engine::Random::InitState(seed);
+            const std::vector<int> a = BoardRules::ShuffleAssignmentWithChain(c.width, c.rows, 3, cells, kinds);
+            ASSERT_EQ(a.size(), cells.size());
+            std::vector<int> after(c.grid.size(), N);
+            std::vector<char> taken(cells.size(), 0);
+            for (size_t i = 0; i < a.size(); ++i) {
+                ASSERT_FALSE(taken[static_cast<size_t>(a[i])]) << c.name << ": each cell takes one card";
+                taken[static_cast<size_t>(a[i])] = 1;
+                after[static_cast<size_t>(cells[static_cast<size_t>(a[i])])] = kinds[i];
+            }
+            EXPECT_EQ(BoardRules::FindChain(after, c.width, c.rows, 3, nullptr), c.chainPossible)
+                << c.name << ", seed " << seed;
+        }
     }
 }
 

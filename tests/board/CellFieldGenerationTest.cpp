@@ -2,6 +2,8 @@
 // the environment's art, per-kind limits and the random fill.
 #include "BoardFixture.h"
 
+#include "board/BoardArt.h"
+
 #include "board/BoardRules.h"
 
 using namespace BoardTesting;
@@ -17,8 +19,7 @@ std::string SpriteFile(const Engine::SpriteRenderer* r) {
 } // namespace
 
 TEST_F(CellFieldGenerationTest, GridHasASpawnRowHiddenAndFilled) {
-    field->GenerateFromData(ScriptableTiles::Plain(5, 7), ItemTemplate::DatabaseCards(), true,
-                            &GameDatabase::Global().Environments[0]);
+    field->GenerateFromData(ScriptableTiles::Plain(5, 7), ItemTemplate::DatabaseCards(), true, &Looks());
     EXPECT_EQ(field->Width, 7);
     EXPECT_EQ(field->Height, 6);
     ASSERT_EQ(field->Cells.size(), 42u);
@@ -120,6 +121,21 @@ TEST_F(CellFieldGenerationTest, HolesAndBlockingTilesStayEmptyAndTheEnvironmentD
     EXPECT_TRUE(Cell(2, 0)->BackgroundExtraObject->gameObject()->activeSelf());
     EXPECT_EQ(SpriteFile(Cell(2, 0)->BackgroundExtraObject.get()), "board_breakable_2.svg");
     EXPECT_EQ(SpriteFile(Cell(0, 0)->Background.get()), "tile_unlocked.svg");
+}
+
+TEST_F(CellFieldGenerationTest, TheBoardTakesItsLooksFromTheArenasEnvironmentAlone) {
+    // An arena whose environment was dressed differently from the database's record: the board
+    // follows the arena, so the two can never disagree.
+    EnvironmentItems arena = Looks();
+    arena.FieldBackgroundSprite = BoardArt::Load("cards/pizza");
+    arena.FieldBlockSprite = BoardArt::Load("cards/donut");
+    arena.FieldBreakableSprites = {BoardArt::Load("cards/chips"), BoardArt::Load("cards/energy")};
+    field->GenerateFromData(Tiles({"P#BB"}), ItemTemplate::DatabaseCards(), true, &arena);
+    EXPECT_EQ(SpriteFile(field->BackgroundRenderer.get()), "pizza.svg");
+    EXPECT_EQ(SpriteFile(Cell(1, 0)->Background.get()), "donut.svg");
+    EXPECT_EQ(SpriteFile(Cell(2, 0)->BackgroundExtraObject.get()), "energy.svg"); // two hits left
+    EXPECT_EQ(field->BreakableSprite(0), arena.FieldBreakableSprites[0]);
+    EXPECT_EQ(field->BreakableSprite(2), nullptr) << "past the last crack";
 }
 
 TEST_F(CellFieldGenerationTest, ShortTileListsAreLaidInTheOrderOfTheReversedRows) {

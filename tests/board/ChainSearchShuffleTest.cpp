@@ -17,22 +17,51 @@ TEST_F(ChainSearchShuffleTest, ChainSearch) {
         bool present;
         const char* why;
     };
+    // A chain is present only when MinimumChainLength (3) cards can be drawn: pairs are no move.
     const std::vector<Case> cases{
         {{"PCD", "HEP", "CDH"}, false, "no two equal neighbours"},
-        {{"PCD", "HEP", "CDP"}, true, "a single vertical pair counts"},
-        {{"PCD", "HEC", "CDP"}, true, "a single diagonal pair counts"},
-        {{"FCD", "HFP", "CDH"}, true, "two power-ups count as a pair"},
-        {{"P#P", "C.C"}, false, "tiles between equal cards"},
+        {{"PCD", "HEP", "CDP"}, false, "a single vertical pair is no chain"},
+        {{"PPCC", "DDHH", "EEPP"}, false, "pairs only"},
+        {{"PCD", "HPC", "CDP"}, true, "three on a diagonal"},
+        {{"FCD", "HFP", "CDH"}, true, "a power-up between two equal cards"},
+        {{"F.P", ".F.", "..."}, false, "two power-ups never join one chain"},
+        {{"P#P", "CPC"}, true, "round a tile"},
+        {{"P#P", "C.C"}, false, "tiles and holes between equal cards"},
     };
     for (const Case& c : cases) {
         Layout(c.rows);
         EXPECT_EQ(field->ChainsPresent(), c.present) << c.why;
+        EXPECT_EQ(field->DrawableChain().size(), c.present ? 3u : 0u) << c.why;
         Frames(1);
     }
-    // A pair with a card waiting in the spawn row does not count.
-    Layout({"PC", "DH"});
+    // A pair waiting for a card in the spawn row does not count.
+    Layout({"PC", "PH"});
     AddCard(0, 2, 0);
     EXPECT_FALSE(field->ChainsPresent());
+    Frames(1);
+    // The drawable chain is one the board accepts: drawn with the scripted touches, it collapses.
+    Layout({"CDHE", "PHDP", "EPCD"});
+    const std::vector<Belmaro::Cell*> chain = field->DrawableChain();
+    ASSERT_EQ(chain.size(), 3u);
+    int collapsed = 0;
+    field->OnCollectionCollapse.Subscribe([&](CollectionChain*) { ++collapsed; });
+    Draw(chain);
+    EXPECT_EQ(collapsed, 1);
+}
+
+TEST_F(ChainSearchShuffleTest, AShuffleLeavesAChainWheneverTheCardsAllowOne) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        Engine::Random::InitState(seed);
+        // Pairs only, with four pizzas: no move now, but the cards can make one.
+        Layout({"PPCC", "DDHH", "EEPP"});
+        ASSERT_FALSE(field->ChainsPresent());
+        field->ShuffleItems(nullptr);
+        GameSeconds(0.3f);
+        ASSERT_FALSE(field->Shuffling);
+        EXPECT_TRUE(field->ChainsPresent()) << "seed " << seed;
+        EXPECT_EQ(Recount(), (std::map<int, int>{{0, 4}, {1, 2}, {2, 2}, {3, 2}, {4, 2}})) << seed;
+        Frames(1);
+    }
 }
 
 TEST_F(ChainSearchShuffleTest, ShuffleKeepsKindsAndMovesEveryCardButPossiblyTheLast) {

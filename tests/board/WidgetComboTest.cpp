@@ -120,13 +120,16 @@ TEST_F(WidgetComboTest, CompletingTheMiddleTileClosesTheGap) {
 TEST_F(WidgetComboTest, ALevelWithoutObjectivesShowsNothingAndAStaleTileCountsNoMore) {
     Balance::Config.ObjectiveCardsInField = 1;
     MakeWidget();
-    widget->Build(LevelWith({ComboItems(CellItems::Pizza, 3), ComboItems(CellItems::Chips, 2)}));
+    // Objectives of one card: a tile left in play would complete (and say so) at the first card.
+    widget->Build(LevelWith({ComboItems(CellItems::Pizza, 1), ComboItems(CellItems::Chips, 1)}));
     widget->Build(LevelWith({}));
     EXPECT_EQ(widget->ActiveTweens, 0);
     for (auto& item : widget->WidgetItems)
         EXPECT_FALSE(item.WidgeContent->gameObject()->activeSelf());
     EXPECT_FALSE(widget->CollectCombo(0));
     EXPECT_FALSE(widget->CollectCombo(1));
+    EXPECT_EQ(widget->ActiveTweens, 0);
+    EXPECT_FALSE(widget->WidgetItems[0].Tick->gameObject()->activeSelf());
     EXPECT_FALSE(WidgetCombo::IsFinisher());
 }
 

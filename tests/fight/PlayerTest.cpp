@@ -3,6 +3,8 @@
 #include "board/BoardFixture.h"
 #include "fight/FightFixture.h"
 
+#include <algorithm>
+
 namespace FightTesting {
 namespace {
 
@@ -183,6 +185,22 @@ TEST_F(PlayerBoardTest, ABoardWithoutChainsIsShuffledUntilTheShuffleMovesRunOutA
     for (const std::string& line : capture->Infos())
         if (line.rfind("[game] [move]", 0) == 0) moves.push_back(line);
     EXPECT_EQ(moves, expected);
+}
+
+TEST_F(PlayerBoardTest, ABoardOfPairsIsNoMoveAndOneShuffleLeavesAChain) {
+    // Equal neighbours everywhere but never three: nothing can be collected, so the move shuffles.
+    Layout({"PPCC", "DDHH", "EEPP"});
+    field->Interactive = false;
+    capture->Clear();
+    human->MakeMove([] {});
+    Settle();
+    EXPECT_TRUE(human->Alive);
+    EXPECT_TRUE(field->Interactive);
+    EXPECT_TRUE(field->ChainsPresent());
+    const std::vector<std::string> infos = capture->Infos();
+    EXPECT_EQ(std::count_if(infos.begin(), infos.end(),
+                            [](const std::string& m) { return m.find("No chains present. Shuffling.") != std::string::npos; }),
+              1);
 }
 
 TEST_F(PlayerBoardTest, ABoardWithAChainTurnsInteractionOnAndTheMoveWaitsForTheChain) {

@@ -7,6 +7,7 @@
 #include "board/CellItem.h"
 #include "board/CollectionChain.h"
 #include "board/FieldCamera.h"
+#include "scenery/Environment.h"
 #include "engine/Camera.h"
 
 #include <optional>
@@ -51,7 +52,7 @@ protected:
         field = main->Field.get();
         // A known board: three pizzas in the middle row, a breakable tile under the middle one.
         field->GenerateFromData(Tiles({"CDHEC", "PPPDH", "DBHCE"}), ItemTemplate::DatabaseCards(), false,
-                                &GameDatabase::Global().Environments[0]);
+                                &main->Environment->environments[0]);
         main->FieldCamera->Frame(static_cast<float>(field->Width));
         main->EnableInteraction(true);
         Frames(1);

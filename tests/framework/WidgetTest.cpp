@@ -18,6 +18,8 @@
 #include "framework/ui/FpsCounter.h"
 #include "framework/ui/Selectable.h"
 #include "framework/ui/Toggle.h"
+#include "audio/HapticEffect.h"
+#include "haptics/HapticsKit.h"
 #include "tween/Tweens.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +253,37 @@ TEST_F(WidgetTest, ToggleIgnoresASecondClickWhileSlidingAndFollowsCodeWrites) {
     EXPECT_EQ(bg->color, Color::red());
 }
 
+TEST_F(WidgetTest, AToggleWithoutAKnobSwitchesAtOnceAndFadesToTheNewStatesColour) {
+    auto* go = GameObject::CreateWith<RectTransform>("toggle");
+    go->SetActive(false);
+    auto* bg = go->AddComponent<Image>();
+    auto* t = go->AddComponent<Toggle>();
+    t->BackgroundImage = Ref<Image>(bg);
+    t->ColorOn = Color::green();
+    t->ColorOff = Color::red();
+    t->ToggleHaptics = std::make_shared<Belmaro::HapticEffect>();
+    std::vector<bool> events;
+    t->ToggleEvent.Subscribe([&](bool on) { events.push_back(on); });
+    go->SetActive(true);
+    EXPECT_EQ(bg->color, Color::red());
+    for (bool expected : {true, false}) {
+        HapticsKit::ClearRecord();
+        t->OnPointerClick(click);
+        EXPECT_EQ(t->On, expected);
+        EXPECT_EQ(events.back(), expected);
+        const Color goal = expected ? Color::green() : Color::red();
+        const Color start = expected ? Color::red() : Color::green();
+        EXPECT_EQ(bg->color, start) << "the colour fades, it does not jump";
+        Loop::StepSeconds(0.1f);
+        EXPECT_NE(bg->color, start);
+        EXPECT_NE(bg->color, goal);
+        Loop::StepSeconds(0.15f);
+        EXPECT_EQ(bg->color, goal) << "ends on the colour of the state it switched to";
+        EXPECT_EQ(HapticsKit::Played().size(), 1u) << "one vibration per switch";
+    }
+    EXPECT_EQ(events.size(), 2u);
+}
+
 TEST_F(WidgetTest, ButtonWithOneSizeClickEndsAtUnitScale) {
     auto* go = GameObject::Create("btn");
     go->transform()->SetLocalScale({2, 2, 2});
@@ -322,6 +355,90 @@ TEST_F(WidgetTest, FpsCounterShowsTwiceTheFramesOfEachHalfSecond) {
     hidden->AddComponent<Keel::FpsCounter>();
     hidden->SetActive(true);
     EXPECT_FALSE(hidden->activeSelf());
+}
+
+TEST_F(WidgetTest, AnAnimationControllerWithoutAClipPlayerCompletesOnTheNextFrame) {
+    auto* go = GameObject::Create("anim");
+    auto* ac = go->AddComponent<Keel::AnimationController>();
+    int done = 0;
+    ac->Play(std::string("Pop"), [&] { ++done; });
+    EXPECT_TRUE(ac->StartedPlaying);
+    EXPECT_EQ(done, 0);
+    Loop::Step(1 / 60.f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(ac->StartedPlaying);
+    Loop::StepSeconds(0.2f);
+    EXPECT_EQ(done, 1) << "called once";
+}
+
+TEST_F(WidgetTest, FpsCounterWithoutAPositiveIntervalReadsTheMeasuredRate) {
+    Application::SetDevelopmentBuild(true);
+    for (float interval : {0.0f, -1.0f}) {
+        auto* go = GameObject::CreateWith<RectTransform>("fps");
+        go->SetActive(false);
+        auto* text = go->AddComponent<Text>();
+        auto* fps = go->AddComponent<Keel::FpsCounter>();
+        fps->ReadoutText = Ref<Text>(text);
+        fps->UpdateInterval = interval;
+        go->SetActive(true);
+        EXPECT_EQ(text->text, "0.0") << interval; // nothing measured yet
+        Loop::StepFrames(3, 1 / 30.f);
+        EXPECT_EQ(text->text, "30.0") << interval;
+        Object::DestroyImmediate(go);
+    }
+    Application::SetDevelopmentBuild(false);
+}
+
+TEST_F(WidgetTest, ATransitionWhoseClipPlayerIsGoneEndsOnTheNextFrame) {
+    auto* d = MakeDialog("A", 0.5f, 0.5f);
+    auto* child = GameObject::Create("button", d->transform());
+    auto* w = child->AddComponent<ClickCounter>();
+    bool opened = false;
+    d->Open("Show", [&] { opened = true; }, nullptr);
+    Loop::StepSeconds(0.1f);
+    ASSERT_TRUE(w->InTransition());
+    Object::DestroyImmediate(d->Animations.get());
+    Loop::Step(1 / 60.f);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(w->InTransition());
+    w->OnPointerClick(click);
+    EXPECT_EQ(w->clicks, 1) << "the dialog takes input again";
+}
+
+TEST_F(WidgetTest, ADestroyedDialogLeavesTheOpenList) {
+    auto* a = MakeDialog("A", 0.2f, 0.2f);
+    auto* b = MakeDialog("B", 0.2f, 0.2f);
+    a->Open("Show", nullptr, nullptr);
+    b->Open("Show", nullptr, nullptr);
+    Loop::StepSeconds(0.3f);
+    ASSERT_EQ(Dialog::OpenDialogs().size(), 2u);
+    Object::DestroyImmediate(a->gameObject());
+    EXPECT_EQ(Dialog::OpenDialogs(), std::vector<Dialog*>{b});
+    // Playing a clip on every open dialog reaches the live one only, and calls back once.
+    int calls = 0;
+    Dialog::AnimateTransitionAll("Show", [&](Widget* w) {
+        ++calls;
+        EXPECT_EQ(w, b);
+    });
+    Loop::StepSeconds(0.3f);
+    EXPECT_EQ(calls, 1);
+    Object::DestroyImmediate(b->gameObject());
+    Dialog::AnimateTransitionAll("Show", [&](Widget*) { ++calls; });
+    Loop::StepSeconds(0.3f);
+    EXPECT_EQ(calls, 1) << "no open dialog: no call";
+}
+
+TEST_F(WidgetTest, ForwardingToNoDialogChangesNothing) {
+    auto* a = MakeDialog("A", 0.2f, 0.2f);
+    a->Open("Show", nullptr, nullptr);
+    Loop::StepSeconds(0.3f);
+    g_log.clear();
+    a->Forward(nullptr);
+    Loop::StepSeconds(0.5f);
+    EXPECT_TRUE(a->gameObject()->activeSelf()) << "the dialog is not hidden for nothing";
+    EXPECT_TRUE(InList(a));
+    EXPECT_FALSE(a->InTransition());
+    EXPECT_TRUE(g_log.empty());
 }
 
 TEST_F(WidgetTest, ACancelledDelayedActionNeverRuns) {

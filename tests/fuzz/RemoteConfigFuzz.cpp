@@ -1,8 +1,10 @@
-// Any bytes as the remote configuration document: reading it never crashes, the record read
+// Any bytes as the remote configuration document, taken the way the game takes it (the SDK reads
+// the text, Balance reads the SDK's document): reading it never crashes or throws, the record read
 // writes a document that reads back the same record, and every formula copes with the values.
 #include "engine/Debug.h"
 #include "game/Balance.h"
 #include "game/GameDatabase.h"
+#include "sdk/RemoteConfig.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
 
-    const nlohmann::json document = nlohmann::json::parse(data, data + size, nullptr, false);
-    Balance::RetrieveConfigVariables(document);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const bool taken = OrvexSdk::RemoteConfig::LoadText(text, "fuzz input");
+    if (taken != OrvexSdk::RemoteConfig::HasDocument()) __builtin_trap();
+    OrvexSdk::RemoteConfig::Timestamp();
+    Balance::RetrieveConfigVariables();
 
     const OrvexGameConfig again = OrvexGameConfig::FromJson(nlohmann::json(Balance::Config.ToJson()));
     if (!(again == Balance::Config)) __builtin_trap();

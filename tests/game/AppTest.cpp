@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 #include "game/App.h"
@@ -362,6 +363,21 @@ TEST_F(AppTest, SettingsComeFromTheDataFolderAndTheEnvironment) {
     OrvexApp::ReloadSettings();
     EXPECT_EQ(OrvexApp::AppKey(Engine::Application::platform()), "from-environment");
     unsetenv(OrvexApp::AppKeyVariable);
+}
+
+// A settings document with a number beyond the double range is reported and ignored; the keys fall
+// back to none (and the environment), and nothing escapes as an exception.
+TEST_F(AppTest, AnOutOfRangeNumberInTheSettingsIsReported) {
+    TempFolder data;
+    data.Write("app_settings.json", R"({"appKeyDesktop": "k", "other": [-1e999]})");
+    Engine::Resources::SetDataRoot(data.path());
+    Engine::LogCapture log;
+    OrvexApp::ReloadSettings();
+    EXPECT_EQ(OrvexApp::AppKey(Engine::RuntimePlatform::LinuxPlayer), "");
+    Engine::Resources::SetDataRoot({});
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("\"app_settings\" is not valid JSON (number overflow"), std::string::npos)
+        << log.Errors()[0];
 }
 
 } // namespace

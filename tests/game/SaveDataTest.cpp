@@ -207,7 +207,9 @@ TEST_F(SaveDataTest, MissingDamagedOrForeignFilesLoadAsDefaultsWithAWarning) {
         ASSERT_TRUE(Engine::AtomicFile::Write(Game::GetSaveFilePath(), content, error));
         Engine::LogCapture log;
         EXPECT_TRUE(Game::LoadData() == GameSaveData{});
-        ASSERT_EQ(log.Warnings().size(), 1u);
+        // The defaults warning, then where the unreadable file was kept.
+        ASSERT_EQ(log.Warnings().size(), 2u);
+        EXPECT_NE(log.Warnings()[1].find("was kept as"), std::string::npos) << log.Warnings()[1];
         const std::string w = log.Warnings()[0];
         EXPECT_EQ(w.rfind("<color=#FFFF00>", 0), 0u) << w;
         EXPECT_NE(w.find("</color> Defaults for the type <b>GameSaveData</b> will be used."),
@@ -220,7 +222,7 @@ TEST_F(SaveDataTest, MissingDamagedOrForeignFilesLoadAsDefaultsWithAWarning) {
         Engine::AtomicFile::Write(Game::GetTimeSaveFilePath(), bytes, error)); // an app.dat in app.time
     Engine::LogCapture log;
     EXPECT_TRUE(Game::LoadTimeData() == GameSaveTimeData{});
-    ASSERT_EQ(log.Warnings().size(), 1u);
+    ASSERT_EQ(log.Warnings().size(), 2u);
     EXPECT_NE(log.Warnings()[0].find("Defaults for the type <b>GameSaveTimeData</b> will be used."),
               std::string::npos);
 }

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -98,6 +99,42 @@ TEST(AtomicFile, TellsThePlatformOfEveryCompletedWrite) {
     EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
     EXPECT_FALSE(AtomicFile::Write(dir / "no" / "folder.dat", Bytes("x"), error));
     EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
+
+// A FIFO, device or folder where a save should be: reads refuse it at once (a blocking open of a
+// FIFO waits for a writer for ever) and writes never put a file in its place.
+TEST(AtomicFile, RefusesSpecialFilesWithoutBlocking) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0644), 0);
+    std::filesystem::create_directories(dir / "folder.dat");
+    std::filesystem::create_symlink("/dev/null", dir / "device.dat");
+    for (const char* name : {"fifo.dat", "folder.dat", "device.dat"}) {
+        std::vector<std::uint8_t> read{1};
+        std::string error;
+        bool missing = true, notRegular = false;
+        EXPECT_FALSE(AtomicFile::Read(dir / name, read, error, 1024, &missing, &notRegular)) << name;
+        EXPECT_FALSE(missing) << name;
+        EXPECT_TRUE(notRegular) << name;
+        EXPECT_TRUE(read.empty()) << name;
+        EXPECT_EQ(error, "not a regular file: " + (dir / name).string());
+
+        EXPECT_FALSE(AtomicFile::Write(dir / name, Bytes("x"), error)) << name;
+        EXPECT_EQ(error, "not a regular file: " + (dir / name).string());
+        EXPECT_FALSE(std::filesystem::exists(dir / (std::string(name) + ".tmp"))) << name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.dat"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "device.dat"));
+}
+
+// Whatever a killed run left at the temporary name (a file, even a FIFO) does not stop the write.
+TEST(AtomicFile, WritesOverAStaleTemporary) {
+    TempFolder dir;
+    dir.Write("app.dat.tmp", "half a save");
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("whole"), error)) << error;
+    ASSERT_EQ(::mkfifo((dir / "app.dat.tmp").c_str(), 0644), 0);
+    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("again"), error)) << error;
+    EXPECT_EQ(TempFolder::Read(dir / "app.dat"), "again");
+    EXPECT_FALSE(std::filesystem::exists(dir / "app.dat.tmp"));
 }
 
 // A writer process killed at random moments never leaves a damaged file: it always holds the

@@ -1,6 +1,6 @@
 #pragma once
-// The shared MS-NRBF vectors (files written by .NET's BinaryFormatter, crafted and damaged ones,
-// each valid one with the expected values as JSON). NRBF_VECTORS overrides where they are.
+// The MS-NRBF vectors of tests/data/nrbf (files written by .NET's BinaryFormatter, crafted and damaged
+// ones, each valid one with the expected values as JSON). NRBF_VECTORS overrides where they are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace NrbfVectors {
 
 inline std::filesystem::path Folder() {
     if (const char* env = std::getenv("NRBF_VECTORS"); env != nullptr && *env != '\0') return env;
-    return std::filesystem::path(SB_SOURCE_DIR) / ".." / "shared" / "nrbf" / "vectors";
+    return std::filesystem::path(SB_SOURCE_DIR) / "tests" / "data" / "nrbf";
 }
 
 inline bool Present() {
@@ -62,9 +62,6 @@ inline std::filesystem::path JsonOf(const std::filesystem::path& file) {
 
 } // namespace NrbfVectors
 
-#define NRBF_REQUIRE_VECTORS()                                                                               \
-    do {                                                                                                     \
-        if (!NrbfVectors::Present())                                                                         \
-            GTEST_SKIP() << "NRBF vectors not found at " << NrbfVectors::Folder()                            \
-                         << " (set NRBF_VECTORS to their folder)";                                           \
-    } while (0)
+// The vectors are part of the tree: a test that cannot find them fails rather than skips.
+#define NRBF_REQUIRE_VECTORS() \
+    ASSERT_TRUE(NrbfVectors::Present()) << "NRBF vectors not found at " << NrbfVectors::Folder()

@@ -1,6 +1,6 @@
 // The object pool: blocks that never overlap and keep what is written in them, a world torn
 // down gives every pooled block back, and the objects of a rebuilt world lie one after another
-// again. (Sanitizer builds bypass the pool; the tests that look at its layout skip there.)
+// again. The sanitizer build runs the same pool and sees its free blocks as poisoned.
 #include "engine/GameObject.h"
 #include "engine/ObjectPool.h"
 #include "engine/Random.h"
@@ -76,7 +76,6 @@ TEST(ObjectPoolTest, ATornDownWorldGivesBackEveryPooledBlock) {
 }
 
 TEST(ObjectPoolTest, ARebuiltWorldLaysItsObjectsOutOneAfterAnother) {
-    if (!ObjectPool::Enabled()) GTEST_SKIP() << "the sanitizer build allocates from the heap";
     for (int round = 0; round < 2; ++round) {
         World::Reset();
         Scenes::CreateScene("s");
@@ -99,12 +98,42 @@ TEST(ObjectPoolTest, ARebuiltWorldLaysItsObjectsOutOneAfterAnother) {
 }
 
 TEST(ObjectPoolTest, AFreedLargeBlockIsKeptForTheNextRequestOfItsSize) {
-    if (!ObjectPool::Enabled()) GTEST_SKIP() << "the sanitizer build allocates from the heap";
     void* a = ObjectPool::Allocate(100000);
     ObjectPool::Release(a, 100000);
     void* b = ObjectPool::Allocate(120000); // the same power of two
     EXPECT_EQ(a, b);
     ObjectPool::Release(b, 120000);
 }
+
+#ifdef SB_OBJECT_POOL_POISON
+// The sanitizer build watches the pool: what is not handed out is poisoned, to the byte.
+TEST(ObjectPoolTest, TheSanitizerSeesFreedAndUnusedBlocks) {
+    char* a = static_cast<char*>(ObjectPool::Allocate(24));
+    char* b = static_cast<char*>(ObjectPool::Allocate(24));
+    EXPECT_FALSE(__asan_region_is_poisoned(a, 24));
+    EXPECT_TRUE(__asan_address_is_poisoned(a + 24)) << "the tail beyond the size asked for";
+    ObjectPool::Release(a, 24);
+    EXPECT_TRUE(__asan_address_is_poisoned(a));
+    EXPECT_TRUE(__asan_address_is_poisoned(a + 8));
+    char* c = static_cast<char*>(ObjectPool::Allocate(20)); // takes the released block again
+    EXPECT_EQ(c, a);
+    EXPECT_FALSE(__asan_region_is_poisoned(c, 20));
+    ObjectPool::Release(c, 20);
+    ObjectPool::Release(b, 24);
+
+    void* big = ObjectPool::Allocate(3000);
+    ObjectPool::Release(big, 3000);
+    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(big) + 100)) << "a kept large block";
+}
+
+TEST(ObjectPoolDeathTest, UsingADestroyedObjectIsReported) {
+    World::Reset();
+    Scenes::CreateScene("s");
+    Marker* m = GameObject::Create("card")->AddComponent<Marker>();
+    Object::DestroyImmediate(m->gameObject());
+    EXPECT_DEATH({ [[maybe_unused]] volatile int v = *reinterpret_cast<volatile int*>(m); }, "use-after-poison");
+    World::Reset();
+}
+#endif
 
 } // namespace

@@ -114,4 +114,30 @@ TEST_F(ParticleTest, PlayingAnEffectLeavesTheGameRandomDrawsAlone) {
     EXPECT_EQ(Engine::Random::Range(0, 1000000), expected);
 }
 
+// Per-frame work follows what plays: idle systems are in no list, a finished one leaves, and
+// the live list keeps the order the systems were enabled in (the draw order of equal keys).
+TEST_F(ParticleTest, OnlyPlayingSystemsAreLiveInTheirEnableOrder) {
+    std::vector<ParticleSystem*> all;
+    for (int i = 0; i < 3000; ++i)
+        all.push_back(Make());
+    EXPECT_TRUE(ParticleSystem::Active().empty()) << "idle systems cost nothing per frame";
+    all[20]->bursts = {{0.0f, 5}};
+    all[20]->Play();
+    all[7]->rateOverTime = 20;
+    all[7]->loop = true;
+    all[7]->Play();
+    all[2999]->Emit(3);
+    EXPECT_EQ(ParticleSystem::Active(), (std::vector<ParticleSystem*>{all[7], all[20], all[2999]}));
+    Loop::StepSeconds(1.5f); // the burst and the emitted ones have died
+    EXPECT_EQ(ParticleSystem::Active(), (std::vector<ParticleSystem*>{all[7]}));
+    EXPECT_GT(all[7]->particleCount(), 0);
+    all[7]->gameObject()->SetActive(false);
+    EXPECT_TRUE(ParticleSystem::Active().empty());
+    all[7]->gameObject()->SetActive(true);
+    all[7]->Play();
+    Object::DestroyImmediate(all[7]->gameObject());
+    EXPECT_TRUE(ParticleSystem::Active().empty());
+    Loop::StepFrames(2);
+}
+
 } // namespace

@@ -8,7 +8,9 @@
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <limits>
 
@@ -114,6 +116,15 @@ TEST_F(PlayerPrefsTest, DamagedFileGivesAnEmptyStoreWithAWarning) {
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
+}
+
+TEST_F(PlayerPrefsTest, AFifoInPlaceOfTheStoreIsRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    LogCapture log;
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find("not a regular file"), std::string::npos) << log.Warnings()[0];
 }
 
 TEST_F(PlayerPrefsTest, UnreadableValuesAreSkippedAndTheRestKept) {

@@ -4,6 +4,9 @@
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 using namespace Engine;
 
@@ -93,6 +96,34 @@ TEST_F(ResourcesTest, MalformedJsonIsReportedWithItsPosition) {
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("\"bad\" is not valid JSON (line 3, column 8)"), std::string::npos)
         << log.Errors()[0];
+}
+
+// Numbers beyond the double range are an error of their own kind in the parser; they must be
+// reported like any other malformed document, never escape as an exception.
+TEST_F(ResourcesTest, OutOfRangeNumbersAreReportedNotThrown) {
+    for (const char* text : {R"({"other":[-1e999]})", R"({"game_settings":{},"timestamp":1e400})"}) {
+        dir.Write("data/huge.json", text);
+        LogCapture log;
+        EXPECT_FALSE(Resources::LoadJson("huge").has_value()) << text;
+        ASSERT_EQ(log.Errors().size(), 1u) << text;
+        EXPECT_NE(log.Errors()[0].find("\"huge\" is not valid JSON (number overflow"), std::string::npos)
+            << log.Errors()[0];
+    }
+}
+
+// A FIFO, a device or a folder in a document's place is refused at once (a FIFO opened for reading
+// would wait for a writer for ever), with an error that says what is wrong.
+TEST_F(ResourcesTest, SpecialFilesAreRefusedWithoutBlocking) {
+    std::filesystem::create_directories(dir / "data");
+    ASSERT_EQ(::mkfifo((dir / "data/fifo.json").c_str(), 0644), 0);
+    std::filesystem::create_directories(dir / "data/folder.json");
+    std::filesystem::create_symlink("/dev/zero", dir / "data/device.json");
+    for (const char* name : {"fifo", "folder", "device"}) {
+        LogCapture log;
+        EXPECT_FALSE(Resources::LoadText(name).has_value()) << name;
+        ASSERT_EQ(log.Errors().size(), 1u) << name;
+        EXPECT_NE(log.Errors()[0].find("not a regular file"), std::string::npos) << log.Errors()[0];
+    }
 }
 
 TEST_F(ResourcesTest, ContentPaths) {

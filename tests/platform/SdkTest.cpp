@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace OrvexSdk;
 using Engine::LogCapture;
@@ -123,6 +124,8 @@ TEST_F(SdkTest, MalformedDocumentsAreReportedAndIgnored) {
         "{\"game_settings\": {}, \"timestamp\": \"1\"}", // timestamp not a number
         "{\"game_settings\": {}, \"timestamp\": 1.5}",   // nor a whole one
         "{\"timestamp\": 18446744073709551615}",         // beyond 64-bit seconds
+        "{\"game_settings\":{},\"timestamp\":1e400}",    // beyond the double range
+        "{\"game_settings\":{\"other\":[-1e999]}}",
         "",
     };
     for (const char* text : documents) {
@@ -135,6 +138,28 @@ TEST_F(SdkTest, MalformedDocumentsAreReportedAndIgnored) {
         EXPECT_FALSE(RemoteConfig::HasDocument()) << text;
         EXPECT_EQ(RemoteConfig::GameSettings(), nullptr) << text;
         EXPECT_EQ(RemoteConfig::Timestamp(), 0) << text;
+    }
+}
+
+// The given file is a folder, a FIFO or a device: refused at once, saying so.
+TEST_F(SdkTest, AGivenSpecialFileIsNotARegularFile) {
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    struct Case {
+        std::filesystem::path path;
+        const char* kind;
+    };
+    for (const Case& c :
+         {Case{dir / "folder", "folder"}, Case{dir / "fifo", "FIFO"}, Case{"/dev/null", "device"}}) {
+        RemoteConfig::SetPath(c.path);
+        LogCapture log;
+        Init();
+        EXPECT_FALSE(RemoteConfig::HasDocument()) << c.path;
+        ASSERT_EQ(log.Errors().size(), 1u) << c.path;
+        EXPECT_NE(log.Errors()[0].find(c.path.string() + " ignored: not a regular file (a " + c.kind + ")"),
+                  std::string::npos)
+            << log.Errors()[0];
+        Sdk::ResetForTests();
     }
 }
 

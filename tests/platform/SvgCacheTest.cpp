@@ -5,8 +5,12 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace Engine;
@@ -74,6 +78,50 @@ TEST_F(SvgCacheTest, SpriteSizesStepWhileAnimatingAndHugeSizesAreCapped) {
     TexturePtr huge = s->TextureFor(20000, 20000);
     ASSERT_TRUE(huge);
     EXPECT_LE(static_cast<double>(huge->width()) * huge->height(), SvgCache::MaxTexels);
+}
+
+TEST(SvgHeaderSize, ReadsPlainWholePixelSizesAndLeavesTheRestToTheRasteriser) {
+    struct Case {
+        const char* text;
+        std::optional<Vector2> size;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" viewBox="0 0 60 60">)", Vector2{40, 30}},
+        {R"(<?xml version="1.0"?><svg width = '12px' height='7px'>)", Vector2{12, 7}},
+        {R"(<svg stroke-width="3" data-height="9" width="5" height="6">)", Vector2{5, 6}},
+        {R"(<svgx width="5" height="6"><svg width="8" height="9">)", Vector2{8, 9}},
+        {R"(<svg viewBox="0 0 60 60">)", std::nullopt},
+        {R"(<svg width="100%" height="100%">)", std::nullopt},
+        {R"(<svg width="10.5" height="10">)", std::nullopt},
+        {R"(<svg width="10mm" height="10mm">)", std::nullopt},
+        {R"(<svg width="0" height="10">)", std::nullopt},
+        {R"(<svg width="10" height="10")", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SvgCache::SvgHeaderSize(c.text), c.size) << c.text;
+}
+
+// Every picture of the game: the size read from its header is the size the rasteriser gives it.
+TEST(SvgHeaderSize, AgreesWithTheRasteriserOnEveryPicture) {
+    size_t checked = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::string(SB_SOURCE_DIR) + "/content/art")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto header = SvgCache::SvgHeaderSize(text);
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
+        SDL_RWclose(rw);
+        ASSERT_TRUE(s) << entry.path();
+        if (header) {
+            EXPECT_EQ(*header, (Vector2{static_cast<float>(s->w), static_cast<float>(s->h)})) << entry.path();
+            ++checked;
+        }
+        SDL_FreeSurface(s);
+    }
+    EXPECT_GT(checked, 800u) << "the game's pictures declare their size plainly";
 }
 
 } // namespace

@@ -2,21 +2,23 @@
 # Checks our save files against .NET's BinaryFormatter (Mono), both ways:
 #   1. savetool writes every vector's expected values; Mono reads each file and must print the same JSON;
 #   2. Mono writes each record again; savetool reads Mono's file and must print the same JSON.
-# Usage: nrbf_peer_check.sh SAVETOOL WORKDIR     (exit 77 = skipped: no Mono or no vectors)
+# Usage: nrbf_peer_check.sh SAVETOOL WORKDIR
+# The vectors and the .NET side (peer/*.cs, compiled here by mcs) are part of the tree; without Mono the
+# check fails: ./test installs it.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 savetool="${1:?usage: nrbf_peer_check.sh SAVETOOL WORKDIR}"
 work="${2:?usage: nrbf_peer_check.sh SAVETOOL WORKDIR}"
-vectors="${NRBF_VECTORS:-$here/../../../shared/nrbf/vectors}"
-peer="$vectors/../peer"
+vectors="${NRBF_VECTORS:-$here/../data/nrbf}"
+peer="$here/peer"
 
 if ! command -v mono >/dev/null || ! command -v mcs >/dev/null; then
-    echo "SKIPPED: mono and mcs are not installed (Debian packages mono-runtime, mono-mcs)"
-    exit 77
+    echo "FAILED: mono and mcs are not installed (Debian packages mono-runtime, mono-mcs)" >&2
+    exit 1
 fi
-if [ ! -f "$vectors/full.dat" ] || [ ! -f "$peer/SaveRef.cs" ]; then
-    echo "SKIPPED: NRBF vectors or peer sources not found at $vectors (set NRBF_VECTORS)"
-    exit 77
+if [ ! -f "$vectors/full.dat" ]; then
+    echo "FAILED: NRBF vectors not found at $vectors" >&2
+    exit 1
 fi
 
 bin="$work/bin"
@@ -25,11 +27,9 @@ rm -rf "$work/ours" "$work/mono"
 mkdir -p "$work/ours" "$work/mono"
 
 # Build the peer into the work folder when a source is newer than it.
-if [ ! -f "$bin/NrbfPeerCheck.exe" ] || [ "$here/NrbfPeerCheck.cs" -nt "$bin/NrbfPeerCheck.exe" ] ||
-    [ "$peer/SaveRef.cs" -nt "$bin/NrbfPeerCheck.exe" ] || [ "$peer/SaveJson.cs" -nt "$bin/NrbfPeerCheck.exe" ]; then
-    "$peer/build.sh" "$bin" >/dev/null
-    mcs -nowarn:649,169,414 -optimize+ -r:"$bin/SaveRef.dll" -out:"$bin/NrbfPeerCheck.exe" \
-        "$here/NrbfPeerCheck.cs" "$peer/SaveJson.cs"
+exe="$bin/NrbfPeerCheck.exe"
+if [ ! -f "$exe" ] || [ -n "$(find "$peer" -name '*.cs' -newer "$exe")" ]; then
+    mcs -nowarn:649,169,414 -optimize+ -out:"$exe" "$peer"/*.cs
 fi
 
 # 1. Our writer, .NET's reader.
@@ -40,10 +40,7 @@ for json in "$vectors"/*.json "$vectors"/crafted/*.json; do
     pairs+=("$work/ours/$name.bin" "$json")
 done
 status=0
-mono "$bin/NrbfPeerCheck.exe" "$work/mono" "${pairs[@]}" || status=1
-# The peer's own tool agrees on the full save.
-"$savetool" write "$vectors/full.json" "$work/ours/full_check.bin"
-mono "$bin/ReadBack.exe" --expect GameSaveData --check "$vectors/full.json" "$work/ours/full_check.bin" || status=1
+mono "$exe" "$work/mono" "${pairs[@]}" || status=1
 
 # 2. .NET's writer, our reader.
 read_ok=0

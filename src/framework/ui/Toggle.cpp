@@ -15,6 +15,9 @@ void Toggle::SetState(bool on) {
 
 void Toggle::PointerClick(Engine::PointerEventData&) {
     if (TogglingTransition) return;
+    // The colour of the state the toggle is going to, read before anything switches.
+    const Engine::Color target = On ? ColorOff : ColorOn;
+    const Engine::Color from = BackgroundImage ? BackgroundImage->color : target;
     TogglingTransition = true;
     Engine::Ref<Toggle> self(this);
     Engine::RectTransform* mark = On ? PosOff.get() : PosOn.get();
@@ -32,12 +35,15 @@ void Toggle::PointerClick(Engine::PointerEventData&) {
                 if (!self) return;
                 self->TogglingTransition = false;
                 self->SetState(!self->On);
+                self->LastOnState = self->On; // already shown: the next frame need not set it again
                 self->ToggleEvent.Invoke(self->On);
             });
     } else {
-        // Nothing to slide: the new state holds at once.
+        // Nothing to slide: the new state holds at once, and its colour fades in below.
         TogglingTransition = false;
         SetState(!On);
+        LastOnState = On;
+        if (BackgroundImage) BackgroundImage->color = from;
         ToggleEvent.Invoke(On);
     }
     if (BackgroundImage) {
@@ -46,7 +52,7 @@ void Toggle::PointerClick(Engine::PointerEventData&) {
                      [bg](Engine::Color c) {
                          if (bg) bg->color = c;
                      },
-                     On ? ColorOff : ColorOn, ToggleDuration)
+                     target, ToggleDuration)
             .SetTarget(BackgroundImage.get());
     }
 }

@@ -43,7 +43,7 @@ public static class NrbfPeerCheck {
                 string want = expected.Contains("\"$type\": \"GameSaveTimeData\"") ? "GameSaveTimeData" : "GameSaveData";
                 if (o == null || o.GetType().FullName != want)
                     throw new SerializationException("root is " + (o == null ? "null" : o.GetType().FullName) + ", expected " + want);
-                string json = SaveJson.Dump(o);
+                string json = SaveText.Of(o);
                 if (json != expected) {
                     failed++;
                     Console.Error.WriteLine("DIFFERS: " + file + " does not read back as " + expectedFile + "\n--- got ---\n" + json);
