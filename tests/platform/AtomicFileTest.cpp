@@ -89,7 +89,7 @@ TEST(AtomicFile, ReportsFailures) {
 }
 
 // The browser copies the saves folder to IndexedDB when told that a file was written: every
-// completed write tells it, a failed one does not.
+// completed write or move aside tells it, a failed write does not.
 TEST(AtomicFile, TellsThePlatformOfEveryCompletedWrite) {
     TempFolder dir;
     std::string error;
@@ -99,6 +99,10 @@ TEST(AtomicFile, TellsThePlatformOfEveryCompletedWrite) {
     EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
     EXPECT_FALSE(AtomicFile::Write(dir / "no" / "folder.dat", Bytes("x"), error));
     EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
+    std::filesystem::path kept;
+    ASSERT_TRUE(AtomicFile::KeepAside(dir / "app.dat", kept, error)) << error;
+    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 3);
+}
 
 // A FIFO, device or folder where a save should be: reads refuse it at once (a blocking open of a
 // FIFO waits for a writer for ever) and writes never put a file in its place.
