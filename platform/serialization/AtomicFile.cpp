@@ -145,6 +145,7 @@ bool AtomicFile::KeepAside(const std::filesystem::path& path, std::filesystem::p
         std::error_code ec;
         std::filesystem::remove(all[i], ec);
     }
+    Application::PersistentDataWritten();
     error.clear();
     return true;
 }

@@ -88,6 +88,22 @@ TEST(AtomicFile, ReportsFailures) {
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
 }
 
+// The browser copies the saves folder to IndexedDB when told that a file was written: every
+// completed write or move aside tells it, a failed write does not.
+TEST(AtomicFile, TellsThePlatformOfEveryCompletedWrite) {
+    TempFolder dir;
+    std::string error;
+    const int before = Engine::Application::persistentWriteCount();
+    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("one"), error)) << error;
+    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("two"), error)) << error;
+    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
+    EXPECT_FALSE(AtomicFile::Write(dir / "no" / "folder.dat", Bytes("x"), error));
+    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
+    std::filesystem::path kept;
+    ASSERT_TRUE(AtomicFile::KeepAside(dir / "app.dat", kept, error)) << error;
+    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 3);
+}
+
 // A FIFO, device or folder where a save should be: reads refuse it at once (a blocking open of a
 // FIFO waits for a writer for ever) and writes never put a file in its place.
 TEST(AtomicFile, RefusesSpecialFilesWithoutBlocking) {
@@ -123,19 +139,6 @@ TEST(AtomicFile, WritesOverAStaleTemporary) {
     ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("again"), error)) << error;
     EXPECT_EQ(TempFolder::Read(dir / "app.dat"), "again");
     EXPECT_FALSE(std::filesystem::exists(dir / "app.dat.tmp"));
-}
-
-// The browser copies the saves folder to IndexedDB when told that a file was written: every
-// completed write tells it, a failed one does not.
-TEST(AtomicFile, TellsThePlatformOfEveryCompletedWrite) {
-    TempFolder dir;
-    std::string error;
-    const int before = Engine::Application::persistentWriteCount();
-    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("one"), error)) << error;
-    ASSERT_TRUE(AtomicFile::Write(dir / "app.dat", Bytes("two"), error)) << error;
-    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
-    EXPECT_FALSE(AtomicFile::Write(dir / "no" / "folder.dat", Bytes("x"), error));
-    EXPECT_EQ(Engine::Application::persistentWriteCount(), before + 2);
 }
 
 // A writer process killed at random moments never leaves a damaged file: it always holds the
