@@ -1,5 +1,7 @@
 #include "engine/RenderContext.h"
 
+#include "engine/SvgCache.h"
+
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 
@@ -216,9 +218,15 @@ bool NearEnough(const Texture& t, float w, float h) {
 TexturePtr HeldPicture::For(const Sprite& sprite, float w, float h, bool flat) {
     const bool settled = sizes_.Settled(w, h);
     const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
-    if (texture_ && sprite_ == &sprite) {
-        if (settled && exact_ && width_ == iw && height_ == ih) return texture_;
-        if ((!flat || !settled) && NearEnough(*texture_, w, h)) return texture_;
+    if (sprite_ == &sprite) {
+        if (TexturePtr held = texture_.lock()) {
+            const bool keep = (settled && exact_ && width_ == iw && height_ == ih) ||
+                              ((!flat || !settled) && NearEnough(*held, w, h));
+            if (keep) {
+                SvgCache::HoldForFrame(held);
+                return held;
+            }
+        }
     }
     TexturePtr t = sprite.TextureFor(w, h, settled);
     sprite_ = &sprite;
@@ -226,6 +234,7 @@ TexturePtr HeldPicture::For(const Sprite& sprite, float w, float h, bool flat) {
     width_ = iw;
     height_ = ih;
     exact_ = settled;
+    SvgCache::HoldForFrame(t);
     return t;
 }
 

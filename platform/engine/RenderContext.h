@@ -6,6 +6,7 @@
 #include "engine/SoftwareRasterizer.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Engine {
 
@@ -80,7 +81,9 @@ public:
 private:
     TextureSizeTracker sizes_;
     const Sprite* sprite_ = nullptr;
-    TexturePtr texture_;
+    // Not owned: the picture cache decides what stays in memory (its budget), and keeps what a
+    // frame draws until the next frame begins.
+    std::weak_ptr<const Texture> texture_;
     int width_ = -1, height_ = -1; // the size it was asked for
     bool exact_ = false;
 };

@@ -106,6 +106,7 @@ void DrawParticles(ParticleSystem& ps, RenderContext& ctx, const Camera& cam) {
         TexturePtr tex = sprite ? sprite->TextureFor(s.x, s.y, false)
                                 : SoftDot(static_cast<int>(std::lround(std::max(s.x, s.y))));
         if (!tex) continue;
+        SvgCache::HoldForFrame(tex);
         paint.tint = p.color;
         ctx.DrawWorldQuad(q, *tex,
                           {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, paint);

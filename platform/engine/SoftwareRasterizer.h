@@ -85,6 +85,10 @@ public:
     // later opaque ones cover. The pixels are the same as drawing at once; the frame must not
     // be read before Flush.
     void BeginBatch();
+    // Threads that draw a batch's bands at Flush (1: the calling thread alone). The pixels do
+    // not depend on it.
+    static void SetThreads(int threads);
+    static int threads();
     void Flush(); // draws the queue; later draws go straight to the frame again
     bool batching() const { return queue_ != nullptr; }
 

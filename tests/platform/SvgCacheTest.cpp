@@ -62,6 +62,23 @@ TEST_F(SvgCacheTest, StaysWithinItsBudget) {
     EXPECT_EQ(SvgCache::rasterCount(), count);
 }
 
+// The budget never lets go of what the last two frames drew: that would only rasterise it again.
+TEST_F(SvgCacheTest, TheBudgetKeepsWhatTheLastFramesDrew) {
+    SvgCache::SetBudget(1);
+    SvgCache::BeginFrame();
+    std::weak_ptr<const Texture> drawn = SvgCache::Level(square, 64, 64, true);
+    SvgCache::HoldForFrame(drawn.lock());
+    SvgCache::BeginFrame();
+    SvgCache::Get(square, 30, 30); // over the budget
+    const size_t rasters = SvgCache::rasterCount();
+    EXPECT_EQ(SvgCache::Level(square, 64, 64, true), drawn.lock());
+    EXPECT_EQ(SvgCache::rasterCount(), rasters);
+    SvgCache::BeginFrame();
+    SvgCache::BeginFrame(); // two frames without it
+    SvgCache::Get(square, 31, 31);
+    EXPECT_TRUE(drawn.expired()) << "let go once no frame holds it";
+}
+
 TEST_F(SvgCacheTest, MissingPicturesAreReportedOnce) {
     LogCapture log;
     EXPECT_FALSE(Sprite::Load("test/no-such-picture.svg"));
@@ -136,13 +153,20 @@ TEST_F(SvgCacheTest, FilesWithTheSameContentShareTheirRasters) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(SvgCacheTest, NoPictureGetsMoreTexelsThanTheFrameHasPixels) {
+// A picture drawn larger than the screen is magnified rather than rasterised past a quarter of
+// the frame's pixels (with a floor for small frames).
+TEST_F(SvgCacheTest, NoPictureGetsMoreThanAQuarterOfTheFramesPixels) {
+    SvgCache::SetFrameSize(1080, 1920);
+    EXPECT_EQ(SvgCache::maxTexels(), 1080.0 * 1920 / 4);
     SvgCache::SetFrameSize(300, 400);
+    EXPECT_EQ(SvgCache::maxTexels(), 512.0 * 512);
+    SvgCache::SetFrameSize(1080, 1920);
     SpritePtr s = Sprite::Load("test/square.svg");
     ASSERT_TRUE(s);
-    TexturePtr t = s->TextureFor(2000, 1000, true);
+    TexturePtr t = s->TextureFor(4000, 2000, true);
     ASSERT_TRUE(t);
-    EXPECT_LE(t->width() * t->height(), 300 * 400);
+    EXPECT_LE(t->width() * t->height(), 1080 * 1920 / 4 + 1024);
+    EXPECT_GT(t->width() * t->height(), 1080 * 1920 / 4 * 0.95) << "as much as allowed";
     EXPECT_NEAR(static_cast<double>(t->width()) / t->height(), 2.0, 0.05) << "the shape is kept";
 }
 
