@@ -216,7 +216,8 @@ bool NearEnough(const Texture& t, float w, float h) {
 } // namespace
 
 TexturePtr HeldPicture::For(const Sprite& sprite, float w, float h, bool flat) {
-    const bool settled = sizes_.Settled(w, h);
+    const bool gathering = SvgCache::gathering();
+    const bool settled = sizes_.Settled(w, h, gathering);
     const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
     if (sprite_ == &sprite) {
         if (TexturePtr held = texture_.lock()) {
@@ -229,6 +230,7 @@ TexturePtr HeldPicture::For(const Sprite& sprite, float w, float h, bool flat) {
         }
     }
     TexturePtr t = sprite.TextureFor(w, h, settled);
+    if (gathering) return t; // the frame proper asks again
     sprite_ = &sprite;
     texture_ = t;
     width_ = iw;

@@ -61,9 +61,11 @@ private:
 // textures come from coarse steps; once it settles the exact size is rasterised.
 struct TextureSizeTracker {
     int width = -1, height = -1;
-    bool Settled(float w, float h) {
+    // `look` only looks: the gathering pass before a frame must not count as a frame.
+    bool Settled(float w, float h, bool look = false) {
         int iw = static_cast<int>(w + 0.5f), ih = static_cast<int>(h + 0.5f);
         bool settled = (iw == width && ih == height) || width < 0;
+        if (look) return settled;
         width = iw;
         height = ih;
         return settled;

@@ -1714,6 +1714,12 @@ void SoftwareRasterizer::Flush() {
     SpareQueue() = std::move(q);
 }
 
+void SoftwareRasterizer::DiscardBatch() {
+    if (!queue_) return;
+    queue_->Reset();
+    SpareQueue() = std::move(queue_);
+}
+
 // Runs the draw at `index` of the current storage now, or queues it band by band.
 void SoftwareRasterizer::Submit(int kind, size_t index) {
     Queue& q = queue_ ? *queue_ : Immediate();

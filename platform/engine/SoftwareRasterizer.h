@@ -90,6 +90,7 @@ public:
     static void SetThreads(int threads);
     static int threads();
     void Flush(); // draws the queue; later draws go straight to the frame again
+    void DiscardBatch(); // forgets the queue undrawn
     bool batching() const { return queue_ != nullptr; }
 
     struct Stats {

@@ -222,6 +222,8 @@ struct Cache {
     size_t frameBytes = 0;
     size_t blocking = 0;
     int delay = 0;
+    bool gathering = false;
+    std::vector<uint64_t> gathered;
     uint64_t frame = 0;
 };
 
@@ -306,8 +308,10 @@ bool IsLevel(uint64_t key) {
 // Least recent first, never a picture the last two frames drew (or anyone else still holds):
 // letting those go would only rasterise them again at once.
 void Evict(Cache& c) {
-    if (c.bytes <= c.budget) return;
-    for (auto it = c.lru.end(); it != c.lru.begin() && c.bytes > c.budget;) {
+    // The budget is for what is kept besides the pictures the frames draw.
+    const size_t limit = c.budget + c.frameBytes;
+    if (c.bytes <= limit) return;
+    for (auto it = c.lru.end(); it != c.lru.begin() && c.bytes > limit;) {
         --it;
         if (it->texture.use_count() > 1) continue;
         c.bytes -= it->texture->ByteSize();
@@ -469,7 +473,23 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
             return near;
         }
     }
-    // Nothing to stand in (the first time a picture is drawn): made now.
+    // Nothing to stand in (the first time a picture is drawn): gathered for the workers, or
+    // made now.
+    if (c.gathering) {
+        if (!c.pending.count(key)) {
+            auto job = std::make_shared<Job>();
+            job->path = src.path;
+            job->native = src.size;
+            job->width = w;
+            job->height = h;
+            job->due = c.frame;
+            c.pending.emplace(key, job);
+            c.gathered.push_back(key);
+            ++c.rasters;
+            c.workers.Submit(job);
+        }
+        return nullptr;
+    }
     TexturePtr t = RasteriseNow(c, src, w, h);
     if (t) Keep(c, key, t);
     return t;
@@ -499,12 +519,46 @@ void SvgCache::BeginFrame() {
         }
         if (!job->done) ++c.blocking;
             c.workers.Finish(job);
-        if (job->result)
+        if (job->result) {
+            c.held.push_back(job->result); // drawn from this frame on
             Keep(c, it->first, job->result);
+        }
         else
             Debug::LogError("Picture could not be decoded: " + job->path);
         it = c.pending.erase(it);
     }
+}
+
+bool SvgCache::BeginGathering() {
+    Cache& c = C();
+    c.gathering = c.delay > 0;
+    c.gathered.clear();
+    return c.gathering;
+}
+
+void SvgCache::EndGathering() {
+    Cache& c = C();
+    c.gathering = false;
+    // In the order asked for: the ones no worker has started yet are made here meanwhile.
+    for (uint64_t key : c.gathered) {
+        auto it = c.pending.find(key);
+        if (it == c.pending.end()) continue;
+        const std::shared_ptr<Job> job = it->second;
+        c.pending.erase(it);
+        c.workers.Finish(job);
+        ++c.blocking;
+        if (job->result) {
+            c.held.push_back(job->result); // this frame draws it: not for the budget to take back
+            Keep(c, key, job->result);
+        }
+        else
+            Debug::LogError("Picture could not be decoded: " + job->path);
+    }
+    c.gathered.clear();
+}
+
+bool SvgCache::gathering() {
+    return C().gathering;
 }
 
 void SvgCache::SetLevelDelay(int frames) {
@@ -523,9 +577,9 @@ void SvgCache::SetFrameSize(int width, int height) {
     c.maxTexels = std::max(512.0 * 512.0, pixels / 4);
     if (!c.budgetSet && c.budgetPixels != pixels) {
         c.budgetPixels = pixels;
-        // Two frames' worth of pictures besides what the last two frames drew (never let go):
-        // room for the classes a close-up passes through and the screens between fights.
-        c.budget = std::max<size_t>(12u << 20, static_cast<size_t>(pixels * 4 * 2));
+        // A frame's worth of pictures besides what the frames draw (never let go): room for
+        // the classes a close-up passes through and pictures drawn every few frames.
+        c.budget = std::max<size_t>(8u << 20, static_cast<size_t>(pixels * 4));
         Evict(c);
     }
 }

@@ -47,6 +47,12 @@ public:
     // Called once per drawn frame before drawing: takes in the rasters due now and lets go of
     // what the last frame held.
     static void BeginFrame();
+    // With a level delay: from BeginGathering (true when gathering applies) to EndGathering,
+    // pictures asked for that have no class made at all are not made but queued on the
+    // workers, and come back null; EndGathering waits for them all (this thread helps).
+    static bool BeginGathering();
+    static void EndGathering();
+    static bool gathering();
     // Keeps a picture a draw was queued with alive until the next frame begins, whatever the
     // budget lets go meanwhile (renderers hold their pictures weakly).
     static void HoldForFrame(TexturePtr texture);

@@ -140,6 +140,29 @@ TEST_F(SvgCacheTest, ANewClassStandsInForItsFramesThenArrives) {
     EXPECT_LE(SvgCache::blockingRasters(), blocking + 1);
 }
 
+// Pictures a frame draws for the first time are gathered by a pass before it and rasterised
+// together (on the workers, this thread helping); the frame proper then finds them all.
+TEST_F(SvgCacheTest, FirstTimePicturesAreGatheredThenAllThere) {
+    SvgCache::SetLevelDelay(3);
+    SvgCache::BeginFrame();
+    const size_t rasters = SvgCache::rasterCount();
+    ASSERT_TRUE(SvgCache::BeginGathering());
+    EXPECT_FALSE(SvgCache::Level(square, 40, 40, true)) << "queued, not made";
+    EXPECT_FALSE(SvgCache::Level(square, 90, 60, true));
+    EXPECT_FALSE(SvgCache::Level(square, 40, 40, true)) << "asked twice, queued once";
+    SvgCache::EndGathering();
+    EXPECT_FALSE(SvgCache::gathering());
+    TexturePtr a = SvgCache::Level(square, 40, 40, true), b = SvgCache::Level(square, 90, 60, true);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->width(), 40);
+    EXPECT_EQ(b->width(), 90);
+    EXPECT_EQ(b->height(), 60);
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 2);
+    SvgCache::SetLevelDelay(0);
+    EXPECT_FALSE(SvgCache::BeginGathering()) << "without a delay every picture is made when asked";
+}
+
 TEST_F(SvgCacheTest, FilesWithTheSameContentShareTheirRasters) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sb-svg-share";
     std::filesystem::create_directories(dir);
