@@ -11,7 +11,9 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/SoftwareRasterizer.h"
 #include "engine/SvgCache.h"
+#include "engine/WorkerThreads.h"
 #include "game/OrvexApp.h"
 #include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
@@ -24,7 +26,11 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iostream>
 
 namespace {
@@ -78,6 +84,13 @@ std::string CheckScreenshot(std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures are large blocks made and freed as sizes change: give each its own mapping so a
+    // freed one goes back to the system at once (the default threshold climbs after the first
+    // frees and leaves them in a fragmented heap), and keep the worker threads to few arenas.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
     CLI::App cli{"Snack Brawl: drag chains of snacks to power a street fight."};
     Engine::LoopOptions options;
     std::string scene, dataDir, remoteConfig, audioOut, ads = "reward";
@@ -219,6 +232,8 @@ int main(int argc, char** argv) {
     // A picture reaching a new size class mid-play is rasterised on worker threads and drawn
     // from its nearest class for these frames (window and headless alike, so they match).
     Engine::SvgCache::SetLevelDelay(3);
+    // The frame's bands are drawn on up to four cores (the same pixels as on one).
+    Engine::SoftwareRasterizer::SetThreads(std::min(4, Engine::WorkerThreads::UsableCores()));
     // Rewarded and interstitial ads cover the screen while they play.
     OrvexSdk::AdPanel::Ensure();
     Engine::WavWriter audioFile;

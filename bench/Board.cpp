@@ -8,7 +8,11 @@
 #include "board/CellItem.h"
 #include "board/CollectionChain.h"
 #include "board/ItemTemplate.h"
+#include "board/BoardTemplates.h"
 #include "engine/Debug.h"
+#include "engine/Loop.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Resources.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -21,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +67,19 @@ std::vector<ItemTemplate> BareCards() {
     return out;
 }
 
+// The game's own cards (pictures, grey material, their particle systems) and cells.
+std::vector<ItemTemplate> RealCards() {
+    std::vector<ItemTemplate> out;
+    for (int kind = 0; kind < 5; ++kind) {
+        ItemTemplate t;
+        t.Name = BoardContent::CardTemplateNames[kind];
+        t.Id = kind;
+        t.Build = [kind](BuildSpot spot) { return BoardContent::BuildCard(kind, spot); };
+        out.push_back(t);
+    }
+    return out;
+}
+
 struct Board {
     CellField* field = nullptr;
     std::vector<ItemTemplate> cards = BareCards();
@@ -70,7 +88,7 @@ struct Board {
 };
 
 // A fresh world holding one bare board (not yet generated).
-std::unique_ptr<Board> FreshBoard(int width, int rows) {
+std::unique_ptr<Board> FreshBoard(int width, int rows, bool real = false) {
     Engine::World::Reset();
     Tweening::Tweens::Clear();
     Engine::Time::Reset();
@@ -87,6 +105,10 @@ std::unique_ptr<Board> FreshBoard(int width, int rows) {
         databaseSet = true;
     }
     auto b = std::make_unique<Board>();
+    if (real) {
+        Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
+        b->cards = RealCards();
+    }
     b->width = width;
     b->rows = rows;
     b->tiles = ScriptableTiles::Plain(rows, width);
@@ -101,6 +123,7 @@ std::unique_ptr<Board> FreshBoard(int width, int rows) {
                               [](BuildSpot spot) {
                                   return static_cast<Cell*>(Inactive(spot)->AddComponent<BareCell>());
                               }};
+    if (real) b->field->CellTemplate = BoardContent::CellTemplate();
     root->SetActive(true);
     Level level;
     level.ComboItems = {ComboItems(CellItems::Pizza, 6)};
@@ -154,6 +177,45 @@ void BM_GenerateFromData(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * w * (h + 1));
 }
 BENCHMARK(BM_GenerateFromData)->Apply(SizeArgs)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same with the game's real cells and cards: each card its picture renderers and particle
+// systems (idle until a card is collected), so the figure is what a level's board costs.
+void BM_GenerateRealCards(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto b = FreshBoard(w, h, true);
+        Quiet();
+        const size_t before = Engine::World::Get().ComponentCount();
+        state.ResumeTiming();
+        Generate(*b);
+        benchmark::DoNotOptimize(b->field->Cells.data());
+        state.PauseTiming();
+        objects = Engine::World::Get().ComponentCount() - before;
+        state.ResumeTiming();
+    }
+    state.counters["components"] = static_cast<double>(objects);
+    state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(w * (h + 1)),
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GenerateRealCards)->Apply(SizeArgs)->Args({200, 200})->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A frame of a generated real board that nothing touches (null renderer): the idle cards'
+// particle systems cost nothing, so the frame grows with the components that do run.
+void BM_IdleRealBoardFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    auto b = FreshBoard(w, h, true);
+    Quiet();
+    Generate(*b);
+    Engine::Loop::StepFrames(3);
+    for (auto _ : state)
+        Engine::Loop::Step(1.0f / 60.0f);
+    state.counters["live_particle_systems"] = static_cast<double>(Engine::ParticleSystem::Active().size());
+    state.counters["cells"] = static_cast<double>(w * (h + 1));
+}
+BENCHMARK(BM_IdleRealBoardFrame)->Apply(SizeArgs)->Unit(benchmark::kMicrosecond);
 
 // The card choice alone, as a fill makes it for every cell: kept counts, one draw per card.
 void BM_ChooseCard(benchmark::State& state) {

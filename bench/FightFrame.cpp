@@ -1,8 +1,12 @@
-// One headless frame of a busy fight in the real fight scene: the player's fighter lands a
-// combo on the enemy (hit effects, damage numbers, shouts, camera moves, the enemy's health bar),
-// 300 live particles and 200 running tweens besides the game's own, over the board and the
-// arena. Timed per frame, with the null renderer (simulation only) and with the offscreen
-// software renderer at the program's default 540 x 960 frame.
+// A fixed scripted fight in the real fight scene, frame by frame: the player's fighter lands
+// combo after combo on the enemy (every third a finisher with its close-up and slow motion),
+// then knocks it over as a ragdoll, then the level changes to the next environment. 300 live
+// particles and 200 running tweens besides the game's own, over the board and the arena.
+// Each repetition is a fresh start (picture cache emptied, 30 frames to draw the scene once)
+// and plays the same frames; every frame is timed, and the mean, median, 99th percentile and
+// worst frame are reported with the rasters per frame. Null renderer (simulation alone) and
+// the offscreen software renderer at 540 x 960 and at the full 1080 x 1920 canvas, with the
+// game's level delay (new size classes rasterised on worker threads).
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -14,9 +18,11 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/SoftwareRasterizer.h"
 #include "engine/SvgCache.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/WorkerThreads.h"
 #include "fight/Character.h"
 #include "fight/PlayerAI.h"
 #include "fight/PlayerHuman.h"
@@ -29,7 +35,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,13 +59,16 @@ struct BusyFight {
     std::filesystem::path saves;
 };
 
-BusyFight Build(Engine::GraphicsBackend backend) {
+BusyFight Build(Engine::GraphicsBackend backend, int width, int height) {
     BusyFight f;
     Engine::World::Reset();
     Engine::Time::Reset();
     Tweening::Tweens::Clear();
     Engine::Random::InitState(1);
-    Engine::Screen::SetResolution(540, 960);
+    Engine::Screen::SetResolution(width, height);
+    Engine::SvgCache::Clear();
+    Engine::SvgCache::SetLevelDelay(3); // as the game runs
+    Engine::SoftwareRasterizer::SetThreads(std::min(4, Engine::WorkerThreads::UsableCores()));
     Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
     Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
     std::string pattern = (std::filesystem::temp_directory_path() / "sbbench-XXXXXX").string();
@@ -67,8 +79,8 @@ BusyFight Build(Engine::GraphicsBackend backend) {
     App::ResetForTests();
     Engine::GraphicsOptions graphics;
     graphics.backend = backend;
-    graphics.width = 540;
-    graphics.height = 960;
+    graphics.width = width;
+    graphics.height = height;
     Engine::Graphics::Init(graphics);
 
     Engine::Scenes::LoadScene("fight");
@@ -126,49 +138,73 @@ void TearDown(BusyFight& f) {
     if (!f.saves.empty()) std::filesystem::remove_all(f.saves, ec);
 }
 
+constexpr int ComboFrames = 780, RagdollFrames = 120, LevelFrames = 120;
+constexpr int ScriptFrames = ComboFrames + RagdollFrames + LevelFrames;
+
 void FightFrame(benchmark::State& state) {
-    const auto backend =
-        state.range(0) == 0 ? Engine::GraphicsBackend::Null : Engine::GraphicsBackend::Offscreen;
+    const int width = static_cast<int>(state.range(0));
+    const auto backend = width == 0 ? Engine::GraphicsBackend::Null : Engine::GraphicsBackend::Offscreen;
+    const int height = width == 0 ? 960 : width * 16 / 9;
     Engine::LogCapture quiet; // the fight's log lines are not what is measured
-    BusyFight f = Build(backend);
-    if (!f.player || !f.enemy || !f.sparks) {
-        state.SkipWithError("the fight scene did not start");
-        TearDown(f);
-        return;
-    }
+    std::vector<double> frames;
+    size_t rasters = 0, blocking = 0;
     int combos = 0;
-    const size_t rastersBefore = Engine::SvgCache::rasterCount();
+    double cacheBytes = 0, frameBytes = 0;
     for (auto _ : state) {
-        // Keep it busy: a new combo as soon as one ends, the sparks topped up.
-        if (!f.player->ComboRunning()) {
-            Character::FinisherStrength = combos % 3 == 2 ? 2 : 0;
-            f.player->AnimateCombo(f.player->GenerateCombo(6), 12, combos % 5);
-            ++combos;
+        BusyFight f = Build(backend, width == 0 ? 540 : width, height);
+        if (!f.player || !f.enemy || !f.sparks) {
+            state.SkipWithError("the fight scene did not start");
+            TearDown(f);
+            return;
         }
-        if (f.sparks->particleCount() < Particles) f.sparks->Emit(Particles - f.sparks->particleCount());
-        const auto start = std::chrono::steady_clock::now();
-        Engine::Loop::Step(Frame);
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const size_t rastersBefore = Engine::SvgCache::rasterCount();
+        const size_t blockingBefore = Engine::SvgCache::blockingRasters();
+        Character::FinisherStrength = 0;
+        double total = 0;
+        for (int frame = 0; frame < ScriptFrames; ++frame) {
+            if (frame < ComboFrames && !f.player->ComboRunning()) {
+                Character::FinisherStrength = combos % 3 == 2 ? 2 : 0;
+                f.player->AnimateCombo(f.player->GenerateCombo(6), 12, combos % 5);
+                ++combos;
+            }
+            if (frame == ComboFrames) f.enemy->RagdollCharacterForced();
+            if (frame == ComboFrames + RagdollFrames) f.main->SetEnvironment(1, EnvironmentType::Start);
+            if (f.sparks->particleCount() < Particles) f.sparks->Emit(Particles - f.sparks->particleCount());
+            const auto start = std::chrono::steady_clock::now();
+            Engine::Loop::Step(Frame);
+            const auto end = std::chrono::steady_clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+            frames.push_back(ms);
+            frameBytes = std::max(frameBytes, static_cast<double>(Engine::SvgCache::frameBytes()));
+            total += ms;
+        }
+        state.SetIterationTime(total / 1000.0);
+        rasters += Engine::SvgCache::rasterCount() - rastersBefore;
+        blocking += Engine::SvgCache::blockingRasters() - blockingBefore;
+        cacheBytes = static_cast<double>(Engine::SvgCache::bytesUsed());
+        if (backend != Engine::GraphicsBackend::Null) {
+            const auto& drawn = Engine::RenderPipeline::lastStats();
+            state.counters["Mpixels"] = static_cast<double>(drawn.pixels) / 1e6;
+        }
+        TearDown(f);
     }
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+    const double n = static_cast<double>(frames.size());
+    state.counters["mean_ms"] = std::accumulate(frames.begin(), frames.end(), 0.0) / n;
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["worst_ms"] = sorted.back();
+    state.counters["over_16ms"] = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double v) { return v > 16.7; }));
+    state.counters["rasters_per_frame"] = static_cast<double>(rasters) / n;
+    state.counters["blocking_per_frame"] = static_cast<double>(blocking) / n;
+    state.counters["cache_MB"] = cacheBytes / (1 << 20);
+    state.counters["frame_MB"] = frameBytes / (1 << 20); // the most one frame drew
     state.counters["combos"] = combos;
-    // Pictures rasterised afresh (drawn at a size not in the cache), per frame.
-    state.counters["rasters"] =
-        benchmark::Counter(static_cast<double>(Engine::SvgCache::rasterCount() - rastersBefore) /
-                           static_cast<double>(state.iterations()));
-    state.counters["tweens"] = Tweening::Tweens::TotalPlayingTweens();
-    state.counters["particles"] = f.sparks->particleCount();
-    if (backend != Engine::GraphicsBackend::Null) {
-        const auto& drawn = Engine::RenderPipeline::lastStats();
-        state.counters["renderers"] = drawn.renderers;
-        state.counters["graphics"] = drawn.graphics;
-        state.counters["Mpixels"] = static_cast<double>(drawn.pixels) / 1e6;
-        state.counters["frame_w"] = Engine::Graphics::frame().width();
-    }
-    TearDown(f);
 }
 
-BENCHMARK(FightFrame)->Arg(0)->ArgName("offscreen")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FightFrame)->Arg(1)->ArgName("offscreen")->UseManualTime()->Unit(benchmark::kMillisecond);
+// 0: the null renderer; otherwise the frame's width (portrait 9:16).
+BENCHMARK(FightFrame)->ArgName("width")->Arg(0)->Arg(540)->Arg(1080)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,8 @@
 // The game's own save path without the disk: a realistic GameSaveData (3 fighters with 4, 3 and
-// 3 outfits) mapped to the stream and back, as every save and every start does.
+// 3 outfits) mapped to the stream and back, as every save and every start does. The warm case
+// reuses its buffer; the cold case starts each round trip from nothing, as the game does (a
+// fresh buffer for each save, a record made from the file's bytes at start). Mono's
+// BinaryFormatter on the same save: bench/save_vs_mono.sh runs both in one sitting.
 #include "game/GameSaveData.h"
 #include "game/GameSaveTimeData.h"
 
@@ -38,6 +41,33 @@ void BM_GameSaveDataRoundTrip(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameSaveDataRoundTrip);
+
+void BM_GameSaveDataRoundTripCold(benchmark::State& state) {
+    const GameSaveData record = Realistic();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!record.Serialize(bytes, error)) throw std::runtime_error(error);
+        std::optional<GameSaveData> back = GameSaveData::Deserialize(bytes, error);
+        if (!back) throw std::runtime_error(error);
+        benchmark::DoNotOptimize(back->Fighters.data());
+    }
+}
+BENCHMARK(BM_GameSaveDataRoundTripCold);
+
+// The same through the general record graph, for comparison.
+void BM_GameSaveDataRoundTripGeneral(benchmark::State& state) {
+    const GameSaveData record = Realistic();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!record.SerializeGeneral(bytes, error)) throw std::runtime_error(error);
+        std::optional<GameSaveData> back = GameSaveData::DeserializeGeneral(bytes, error);
+        if (!back) throw std::runtime_error(error);
+        benchmark::DoNotOptimize(back->Fighters.data());
+    }
+}
+BENCHMARK(BM_GameSaveDataRoundTripGeneral);
 
 void BM_GameSaveTimeDataRoundTrip(benchmark::State& state) {
     const GameSaveTimeData record{"12/22/2026 11:59:59 PM"};

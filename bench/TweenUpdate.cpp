@@ -1,6 +1,8 @@
 // One frame of the tween pass with 2000 running tweens of mixed kinds (moves, single axes,
 // scales, rotations, punches, shakes, paths, jumps, colours, counters, delayed calls), as the
-// busiest scenes have them. Goal: under 100 us per frame, and no allocation at all: every
+// busiest scenes have them. Every target carries a small hierarchy as the game's objects do (a
+// fighter's limbs, a card's picture and effects): three children, one with two of its own, so
+// each moved target tells its subtree. Goal: under 100 us per frame, and no allocation at all: every
 // operator new in the timed loop is counted and the run fails if there is one.
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -61,7 +63,7 @@ struct Scene {
     std::vector<Color> colours;
     int tweens = 0;
 
-    explicit Scene(int objects) : floats(objects), counters(objects), colours(objects) {
+    explicit Scene(int objects, bool children = true) : floats(objects), counters(objects), colours(objects) {
         Engine::World::Reset();
         Engine::Time::Reset();
         Tweens::Clear();
@@ -72,6 +74,13 @@ struct Scene {
         for (int i = 0; i < objects; ++i) {
             Transform* t = Engine::GameObject::Create("o")->transform();
             transforms.push_back(t);
+            if (children) {
+                for (int k = 0; k < 3; ++k)
+                    Engine::GameObject::Create("part", t);
+                Transform* limb = t->GetChild(0);
+                Engine::GameObject::Create("tip", limb);
+                Engine::GameObject::Create("tip", limb);
+            }
             const float d = 0.5f + 0.01f * static_cast<float>(i % 50);
             // Four tweens per object, of a kind chosen by the object's index.
             switch (i % 5) {

@@ -1,5 +1,7 @@
 #include "engine/RenderContext.h"
 
+#include "engine/SvgCache.h"
+
 #include "engine/Camera.h"
 #include "engine/Sprite.h"
 
@@ -214,18 +216,27 @@ bool NearEnough(const Texture& t, float w, float h) {
 } // namespace
 
 TexturePtr HeldPicture::For(const Sprite& sprite, float w, float h, bool flat) {
-    const bool settled = sizes_.Settled(w, h);
+    const bool gathering = SvgCache::gathering();
+    const bool settled = sizes_.Settled(w, h, gathering);
     const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
-    if (texture_ && sprite_ == &sprite) {
-        if (settled && exact_ && width_ == iw && height_ == ih) return texture_;
-        if ((!flat || !settled) && NearEnough(*texture_, w, h)) return texture_;
+    if (sprite_ == &sprite) {
+        if (TexturePtr held = texture_.lock()) {
+            const bool keep = (settled && exact_ && width_ == iw && height_ == ih) ||
+                              ((!flat || !settled) && NearEnough(*held, w, h));
+            if (keep) {
+                SvgCache::HoldForFrame(held);
+                return held;
+            }
+        }
     }
     TexturePtr t = sprite.TextureFor(w, h, settled);
+    if (gathering) return t; // the frame proper asks again
     sprite_ = &sprite;
     texture_ = t;
     width_ = iw;
     height_ = ih;
     exact_ = settled;
+    SvgCache::HoldForFrame(t);
     return t;
 }
 

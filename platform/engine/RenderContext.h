@@ -6,6 +6,7 @@
 #include "engine/SoftwareRasterizer.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Engine {
 
@@ -60,9 +61,11 @@ private:
 // textures come from coarse steps; once it settles the exact size is rasterised.
 struct TextureSizeTracker {
     int width = -1, height = -1;
-    bool Settled(float w, float h) {
+    // `look` only looks: the gathering pass before a frame must not count as a frame.
+    bool Settled(float w, float h, bool look = false) {
         int iw = static_cast<int>(w + 0.5f), ih = static_cast<int>(h + 0.5f);
         bool settled = (iw == width && ih == height) || width < 0;
+        if (look) return settled;
         width = iw;
         height = ih;
         return settled;
@@ -80,7 +83,9 @@ public:
 private:
     TextureSizeTracker sizes_;
     const Sprite* sprite_ = nullptr;
-    TexturePtr texture_;
+    // Not owned: the picture cache decides what stays in memory (its budget), and keeps what a
+    // frame draws until the next frame begins.
+    std::weak_ptr<const Texture> texture_;
     int width_ = -1, height_ = -1; // the size it was asked for
     bool exact_ = false;
 };

@@ -106,6 +106,7 @@ void DrawParticles(ParticleSystem& ps, RenderContext& ctx, const Camera& cam) {
         TexturePtr tex = sprite ? sprite->TextureFor(s.x, s.y, false)
                                 : SoftDot(static_cast<int>(std::lround(std::max(s.x, s.y))));
         if (!tex) continue;
+        SvgCache::HoldForFrame(tex);
         paint.tint = p.color;
         ctx.DrawWorldQuad(q, *tex,
                           {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())}, paint);
@@ -226,6 +227,15 @@ void DrawCanvas(Canvas& canvas, SoftwareRasterizer& raster) {
     }
 }
 
+void DrawScene(SoftwareRasterizer& raster) {
+    raster.Clear(Color::black());
+    for (Camera* cam : Camera::CamerasByDepth())
+        if (cam->isActiveAndEnabled()) DrawCamera(*cam, raster);
+    Canvas::LayoutAll(); // a resize since the UI pass must not draw stale rects
+    for (Canvas* canvas : Canvas::SortedCanvases())
+        DrawCanvas(*canvas, raster);
+}
+
 } // namespace
 
 void RenderPipeline::Render(Framebuffer& frame) {
@@ -234,16 +244,23 @@ void RenderPipeline::Render(Framebuffer& frame) {
         frame.Resize(Screen::width(), Screen::height());
     SvgCache::SetFrameSize(frame.width(), frame.height());
     SvgCache::BeginFrame();
+    // Pictures drawn for the first time (a scene's first frame, a new level's backdrops) have
+    // nothing to stand in for them: a first pass only gathers them and has them rasterised
+    // together on the worker threads, then the frame is drawn with all of them.
+    const bool gather = SvgCache::BeginGathering();
+    if (gather) {
+        SoftwareRasterizer probe(frame);
+        probe.BeginBatch();
+        DrawScene(probe);
+        probe.DiscardBatch();
+        SvgCache::EndGathering();
+        g_stats = {};
+    }
     SoftwareRasterizer raster(frame);
     // The whole frame is queued and drawn band by band: the frame stays in the cache, and what
     // opaque pictures cover (the clear, backdrops under the scene) is never drawn.
     raster.BeginBatch();
-    raster.Clear(Color::black());
-    for (Camera* cam : Camera::CamerasByDepth())
-        if (cam->isActiveAndEnabled()) DrawCamera(*cam, raster);
-    Canvas::LayoutAll(); // a resize since the UI pass must not draw stale rects
-    for (Canvas* canvas : Canvas::SortedCanvases())
-        DrawCanvas(*canvas, raster);
+    DrawScene(raster);
     raster.Flush();
     g_stats.draws = raster.stats.draws;
     g_stats.pixels = raster.stats.pixels;

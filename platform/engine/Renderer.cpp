@@ -10,25 +10,46 @@
 namespace Engine {
 
 namespace {
-std::vector<Renderer*>& Registry() {
-    static std::vector<Renderer*> r;
+// Every renderer in creation order (the draw order of equal sorting keys). A renderer that goes
+// leaves a hole, closed up the next time the list is read: tearing down a board of thousands
+// of cards in any order stays linear.
+struct RendererList {
+    std::vector<Renderer*> list;
+    size_t holes = 0;
+};
+RendererList& Registry() {
+    static RendererList r;
     return r;
 }
 } // namespace
 
 Renderer::Renderer() {
-    Registry().push_back(this);
+    auto& r = Registry();
+    registryIndex_ = r.list.size();
+    r.list.push_back(this);
 }
 
 Renderer::~Renderer() {
     auto& r = Registry();
-    // Usually the newest goes first (templates torn down in reverse), so search from the back.
-    auto it = std::find(r.rbegin(), r.rend(), this);
-    if (it != r.rend()) r.erase(std::next(it).base());
+    if (registryIndex_ < r.list.size() && r.list[registryIndex_] == this) {
+        r.list[registryIndex_] = nullptr;
+        ++r.holes;
+    }
 }
 
 const std::vector<Renderer*>& Renderer::All() {
-    return Registry();
+    auto& r = Registry();
+    if (r.holes > 0) {
+        size_t kept = 0;
+        for (Renderer* each : r.list)
+            if (each) {
+                each->registryIndex_ = kept;
+                r.list[kept++] = each;
+            }
+        r.list.resize(kept);
+        r.holes = 0;
+    }
+    return r.list;
 }
 
 void Renderer::SetSortingLayerID(int id) {

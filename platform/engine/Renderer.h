@@ -52,6 +52,7 @@ private:
     int sortingLayerID_ = 0;
     MaterialPtr sharedMaterial_;
     bool ownMaterial_ = false;
+    size_t registryIndex_ = 0; // its place in All() (kept up to date when the list closes up)
 };
 
 } // namespace Engine

@@ -24,9 +24,6 @@ namespace {
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int texWidth = 0, texHeight = 0;
     bool vsync = false;
     int refreshRate = 60;
     bool focused = true;
@@ -47,10 +44,11 @@ void UpdateScreenSize() {
     WindowState& w = W();
     if (Replay::LiveInputBlocked()) return; // the recorded screen stands
     int dw = 0, dh = 0;
-    if (w.renderer)
-        SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
-    else
-        SDL_GetWindowSize(w.window, &dw, &dh);
+#ifdef __EMSCRIPTEN__
+    SDL_GetWindowSize(w.window, &dw, &dh);
+#else
+    SDL_GetWindowSizeInPixels(w.window, &dw, &dh);
+#endif
     if (dw > 0 && dh > 0 && (dw != Screen::width() || dh != Screen::height())) Screen::SetResolution(dw, dh);
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w.window, &ww, &wh);
@@ -241,18 +239,18 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool vsync
     UpdateScreenSize();
     return true;
 #else
-    uint32_t flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w.renderer = SDL_CreateRenderer(w.window, -1, flags);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w.renderer) {
+    // The frame is drawn in software, so it is copied straight into the window's own surface:
+    // a GPU renderer would add its driver's memory (100 MB and more) only to show one picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // the system's own framebuffer, no GL under it
+    if (!SDL_GetWindowSurface(w.window)) {
         Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
         SDL_DestroyWindow(w.window);
         w.window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    SDL_RendererInfo info;
-    w.vsync = SDL_GetRendererInfo(w.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    (void)vsync; // the loop paces the frames itself
+    w.vsync = false;
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(w.window), &mode) == 0 && mode.refresh_rate > 0)
         w.refreshRate = mode.refresh_rate;
@@ -266,8 +264,6 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool vsync
 
 void SdlWindow::Close() {
     WindowState& w = W();
-    if (w.texture) SDL_DestroyTexture(w.texture);
-    if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) {
         SDL_DestroyWindow(w.window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -399,19 +395,25 @@ void SdlWindow::Present(const Framebuffer& frame) {
         w.rgba.data(), frame.width(), frame.height());
     return;
 #endif
-    if (!w.renderer || frame.width() <= 0 || frame.height() <= 0) return;
-    if (!w.texture || w.texWidth != frame.width() || w.texHeight != frame.height()) {
-        if (w.texture) SDL_DestroyTexture(w.texture);
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      frame.width(), frame.height());
-        w.texWidth = frame.width();
-        w.texHeight = frame.height();
-        if (!w.texture) return;
+    if (!w.window || frame.width() <= 0 || frame.height() <= 0) return;
+    SDL_Surface* target = SDL_GetWindowSurface(w.window); // a new one after a resize
+    if (!target) return;
+    if (target->w == frame.width() && target->h == frame.height()) {
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        SDL_ConvertPixels(frame.width(), frame.height(), SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.width() * 4,
+                          target->format->format, target->pixels, target->pitch);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    } else {
+        // Between a resize and the next frame drawn at the new size.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data()), frame.width(),
+                                                                 frame.height(), 32, frame.width() * 4,
+                                                                 SDL_PIXELFORMAT_ARGB8888);
+        if (source) {
+            SDL_BlitScaled(source, nullptr, target, nullptr);
+            SDL_FreeSurface(source);
+        }
     }
-    SDL_UpdateTexture(w.texture, nullptr, frame.data(), frame.width() * 4);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-    SDL_RenderPresent(w.renderer);
+    SDL_UpdateWindowSurface(w.window);
 }
 
 double SdlWindow::Now() {

@@ -1,5 +1,7 @@
 #include "engine/SoftwareRasterizer.h"
 
+#include "engine/WorkerThreads.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -1558,13 +1560,53 @@ struct SoftwareRasterizer::Queue {
         return false;
     }
 
-    void Draw(const Target& t) {
+    // Scratch of one drawing thread.
+    struct Lane {
+        std::vector<uint32_t> cellStart;
+        std::vector<Span> spans;
+        SoftwareRasterizer::Stats stats;
+    };
+    std::vector<Lane> lanes;
+
+    // Bands draw only their own rows, so they may go on several threads: the pixels are the
+    // same whichever thread draws a band.
+    void Draw(const Target& t, int threads) {
+        const int cells = (t.width + kCellColumns - 1) / kCellColumns;
+        // Groups of bands big enough that handing them out costs little.
+        constexpr int BandsPerTask = 4;
+        const int tasks = static_cast<int>((bands.size() + BandsPerTask - 1) / BandsPerTask);
+        threads = std::clamp(threads, 1, WorkerThreads::MaxLanes);
+        if (lanes.size() < static_cast<size_t>(threads)) lanes.resize(static_cast<size_t>(threads));
+        for (int l = 0; l < threads; ++l) {
+            lanes[static_cast<size_t>(l)].cellStart.resize(static_cast<size_t>(cells));
+            lanes[static_cast<size_t>(l)].stats = {};
+        }
+        auto task = [&](int index, int lane) {
+            Lane& own = lanes[static_cast<size_t>(lane)];
+            const Target lt{t.pixels, t.width, t.height, &own.stats};
+            const size_t b1 = std::min(bands.size(), static_cast<size_t>(index + 1) * BandsPerTask);
+            for (size_t b = static_cast<size_t>(index) * BandsPerTask; b < b1; ++b)
+                DrawBand(lt, b, own.cellStart, own.spans);
+        };
+        if (threads == 1)
+            for (int i = 0; i < tasks; ++i)
+                task(i, 0);
+        else
+            WorkerThreads::ParallelFor(tasks, threads, task);
+        for (int l = 0; l < threads; ++l) {
+            const SoftwareRasterizer::Stats& st = lanes[static_cast<size_t>(l)].stats;
+            t.stats->pixels += st.pixels;
+            t.stats->filteredPixels += st.filteredPixels;
+            t.stats->hiddenPixels += st.hiddenPixels;
+        }
+    }
+
+    void DrawBand(const Target& t, size_t b, std::vector<uint32_t>& cellStart, std::vector<Span>& spans) const {
         const int width = t.width;
         const int cells = (width + kCellColumns - 1) / kCellColumns;
-        cellStart.resize(static_cast<size_t>(cells));
-        for (size_t b = 0; b < bands.size(); ++b) {
-            std::vector<uint32_t>& list = bands[b];
-            if (list.empty()) continue;
+        const std::vector<uint32_t>& list = bands[b];
+        if (list.empty()) return;
+        {
             const int y0 = static_cast<int>(b) * kBandRows, y1 = std::min(t.height, y0 + kBandRows);
             // Each cell starts at the last draw that covers it with opaque pixels: nothing
             // before it there can show.
@@ -1616,12 +1658,12 @@ struct SoftwareRasterizer::Queue {
                 }
                 Run(t, c, ry0, ry1, spans.data(), static_cast<int>(spans.size()));
             }
-            list.clear();
         }
     }
 };
 
 namespace {
+int g_threads = 1;
 // One queue kept between frames, so a frame's draws reuse the last one's storage.
 std::unique_ptr<SoftwareRasterizer::Queue>& SpareQueue() {
     thread_local std::unique_ptr<SoftwareRasterizer::Queue> q;
@@ -1633,6 +1675,13 @@ SoftwareRasterizer::Queue& Immediate() {
     return q;
 }
 } // namespace
+
+void SoftwareRasterizer::SetThreads(int threads) {
+    g_threads = std::clamp(threads, 1, WorkerThreads::MaxLanes);
+}
+int SoftwareRasterizer::threads() {
+    return g_threads;
+}
 
 SoftwareRasterizer::SoftwareRasterizer(Framebuffer& target) : fb_(&target) {
     ResetClip();
@@ -1660,9 +1709,15 @@ void SoftwareRasterizer::BeginBatch() {
 void SoftwareRasterizer::Flush() {
     if (!queue_) return;
     std::unique_ptr<Queue> q = std::move(queue_);
-    q->Draw({fb_->data(), fb_->width(), fb_->height(), &stats});
+    q->Draw({fb_->data(), fb_->width(), fb_->height(), &stats}, g_threads);
     q->Reset();
     SpareQueue() = std::move(q);
+}
+
+void SoftwareRasterizer::DiscardBatch() {
+    if (!queue_) return;
+    queue_->Reset();
+    SpareQueue() = std::move(queue_);
 }
 
 // Runs the draw at `index` of the current storage now, or queues it band by band.

@@ -85,7 +85,12 @@ public:
     // later opaque ones cover. The pixels are the same as drawing at once; the frame must not
     // be read before Flush.
     void BeginBatch();
+    // Threads that draw a batch's bands at Flush (1: the calling thread alone). The pixels do
+    // not depend on it.
+    static void SetThreads(int threads);
+    static int threads();
     void Flush(); // draws the queue; later draws go straight to the frame again
+    void DiscardBatch(); // forgets the queue undrawn
     bool batching() const { return queue_ != nullptr; }
 
     struct Stats {

@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/Resources.h"
+#include "engine/WorkerThreads.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -173,7 +174,7 @@ private:
     void Start() {
         if (!threads_.empty()) return;
         // The main thread keeps a core; a phone has four to eight.
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = static_cast<unsigned>(WorkerThreads::UsableCores());
         const unsigned n = std::clamp(cores - 1, 1u, 3u);
         for (unsigned i = 0; i < n; ++i)
             threads_.emplace_back([this] { Loop(); });
@@ -209,6 +210,8 @@ struct Cache {
     std::list<Entry> lru; // most recent first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> index;
     std::unordered_map<uint64_t, std::shared_ptr<Job>> pending;
+    std::unordered_map<uint32_t, std::vector<uint64_t>> levels; // content -> its classes made
+    std::vector<TexturePtr> held, heldBefore;                    // drawn by this frame, by the last
     Workers workers;
     size_t bytes = 0;
     size_t budget = 192u << 20;
@@ -216,8 +219,11 @@ struct Cache {
     double budgetPixels = 0;
     double maxTexels = 2304.0 * 2304.0;
     size_t rasters = 0;
+    size_t frameBytes = 0;
     size_t blocking = 0;
     int delay = 0;
+    bool gathering = false;
+    std::vector<uint64_t> gathered;
     uint64_t frame = 0;
 };
 
@@ -287,19 +293,32 @@ Source& SourceOf(const std::filesystem::path& file) {
     return src;
 }
 
-void Evict(Cache& c) {
-    while (c.bytes > c.budget && c.lru.size() > 1) {
-        Entry& e = c.lru.back();
-        c.bytes -= e.texture->ByteSize();
-        c.index.erase(e.key);
-        c.lru.pop_back();
-    }
-}
-
 // Exact sizes and size classes live in separate key spaces.
 uint64_t Key(uint32_t content, bool level, int w, int h) {
     return (static_cast<uint64_t>(content) << 33) | (static_cast<uint64_t>(level) << 32) |
            (static_cast<uint64_t>(w & 0xFFFF) << 16) | static_cast<uint64_t>(h & 0xFFFF);
+}
+uint32_t ContentOfKey(uint64_t key) {
+    return static_cast<uint32_t>(key >> 33);
+}
+bool IsLevel(uint64_t key) {
+    return (key >> 32) & 1;
+}
+
+// Least recent first, never a picture the last two frames drew (or anyone else still holds):
+// letting those go would only rasterise them again at once.
+void Evict(Cache& c) {
+    // The budget is for what is kept besides the pictures the frames draw.
+    const size_t limit = c.budget + c.frameBytes;
+    if (c.bytes <= limit) return;
+    for (auto it = c.lru.end(); it != c.lru.begin() && c.bytes > limit;) {
+        --it;
+        if (it->texture.use_count() > 1) continue;
+        c.bytes -= it->texture->ByteSize();
+        c.index.erase(it->key);
+        if (IsLevel(it->key)) std::erase(c.levels[ContentOfKey(it->key)], it->key);
+        it = c.lru.erase(it);
+    }
 }
 
 TexturePtr Find(Cache& c, uint64_t key) {
@@ -310,6 +329,7 @@ TexturePtr Find(Cache& c, uint64_t key) {
 }
 
 void Keep(Cache& c, uint64_t key, const TexturePtr& t) {
+    if (IsLevel(key)) c.levels[ContentOfKey(key)].push_back(key);
     c.lru.push_front({key, t});
     c.index[key] = c.lru.begin();
     c.bytes += t->ByteSize();
@@ -427,12 +447,18 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
     const int w = exact ? width : std::max(width, ClassSize(cx));
     const int h = exact ? height : std::max(height, ClassSize(cy));
     if (c.delay > 0) {
-        // The nearest class of the same shape already made stands in until this one is due.
-        TexturePtr near;
-        for (int d = 1; d <= 16 && !near; ++d)
-            for (int s : {d, -d})
-                if (!near && cx + s >= 1 && cy + s >= 1) near = Find(c, Key(src.content, true, cx + s, cy + s));
-        if (near) {
+        // The nearest class already made stands in until this one is due (a larger one first).
+        uint64_t best = 0;
+        int bestDistance = 0;
+        for (uint64_t k : c.levels[src.content]) {
+            const int kx = static_cast<int>((k >> 16) & 0xFFFF), ky = static_cast<int>(k & 0xFFFF);
+            const int distance = 2 * (std::abs(kx - cx) + std::abs(ky - cy)) + (kx + ky < cx + cy ? 1 : 0);
+            if (best == 0 || distance < bestDistance) {
+                best = k;
+                bestDistance = distance;
+            }
+        }
+        if (TexturePtr near = best ? Find(c, best) : nullptr) {
             if (!c.pending.count(key)) {
                 auto job = std::make_shared<Job>();
                 job->path = src.path;
@@ -447,15 +473,43 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
             return near;
         }
     }
-    // Nothing to stand in (the first time a picture is drawn): made now.
+    // Nothing to stand in (the first time a picture is drawn): gathered for the workers, or
+    // made now.
+    if (c.gathering) {
+        if (!c.pending.count(key)) {
+            auto job = std::make_shared<Job>();
+            job->path = src.path;
+            job->native = src.size;
+            job->width = w;
+            job->height = h;
+            job->due = c.frame;
+            c.pending.emplace(key, job);
+            c.gathered.push_back(key);
+            ++c.rasters;
+            c.workers.Submit(job);
+        }
+        return nullptr;
+    }
     TexturePtr t = RasteriseNow(c, src, w, h);
     if (t) Keep(c, key, t);
     return t;
 }
 
+void SvgCache::HoldForFrame(TexturePtr texture) {
+    if (texture) C().held.push_back(std::move(texture));
+}
+
 void SvgCache::BeginFrame() {
     Cache& c = C();
     ++c.frame;
+    // What the last frame drew, each picture once.
+    std::sort(c.held.begin(), c.held.end());
+    c.held.erase(std::unique(c.held.begin(), c.held.end()), c.held.end());
+    c.frameBytes = 0;
+    for (const TexturePtr& t : c.held)
+        c.frameBytes += t->ByteSize();
+    std::swap(c.held, c.heldBefore);
+    c.held.clear();
     if (c.pending.empty()) return;
     for (auto it = c.pending.begin(); it != c.pending.end();) {
         const std::shared_ptr<Job>& job = it->second;
@@ -464,13 +518,47 @@ void SvgCache::BeginFrame() {
             continue;
         }
         if (!job->done) ++c.blocking;
-        c.workers.Finish(job);
-        if (job->result)
+            c.workers.Finish(job);
+        if (job->result) {
+            c.held.push_back(job->result); // drawn from this frame on
             Keep(c, it->first, job->result);
+        }
         else
             Debug::LogError("Picture could not be decoded: " + job->path);
         it = c.pending.erase(it);
     }
+}
+
+bool SvgCache::BeginGathering() {
+    Cache& c = C();
+    c.gathering = c.delay > 0;
+    c.gathered.clear();
+    return c.gathering;
+}
+
+void SvgCache::EndGathering() {
+    Cache& c = C();
+    c.gathering = false;
+    // In the order asked for: the ones no worker has started yet are made here meanwhile.
+    for (uint64_t key : c.gathered) {
+        auto it = c.pending.find(key);
+        if (it == c.pending.end()) continue;
+        const std::shared_ptr<Job> job = it->second;
+        c.pending.erase(it);
+        c.workers.Finish(job);
+        ++c.blocking;
+        if (job->result) {
+            c.held.push_back(job->result); // this frame draws it: not for the budget to take back
+            Keep(c, key, job->result);
+        }
+        else
+            Debug::LogError("Picture could not be decoded: " + job->path);
+    }
+    c.gathered.clear();
+}
+
+bool SvgCache::gathering() {
+    return C().gathering;
 }
 
 void SvgCache::SetLevelDelay(int frames) {
@@ -483,12 +571,15 @@ int SvgCache::levelDelay() {
 void SvgCache::SetFrameSize(int width, int height) {
     Cache& c = C();
     const double pixels = static_cast<double>(std::max(1, width)) * std::max(1, height);
-    c.maxTexels = std::max(256.0 * 256.0, pixels);
+    // A quarter of the frame (a backdrop wider and taller than the screen, or the near end of
+    // a road in perspective, is magnified beyond that): at 1080 x 1920 the arena's dozen layers
+    // then take about 30 MB instead of 85 MB.
+    c.maxTexels = std::max(512.0 * 512.0, pixels / 4);
     if (!c.budgetSet && c.budgetPixels != pixels) {
         c.budgetPixels = pixels;
-        // Three frames' worth of pictures: everything a fight scene draws at once, with room
-        // for the classes a close-up passes through.
-        c.budget = std::max<size_t>(12u << 20, static_cast<size_t>(pixels * 4 * 3));
+        // A frame's worth of pictures besides what the frames draw (never let go): room for
+        // the classes a close-up passes through and pictures drawn every few frames.
+        c.budget = std::max<size_t>(8u << 20, static_cast<size_t>(pixels * 4));
         Evict(c);
     }
 }
@@ -507,6 +598,9 @@ size_t SvgCache::budget() {
 size_t SvgCache::bytesUsed() {
     return C().bytes;
 }
+size_t SvgCache::frameBytes() {
+    return C().frameBytes;
+}
 size_t SvgCache::rasterCount() {
     return C().rasters;
 }
@@ -521,6 +615,9 @@ void SvgCache::Clear() {
     c.pending.clear();
     c.lru.clear();
     c.index.clear();
+    c.levels.clear();
+    c.held.clear();
+    c.heldBefore.clear();
     c.sources.clear();
     c.contents.clear();
     c.contentPaths.clear();

@@ -44,8 +44,18 @@ public:
     // tools) rasterises it at once. Rasters run on worker threads where the build has them.
     static void SetLevelDelay(int frames);
     static int levelDelay();
-    // Called once per drawn frame before drawing: takes in the rasters due now.
+    // Called once per drawn frame before drawing: takes in the rasters due now and lets go of
+    // what the last frame held.
     static void BeginFrame();
+    // With a level delay: from BeginGathering (true when gathering applies) to EndGathering,
+    // pictures asked for that have no class made at all are not made but queued on the
+    // workers, and come back null; EndGathering waits for them all (this thread helps).
+    static bool BeginGathering();
+    static void EndGathering();
+    static bool gathering();
+    // Keeps a picture a draw was queued with alive until the next frame begins, whatever the
+    // budget lets go meanwhile (renderers hold their pictures weakly).
+    static void HoldForFrame(TexturePtr texture);
 
     // The frame the pictures are drawn into: no picture is rasterised with more texels than
     // it has pixels (a backdrop scaled up to cover is magnified instead), and the cache budget
@@ -56,6 +66,7 @@ public:
     static void SetBudget(size_t bytes);
     static size_t budget();
     static size_t bytesUsed();
+    static size_t frameBytes();      // pictures the last frame drew (rasters and fixed ones)
     static size_t rasterCount();     // rasterisations so far (tests, benchmarks)
     static size_t blockingRasters(); // of those, made while a frame waited (on its thread or a worker's)
     static void Clear();

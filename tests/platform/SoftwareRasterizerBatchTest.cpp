@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -117,6 +118,27 @@ TEST(SoftwareRasterizerBatchTest, QueuedFrameMatchesDrawingAtOnce) {
             for (int x = 0; x < once.width(); ++x)
                 differing += once.Pixel(x, y) != queued.Pixel(x, y);
         EXPECT_EQ(differing, 0) << "seed " << seed;
+    }
+}
+
+// The bands of a batch drawn on several threads: the same frame to the bit, the same counts.
+TEST(SoftwareRasterizerBatchTest, BandsDrawnOnSeveralThreadsGiveTheSameFrame) {
+    for (uint32_t seed : {5u, 6u}) {
+        Framebuffer one(301, 517), many(301, 517);
+        SoftwareRasterizer::SetThreads(1);
+        SoftwareRasterizer a(one);
+        a.BeginBatch();
+        DrawScene(a, seed);
+        a.Flush();
+        SoftwareRasterizer::SetThreads(4);
+        SoftwareRasterizer b(many);
+        b.BeginBatch();
+        DrawScene(b, seed);
+        b.Flush();
+        SoftwareRasterizer::SetThreads(1);
+        EXPECT_EQ(a.stats.pixels, b.stats.pixels);
+        EXPECT_EQ(a.stats.hiddenPixels, b.stats.hiddenPixels);
+        EXPECT_EQ(0, std::memcmp(one.data(), many.data(), sizeof(uint32_t) * 301 * 517)) << "seed " << seed;
     }
 }
 

@@ -62,6 +62,23 @@ TEST_F(SvgCacheTest, StaysWithinItsBudget) {
     EXPECT_EQ(SvgCache::rasterCount(), count);
 }
 
+// The budget never lets go of what the last two frames drew: that would only rasterise it again.
+TEST_F(SvgCacheTest, TheBudgetKeepsWhatTheLastFramesDrew) {
+    SvgCache::SetBudget(1);
+    SvgCache::BeginFrame();
+    std::weak_ptr<const Texture> drawn = SvgCache::Level(square, 64, 64, true);
+    SvgCache::HoldForFrame(drawn.lock());
+    SvgCache::BeginFrame();
+    SvgCache::Get(square, 30, 30); // over the budget
+    const size_t rasters = SvgCache::rasterCount();
+    EXPECT_EQ(SvgCache::Level(square, 64, 64, true), drawn.lock());
+    EXPECT_EQ(SvgCache::rasterCount(), rasters);
+    SvgCache::BeginFrame();
+    SvgCache::BeginFrame(); // two frames without it
+    SvgCache::Get(square, 31, 31);
+    EXPECT_TRUE(drawn.expired()) << "let go once no frame holds it";
+}
+
 TEST_F(SvgCacheTest, MissingPicturesAreReportedOnce) {
     LogCapture log;
     EXPECT_FALSE(Sprite::Load("test/no-such-picture.svg"));
@@ -127,6 +144,29 @@ TEST_F(SvgCacheTest, ANewClassStandsInForItsFramesThenArrives) {
     EXPECT_LE(SvgCache::blockingRasters(), blocking + 1);
 }
 
+// Pictures a frame draws for the first time are gathered by a pass before it and rasterised
+// together (on the workers, this thread helping); the frame proper then finds them all.
+TEST_F(SvgCacheTest, FirstTimePicturesAreGatheredThenAllThere) {
+    SvgCache::SetLevelDelay(3);
+    SvgCache::BeginFrame();
+    const size_t rasters = SvgCache::rasterCount();
+    ASSERT_TRUE(SvgCache::BeginGathering());
+    EXPECT_FALSE(SvgCache::Level(square, 40, 40, true)) << "queued, not made";
+    EXPECT_FALSE(SvgCache::Level(square, 90, 60, true));
+    EXPECT_FALSE(SvgCache::Level(square, 40, 40, true)) << "asked twice, queued once";
+    SvgCache::EndGathering();
+    EXPECT_FALSE(SvgCache::gathering());
+    TexturePtr a = SvgCache::Level(square, 40, 40, true), b = SvgCache::Level(square, 90, 60, true);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->width(), 40);
+    EXPECT_EQ(b->width(), 90);
+    EXPECT_EQ(b->height(), 60);
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 2);
+    SvgCache::SetLevelDelay(0);
+    EXPECT_FALSE(SvgCache::BeginGathering()) << "without a delay every picture is made when asked";
+}
+
 TEST_F(SvgCacheTest, FilesWithTheSameContentShareTheirRasters) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sb-svg-share";
     std::filesystem::create_directories(dir);
@@ -140,13 +180,20 @@ TEST_F(SvgCacheTest, FilesWithTheSameContentShareTheirRasters) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(SvgCacheTest, NoPictureGetsMoreTexelsThanTheFrameHasPixels) {
+// A picture drawn larger than the screen is magnified rather than rasterised past a quarter of
+// the frame's pixels (with a floor for small frames).
+TEST_F(SvgCacheTest, NoPictureGetsMoreThanAQuarterOfTheFramesPixels) {
+    SvgCache::SetFrameSize(1080, 1920);
+    EXPECT_EQ(SvgCache::maxTexels(), 1080.0 * 1920 / 4);
     SvgCache::SetFrameSize(300, 400);
+    EXPECT_EQ(SvgCache::maxTexels(), 512.0 * 512);
+    SvgCache::SetFrameSize(1080, 1920);
     SpritePtr s = Sprite::Load("test/square.svg");
     ASSERT_TRUE(s);
-    TexturePtr t = s->TextureFor(2000, 1000, true);
+    TexturePtr t = s->TextureFor(4000, 2000, true);
     ASSERT_TRUE(t);
-    EXPECT_LE(t->width() * t->height(), 300 * 400);
+    EXPECT_LE(t->width() * t->height(), 1080 * 1920 / 4 + 1024);
+    EXPECT_GT(t->width() * t->height(), 1080 * 1920 / 4 * 0.95) << "as much as allowed";
     EXPECT_NEAR(static_cast<double>(t->width()) / t->height(), 2.0, 0.05) << "the shape is kept";
 }
 
