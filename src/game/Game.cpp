@@ -27,32 +27,33 @@ namespace Belmaro {
 
 using SystemLog::Log;
 
-bool Game::DataSaveRequested = false;
-bool Game::TimeSaveRequested = false;
-int Game::Coins = 0;
-int Game::TimeoutCoins = 0;
-int Game::CurrentLevel = 0;
-int Game::CurrentEnemy = 0;
-int Game::LevelHealth = 1;
-int Game::LevelDamage = 1;
-int Game::LevelCritical = 1;
-int Game::RetriesPerLevelLeft = 0;
-int Game::AdaptiveFailureCount = 0;
-bool Game::AdUpgradeReady = true;
-bool Game::TimeoutCoinsReady = true;
-bool Game::UpgradeAffordable = false;
-bool Game::RateUsClicked = false;
-int Game::CurrentFighterId = 0;
-int Game::CurrentFighterVisual = 0;
-int Game::CurrentlyUnlockedFighterId = 1;
-float Game::FighterUnlockProgress = 0.0f;
-float Game::OutfitProgress = 0.0f;
-int Game::NextToUnlockOutfitId = 1;
-int Game::NextToUnlockOutfitFighterId = 0;
-std::vector<FighterInfo> Game::Fighters;
-int Game::CollectedVaultKeys = 0;
-int Game::NextEnemyWithVaultKey = 0;
-Engine::DateTime Game::LastTimeActive{};
+GameState Game::State;
+bool& Game::DataSaveRequested = Game::State.DataSaveRequested;
+bool& Game::TimeSaveRequested = Game::State.TimeSaveRequested;
+int& Game::Coins = Game::State.Coins;
+int& Game::TimeoutCoins = Game::State.TimeoutCoins;
+int& Game::CurrentLevel = Game::State.CurrentLevel;
+int& Game::CurrentEnemy = Game::State.CurrentEnemy;
+int& Game::LevelHealth = Game::State.LevelHealth;
+int& Game::LevelDamage = Game::State.LevelDamage;
+int& Game::LevelCritical = Game::State.LevelCritical;
+int& Game::RetriesPerLevelLeft = Game::State.RetriesPerLevelLeft;
+int& Game::AdaptiveFailureCount = Game::State.AdaptiveFailureCount;
+bool& Game::AdUpgradeReady = Game::State.AdUpgradeReady;
+bool& Game::TimeoutCoinsReady = Game::State.TimeoutCoinsReady;
+bool& Game::UpgradeAffordable = Game::State.UpgradeAffordable;
+bool& Game::RateUsClicked = Game::State.RateUsClicked;
+int& Game::CurrentFighterId = Game::State.CurrentFighterId;
+int& Game::CurrentFighterVisual = Game::State.CurrentFighterVisual;
+int& Game::CurrentlyUnlockedFighterId = Game::State.CurrentlyUnlockedFighterId;
+float& Game::FighterUnlockProgress = Game::State.FighterUnlockProgress;
+float& Game::OutfitProgress = Game::State.OutfitProgress;
+int& Game::NextToUnlockOutfitId = Game::State.NextToUnlockOutfitId;
+int& Game::NextToUnlockOutfitFighterId = Game::State.NextToUnlockOutfitFighterId;
+std::vector<FighterInfo>& Game::Fighters = Game::State.Fighters;
+int& Game::CollectedVaultKeys = Game::State.CollectedVaultKeys;
+int& Game::NextEnemyWithVaultKey = Game::State.NextEnemyWithVaultKey;
+Engine::DateTime& Game::LastTimeActive = Game::State.LastTimeActive;
 Engine::Event<int, int> Game::OnCoinChange;
 
 namespace {
@@ -542,32 +543,7 @@ void Game::CheatTime() {
 
 void Game::ResetForTests() {
     Unkept().clear();
-    DataSaveRequested = false;
-    TimeSaveRequested = false;
-    Coins = 0;
-    TimeoutCoins = 0;
-    CurrentLevel = 0;
-    CurrentEnemy = 0;
-    LevelHealth = 1;
-    LevelDamage = 1;
-    LevelCritical = 1;
-    RetriesPerLevelLeft = 0;
-    AdaptiveFailureCount = 0;
-    AdUpgradeReady = true;
-    TimeoutCoinsReady = true;
-    UpgradeAffordable = false;
-    RateUsClicked = false;
-    CurrentFighterId = 0;
-    CurrentFighterVisual = 0;
-    CurrentlyUnlockedFighterId = 1;
-    FighterUnlockProgress = 0.0f;
-    OutfitProgress = 0.0f;
-    NextToUnlockOutfitId = 1;
-    NextToUnlockOutfitFighterId = 0;
-    Fighters.clear();
-    CollectedVaultKeys = 0;
-    NextEnemyWithVaultKey = 0;
-    LastTimeActive = {};
+    State = GameState{};
     OnCoinChange.Clear();
 }
 

@@ -16,39 +16,75 @@ namespace Belmaro {
 struct GameSaveData;
 struct GameSaveTimeData;
 
+// The player's progress and the run in hand with their start values, in one record: a reset is
+// one assignment, so a field added here can never be missed by it. Game names each field.
+struct GameState {
+    // Pending saves, performed by the main scene at its next frame.
+    bool DataSaveRequested = false;
+    bool TimeSaveRequested = false;
+
+    int Coins = 0;        // never below 0
+    int TimeoutCoins = 0; // offline coins not yet claimed
+    int CurrentLevel = 0; // counted from 0
+    int CurrentEnemy = 0; // within the level
+    int LevelHealth = 1;  // upgrade levels, at least 1
+    int LevelDamage = 1;
+    int LevelCritical = 1; // the offline coin generator
+    int RetriesPerLevelLeft = 0;
+    int AdaptiveFailureCount = 0; // 0 .. MaximumAdaptiveLevel
+    bool AdUpgradeReady = true;
+    bool TimeoutCoinsReady = true;
+    bool UpgradeAffordable = false;
+    bool RateUsClicked = false;
+    int CurrentFighterId = 0;
+    int CurrentFighterVisual = 0;
+    int CurrentlyUnlockedFighterId = 1;
+    float FighterUnlockProgress = 0.0f; // shards toward the next locked fighter
+    float OutfitProgress = 0.0f;        // 0 .. 1
+    int NextToUnlockOutfitId = 1;
+    int NextToUnlockOutfitFighterId = 0;
+    std::vector<FighterInfo> Fighters{}; // one per database fighter, in database order
+    int CollectedVaultKeys = 0;
+    int NextEnemyWithVaultKey = 0;       // enemies until the next one carrying a key
+    Engine::DateTime LastTimeActive{}; // local time; the smallest date until restored
+};
+
 class Game {
 public:
+    static GameState State;
+
     static constexpr std::string_view SaveFileName = "app.dat";
     static constexpr std::string_view SaveTimeFileName = "app.time";
 
+    // The fields of State, by their names.
     // Pending saves, performed by the main scene at its next frame.
-    static bool DataSaveRequested;
-    static bool TimeSaveRequested;
+    static bool& DataSaveRequested;
+    static bool& TimeSaveRequested;
 
-    static int Coins;        // never below 0
-    static int TimeoutCoins; // offline coins not yet claimed
-    static int CurrentLevel; // counted from 0
-    static int CurrentEnemy; // within the level
-    static int LevelHealth;  // upgrade levels, at least 1
-    static int LevelDamage;
-    static int LevelCritical; // the offline coin generator
-    static int RetriesPerLevelLeft;
-    static int AdaptiveFailureCount; // 0 .. MaximumAdaptiveLevel
-    static bool AdUpgradeReady;
-    static bool TimeoutCoinsReady;
-    static bool UpgradeAffordable;
-    static bool RateUsClicked;
-    static int CurrentFighterId;
-    static int CurrentFighterVisual;
-    static int CurrentlyUnlockedFighterId;
-    static float FighterUnlockProgress; // shards toward the next locked fighter
-    static float OutfitProgress;        // 0 .. 1
-    static int NextToUnlockOutfitId;
-    static int NextToUnlockOutfitFighterId;
-    static std::vector<FighterInfo> Fighters; // one per database fighter, in database order
-    static int CollectedVaultKeys;
-    static int NextEnemyWithVaultKey;       // enemies until the next one carrying a key
-    static Engine::DateTime LastTimeActive; // local time; the smallest date until restored
+    static int& Coins;        // never below 0
+    static int& TimeoutCoins; // offline coins not yet claimed
+    static int& CurrentLevel; // counted from 0
+    static int& CurrentEnemy; // within the level
+    static int& LevelHealth;  // upgrade levels, at least 1
+    static int& LevelDamage;
+    static int& LevelCritical; // the offline coin generator
+    static int& RetriesPerLevelLeft;
+    static int& AdaptiveFailureCount; // 0 .. MaximumAdaptiveLevel
+    static bool& AdUpgradeReady;
+    static bool& TimeoutCoinsReady;
+    static bool& UpgradeAffordable;
+    static bool& RateUsClicked;
+    static int& CurrentFighterId;
+    static int& CurrentFighterVisual;
+    static int& CurrentlyUnlockedFighterId;
+    static float& FighterUnlockProgress; // shards toward the next locked fighter
+    static float& OutfitProgress;        // 0 .. 1
+    static int& NextToUnlockOutfitId;
+    static int& NextToUnlockOutfitFighterId;
+    static std::vector<FighterInfo>& Fighters; // one per database fighter, in database order
+    static int& CollectedVaultKeys;
+    static int& NextEnemyWithVaultKey;       // enemies until the next one carrying a key
+    static Engine::DateTime& LastTimeActive; // local time; the smallest date until restored
 
     // (value as passed to SetCoins, old count)
     static Engine::Event<int, int> OnCoinChange;
