@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ AudioClipPtr Clip(const std::string& name, float seconds = 1) {
 class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
+        FreshEngine(1);
         AudioDevice::OpenNull();
         Scenes::CreateScene("s");
         manager = GameObject::Create("Audio")->AddComponent<AudioManager>();

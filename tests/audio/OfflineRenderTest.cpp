@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "sound/SoundBank.h"
 #include "tween/Tweens.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,7 @@ namespace {
 class OfflineRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Tweening::Tweens::Clear();
+        FreshEngine(1);
         AudioDevice::OpenNull();
         AudioMixer::Reset();
         Scenes::CreateScene("render");

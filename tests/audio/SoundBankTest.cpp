@@ -17,6 +17,7 @@
 #include "engine/World.h"
 #include "sound/SoundBank.h"
 #include "tween/Tweens.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,7 @@ void Advance(float seconds) {
 class SoundBankTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Tweening::Tweens::Clear();
+        FreshEngine(1);
         AudioDevice::OpenNull();
         AudioMixer::Reset();
         Scenes::CreateScene("s");

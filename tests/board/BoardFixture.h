@@ -33,7 +33,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
-#include "platform/FreshEngine.h"
+#include "game/FreshGame.h"
 #include "scenery/EnvironmentItems.h"
 #include "tween/Tweens.h"
 
@@ -76,11 +76,8 @@ inline GameDatabase TestDatabase() {
 class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshEngine(1234);
-        Game::ResetForTests();
-        Balance::Config = OrvexGameConfig{};
+        FreshGame(1234);
         GameDatabase::SetGlobal(TestDatabase());
-        BoardSounds::Clear();
         MainManager::Inst.Reset();
         Character::PlayerCharacter.Reset();
         Character::FinisherStrength = 0;

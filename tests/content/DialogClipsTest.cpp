@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "framework/ui/Dialog.h"
 #include "tween/Tweens.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,7 @@ TEST(DialogClipsTest, ShowPopsInWhileFadingAndCloseIsShowBackwards) {
 class DialogClipsOnADialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Tweening::Tweens::Clear();
+        FreshEngine(1);
         Keel::UI::Dialog::ActiveDialogs().clear();
         Scenes::CreateScene("clips");
     }

@@ -20,6 +20,7 @@
 #include "sdk/Ads.h"
 #include "sdk/Sdk.h"
 #include "tween/Tweens.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,7 @@ namespace {
 class ShowcaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Screen::Reset();
-        Input::Reset();
-        Tweening::Tweens::Clear();
+        FreshEngine(1);
         OrvexSdk::Sdk::ResetForTests();
         Keel::UI::Dialog::ActiveDialogs().clear();
         RenderProbe::UseProjectContent();

@@ -19,7 +19,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameSaveData.h"
-#include "platform/FreshEngine.h"
+#include "game/FreshGame.h"
 #include "platform/NrbfVectors.h"
 #include "platform/TempFolder.h"
 #include "serialization/AtomicFile.h"
@@ -67,11 +67,9 @@ void Defaults(OrvexGameConfig&) {}
 class ExtremeSavesFightTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        FreshEngine(1);
+        FreshGame(1);
         Engine::Screen::SetResolution(540, 960);
         Engine::Application::SetPersistentDataPath(saves.path());
-        Game::ResetForTests();
-        App::ResetForTests();
         Engine::GraphicsOptions graphics;
         graphics.backend = Engine::GraphicsBackend::Null;
         Engine::Graphics::Init(graphics);

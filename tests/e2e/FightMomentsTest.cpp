@@ -23,7 +23,7 @@
 #include "flow/MainManager.h"
 #include "game/App.h"
 #include "game/Game.h"
-#include "platform/FreshEngine.h"
+#include "game/FreshGame.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 
@@ -42,11 +42,9 @@ using namespace Belmaro;
 class FightMomentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshEngine(1);
+        FreshGame(1);
         Engine::Screen::SetResolution(540, 960);
         Engine::Application::SetPersistentDataPath(saves.path());
-        Game::ResetForTests();
-        App::ResetForTests();
         Engine::GraphicsOptions graphics;
         graphics.backend = Engine::GraphicsBackend::Null;
         Engine::Graphics::Init(graphics);

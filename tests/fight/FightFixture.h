@@ -31,7 +31,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
-#include "platform/FreshEngine.h"
+#include "game/FreshGame.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 
@@ -165,12 +165,9 @@ inline std::shared_ptr<Engine::AnimatorController> BareController() {
 class FightTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshEngine(77);
+        FreshGame(77);
         Engine::Application::SetPersistentDataPath(folder.path());
-        Game::ResetForTests();
-        Balance::Config = OrvexGameConfig{};
         GameDatabase::SetGlobal(TestDatabase());
-        FightSounds::Clear();
         MainManager::Inst.Reset();
         Character::PlayerCharacter.Reset();
         Character::FinisherStrength = 0;

@@ -26,7 +26,7 @@
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "haptics/HapticsKit.h"
-#include "platform/FreshEngine.h"
+#include "game/FreshGame.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 
@@ -72,10 +72,8 @@ inline GameDatabase TestDatabase() {
 class HudTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshEngine(4321);
+        FreshGame(4321);
         Engine::Application::SetPersistentDataPath(folder.path());
-        Game::ResetForTests();
-        Balance::Config = OrvexGameConfig{};
         GameDatabase::SetGlobal(TestDatabase());
         MainManager::Inst.Reset();
         Haptics::Enabled = true;

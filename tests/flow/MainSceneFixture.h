@@ -29,7 +29,7 @@
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "main/MainScene.h"
-#include "platform/FreshEngine.h"
+#include "game/FreshGame.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 
@@ -89,14 +89,8 @@ using ScriptedAI = ScriptedPlayer<PlayerAI>;
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshEngine(1234);
+        FreshGame(1234);
         Engine::Application::SetPersistentDataPath(folder.path());
-        Game::ResetForTests();
-        App::ResetForTests();
-        Balance::Config = OrvexGameConfig{};
-        GameDatabase::Release();
-        FlowSounds::Clear();
-        BoardSounds::Clear();
         MainManager::Inst.Reset();
         Character::PlayerCharacter.Reset();
         Character::FinisherStrength = 0;

@@ -12,6 +12,7 @@
 #include "engine/UIGraphic.h"
 #include "engine/World.h"
 #include "framework/NonUIObject.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ public:
 class NonUIObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Screen::Reset();
-        Input::Reset();
+        FreshEngine(1);
         Scenes::CreateScene("s");
         auto* camGo = GameObject::Create("cam");
         camGo->transform()->SetPosition({0, 0, -10});

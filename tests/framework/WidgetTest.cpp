@@ -21,6 +21,7 @@
 #include "audio/HapticEffect.h"
 #include "haptics/HapticsKit.h"
 #include "tween/Tweens.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,7 @@ protected:
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Tweening::Tweens::Clear();
+        FreshEngine(1);
         g_log.clear();
         Scenes::CreateScene("ui");
         Dialog::ActiveDialogs().clear();

@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "sdk/Ads.h"
 #include "sdk/Sdk.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ namespace {
 class AdPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Screen::Reset();
-        Input::Reset();
+        FreshEngine(1);
         Sdk::ResetForTests();
         {
             LogCapture quiet; // no configuration document here

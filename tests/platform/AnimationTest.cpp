@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ ClipPtr MoveClip(const std::string& name, float length, WrapMode wrap) {
 class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
+        FreshEngine(1);
         g_events.clear();
         Scenes::CreateScene("s");
     }

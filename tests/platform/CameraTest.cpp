@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tol, const char* what) {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Screen::Reset();
-        Input::Reset();
+        FreshEngine(1);
         Scenes::CreateScene("s");
     }
     void TearDown() override {

@@ -15,6 +15,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -49,9 +50,7 @@ public:
 class GraphicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Input::Reset();
+        FreshEngine(1);
         Screen::SetResolution(64, 48);
         Scenes::CreateScene("s");
         g_focus.clear();

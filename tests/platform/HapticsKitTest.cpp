@@ -4,6 +4,7 @@
 #include "engine/Loop.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ namespace {
 class HapticsKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
+        FreshEngine(1);
         ClearDevice();
         ClearRecord();
     }

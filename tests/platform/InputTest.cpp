@@ -4,6 +4,7 @@
 #include "engine/Loop.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ namespace {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Input::Reset();
+        FreshEngine(1);
     }
     void TearDown() override { Input::Reset(); }
     static void Frame() { Loop::Step(1 / 60.f); }

@@ -15,6 +15,7 @@
 #include "engine/SphereCollider.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,7 @@ using Log = std::vector<std::string>;
 class PickingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Screen::Reset();
-        Input::Reset();
+        FreshEngine(1);
         Scenes::CreateScene("s");
         // Orthographic, 10 units tall on a 1920-pixel screen: 192 pixels a unit, the origin
         // at the screen centre.

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "platform/TempFolder.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
+        FreshEngine(1);
         Application::SetPersistentDataPath(dir.path());
         PlayerPrefs::Reload();
     }

@@ -18,6 +18,7 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ namespace {
 class RenderUITest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
+        FreshEngine(1);
         Screen::SetResolution(540, 960);
         UseProjectContent();
         Scenes::CreateScene("s");

@@ -18,6 +18,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,7 @@ namespace {
 class RenderWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
+        FreshEngine(1);
         Screen::SetResolution(100, 100);
         UseProjectContent();
         SortingLayer::Reset();

@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/UIGraphic.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ protected:
     static constexpr float kViewTop = 1260, kHidden = 1800 - 600;
 
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Screen::Reset();
-        Input::Reset();
+        FreshEngine(1);
         Scenes::CreateScene("scroll");
         auto* canvas = GameObject::CreateWith<RectTransform>("canvas");
         canvas->AddComponent<Canvas>();

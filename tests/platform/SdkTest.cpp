@@ -12,6 +12,7 @@
 #include "sdk/Ads.h"
 #include "sdk/Analytics.h"
 #include "sdk/RemoteConfig.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,8 +28,7 @@ namespace {
 class SdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
+        FreshEngine(1);
         Engine::Application::ResetForTests();
         Engine::Application::SetPersistentDataPath(dir / "save");
         Engine::PlayerPrefs::Reload();

@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ namespace {
 class TweenTransformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Time::Reset();
-        Tweens::Clear();
+        FreshEngine(1);
         Tweens::Init();
         Engine::Scenes::CreateScene("tweens");
     }

@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/UIGraphic.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,7 @@ public:
 class UIEventTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
-        Screen::Reset();
-        Input::Reset();
+        FreshEngine(1);
         Scenes::CreateScene("s");
         g_log.clear();
     }

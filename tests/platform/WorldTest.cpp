@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -56,8 +57,7 @@ int CountOf(const std::string& s) {
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        Time::Reset();
+        FreshEngine(1);
         g_calls.clear();
     }
     void TearDown() override { World::Reset(); }

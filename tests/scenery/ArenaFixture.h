@@ -14,7 +14,7 @@
 #include "flow/MainManager.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
-#include "platform/FreshEngine.h"
+#include "game/FreshGame.h"
 #include "scenery/Clouds.h"
 #include "scenery/Environment.h"
 #include "scenery/PropsAnimation.h"
@@ -36,8 +36,7 @@ using Engine::Vector3;
 class ArenaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FreshEngine(99);
-        Game::ResetForTests();
+        FreshGame(99);
         MainManager::Inst.Reset();
         Environment::Global.Reset();
         capture = std::make_unique<Engine::LogCapture>();
