@@ -19,8 +19,10 @@
 #include "main/BoardFloor.h"
 #include "main/ResultDialogs.h"
 #include "main/ScreenAutoplay.h"
-#include "screens/DialogIntro.h"
 #include "ui/DialogKit.h"
+#include "ui/SettingsDialog.h"
+#include "ui/StartScreen.h"
+#include "ui/UiKit.h"
 #include "vault/VaultRoom.h"
 
 #include <string>
@@ -90,37 +92,15 @@ void BuildLevelBarSlot(Engine::Transform* hud, MainManager* manager) {
     RectTransform* slot = DialogKit::Rect(hud, "LevelBarSlot", {0, LevelBarSlotHeight / 2}, {1080, LevelBarSlotHeight},
                                           {0.5f, 0});
     slot->gameObject()->AddComponent<Engine::RectMask2D>();
-    // The group's anchored y counts from a point below the slot, so that its resting value puts
-    // it in the middle of the slot.
+    // The bar's anchored y counts from a point below the slot, so that its resting value puts
+    // it where it rests.
     RectTransform* origin = DialogKit::Rect(slot, "LevelBarOrigin",
-                                            {0, LevelBarSlotHeight / 2 - MainManager::LevelBarInY}, {1080, 0});
-    RectTransform* group = DialogKit::Rect(origin, "LevelWidgetsGroup", {0, MainManager::LevelBarOutY}, {1000, 120});
-    auto* widget = group->gameObject()->AddComponent<Keel::UI::Widget>();
-    manager->LevelWidgetsGroup.Reset(widget);
-    manager->LevelWidgetsGroupTransform.Reset(group);
-}
-
-// The start screen until its full layout is in: the combat power and the play button.
-void BuildPlainStartScreen(Engine::Transform* canvas, MainManager* manager) {
-    DialogKit::DialogFrame f = DialogKit::BuildDialogFrame("DialogIntro", {700, 300}, {0, -560}, 0.0f);
-    f.root->SetParent(canvas, false);
-    auto* intro = f.root->gameObject()->AddComponent<DialogIntro>();
-    DialogKit::UseFrameClips(intro, f);
-    DialogKit::TextLook look;
-    look.size = 46;
-    intro->CombatPowerText.Reset(
-        DialogKit::Caption(f.panel, "CombatPower", "", {0, 90}, {600, 70}, look));
-    Engine::Text* label = nullptr;
-    auto* play = DialogKit::PillButton(f.panel, "ButtonPlay", {0, -40}, {520, 170}, DialogKit::ButtonColor::Green,
-                                       &label);
-    label->text = "PLAY";
-    label->fontSize = 86;
-    intro->ButtonPlay.Reset(static_cast<RectTransform*>(play->transform()));
-    Engine::Ref<DialogIntro> self(intro);
-    play->ClickEvent.Subscribe(intro, [self](bool) {
-        if (self) self->Close();
-    });
-    manager->DialogIntro.Reset(intro);
+                                            {0, LevelBarRestY - LevelBarSlotHeight / 2 - MainManager::LevelBarInY},
+                                            {1080, 0});
+    UIContent::BuildLevelBar(origin, manager);
+    RectTransform* group = manager->LevelWidgetsGroupTransform.get();
+    group->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    group->SetAnchoredPosition({0, MainManager::LevelBarOutY});
 }
 
 } // namespace
@@ -220,14 +200,15 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     manager->CurrencyVFX.Reset(coins);
 
     BuildLevelBarSlot(ui, manager);
-
-    // The dialogs over the HUD, under the screen cover.
+    // The start screen, settings and rate-us over the HUD; the result dialogs over them.
+    Engine::Transform* screens = UIContent::BuildScreensCanvas("Screens")->transform();
+    if (options.startScreen) UIContent::BuildStartScreen(screens, manager);
+    UIContent::BuildSettingsScreens(screens, manager);
     Engine::Canvas* dialogs = ArenaContent::BuildHudCanvas("Dialogs", DialogsSortingOrder);
     auto place = [dialogs](Keel::UI::Dialog* dialog) {
         dialog->transform()->SetParent(dialogs->transform(), false);
         return dialog;
     };
-    if (options.startScreen) BuildPlainStartScreen(dialogs->transform(), manager);
     manager->DialogGameWon.Reset(place(BuildDialogGameWon()));
     manager->DialogGameLost.Reset(place(BuildDialogGameLost()));
     manager->DialogOfflineCoins.Reset(place(BuildDialogOfflineCoins()));

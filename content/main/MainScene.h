@@ -26,6 +26,7 @@ inline constexpr float EnemyPauseAfterFightWon = 2.0f;
 
 // The level bar's slot along the bottom edge, under the board.
 inline constexpr float LevelBarSlotHeight = 150.0f;
+inline constexpr float LevelBarRestY = 64.0f; // the bar's centre above the bottom edge, at rest
 // Canvases: the HUD (10), the dialogs, the screen cover (100).
 inline constexpr int DialogsSortingOrder = 50;
 

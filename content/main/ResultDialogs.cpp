@@ -82,7 +82,7 @@ Engine::Text* StatRow(RectTransform* box, const std::string& name, float y, cons
 } // namespace
 
 DialogGameWon* BuildDialogGameWon() {
-    DialogFrame f = BuildDialogFrame("DialogGameWon", {880, 1240}, {0, 40});
+    DialogFrame f = BuildDialogFrame("DialogGameWon", {880, 1340}, {0, -10});
     auto* dialog = f.root->gameObject()->AddComponent<DialogGameWon>();
     UseFrameClips(dialog, f);
     RectTransform* p = f.panel;
@@ -92,14 +92,14 @@ DialogGameWon* BuildDialogGameWon() {
     dialog->TextLevel.Reset(Caption(p, "TextLevel", "", {90, 452}, {200, 90}, Look(80, Gold, 5, 6)));
     Picture(Rect(p, "Trophy", {0, 250}, {330, 330}), "ui/menu/trophy.svg");
 
-    RectTransform* stats = Rect(p, "Stats", {0, 10}, {760, 200});
+    RectTransform* stats = Rect(p, "Stats", {0, -10}, {760, 200});
     Picture(stats, "ui/menu/box_light.svg", 40);
     dialog->TextEnemiesDefeated.Reset(StatRow(stats, "ENEMIES DEFEATED", 46, "ui/menu/icon_fist.svg",
                                               "TextEnemiesDefeated"));
     dialog->TextStageBonus.Reset(StatRow(stats, "STAGE BONUS", -46, "ui/coin.svg", "TextStageBonus"));
 
     // The outfit bar: the next outfit's picture and a bar that fills with the level's gain.
-    RectTransform* outfit = Rect(p, "Outfit", {0, -175}, {760, 130});
+    RectTransform* outfit = Rect(p, "Outfit", {0, -205}, {760, 130});
     Picture(outfit, "ui/menu/box_dark.svg", 40);
     RectTransform* picture = Rect(outfit, "NextOutfitToUnlock", {-310, 0}, {110, 110});
     dialog->NextOutfitToUnlock.Reset(Picture(picture, "ui/coin.svg"));
@@ -125,7 +125,7 @@ DialogGameWon* BuildDialogGameWon() {
     dialog->OutfitProgress.Reset(bar);
 
     // The bonus: the multiplied award by watching an ad.
-    auto* bonus = AdButton<ButtonAdLevelComplete>(p, "ButtonBonus", {0, -375}, {600, 170});
+    auto* bonus = AdButton<ButtonAdLevelComplete>(p, "ButtonBonus", {0, -440}, {600, 170});
     dialog->TextAwardButtonMultiplier.Reset(
         Caption(bonus->transform(), "Multiplier", "", {0, 38}, {400, 50}, Look(36, Cream, 3, 3)));
     Picture(Rect(bonus->transform(), "Coin", {-120, -22}, {70, 70}), "ui/coin.svg");
@@ -138,7 +138,7 @@ DialogGameWon* BuildDialogGameWon() {
     });
 
     Engine::Text* noThanks = nullptr;
-    auto* decline = TextButton(f.root, "NoThanks", "NO THANKS", {0, -700}, {420, 90}, &noThanks);
+    auto* decline = TextButton(p, "NoThanks", "NO THANKS", {0, -590}, {420, 90}, &noThanks);
     dialog->NoThanksText.Reset(noThanks);
     decline->ClickEvent.Subscribe(dialog, [self](bool) {
         // The late decline takes no press before it shows.
@@ -148,7 +148,7 @@ DialogGameWon* BuildDialogGameWon() {
 }
 
 DialogGameLost* BuildDialogGameLost() {
-    DialogFrame f = BuildDialogFrame("DialogGameLost", {880, 1040}, {0, 60});
+    DialogFrame f = BuildDialogFrame("DialogGameLost", {880, 1140}, {0, 10});
     auto* dialog = f.root->gameObject()->AddComponent<DialogGameLost>();
     UseFrameClips(dialog, f);
     RectTransform* p = f.panel;
@@ -169,13 +169,11 @@ DialogGameLost* BuildDialogGameLost() {
     dialog->RetryControls.Reset(retry->gameObject());
 
     Engine::Text* noThanks = nullptr;
-    auto* giveUp = TextButton(f.root, "GiveUp", "GIVE UP", {0, -600}, {420, 90}, &noThanks);
+    auto* giveUp = TextButton(retry, "GiveUp", "GIVE UP", {0, -200}, {420, 90}, &noThanks);
     dialog->NoThanksText.Reset(noThanks);
     giveUp->ClickEvent.Subscribe(dialog, [self](bool) {
         if (self && self->NoThanksText && self->NoThanksText->color.a > 0.5f) self->Close(1);
     });
-    // The give-up control belongs to the retry offer: hidden with it.
-    giveUp->transform()->SetParent(retry, true);
 
     RectTransform* fail = Rect(p, "FailControls", {0, -250}, {760, 400});
     Caption(fail, "NoRetries", "No revives left for this level.\nTrain up and try again!", {0, 110},
@@ -220,7 +218,7 @@ DialogOfflineCoins* BuildDialogOfflineCoins() {
         if (self && self->Interactive()) self->OnButtonClaimMultiplied();
     });
 
-    auto* plain = PillButton(p, "ButtonClaim", {0, -430}, {460, 140}, ButtonColor::Orange);
+    auto* plain = PillButton(p, "ButtonClaimPlain", {0, -430}, {460, 140}, ButtonColor::Orange);
     Caption(plain->transform(), "Claim", "CLAIM", {-70, 4}, {200, 80}, Look(52));
     Picture(Rect(plain->transform(), "Coin", {50, 2}, {54, 54}), "ui/coin.svg");
     TextLook small = Look(48);

@@ -1,9 +1,12 @@
 #include "main/ScreenAutoplay.h"
 
+#include "engine/Canvas.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "flow/IntroManager.h"
 #include "flow/MainManager.h"
 #include "flow/Transition.h"
 #include "framework/ui/Button.h"
@@ -13,6 +16,7 @@
 #include "screens/DialogGameLost.h"
 #include "screens/DialogGameWon.h"
 #include "screens/DialogIntro.h"
+#include "screens/DialogNavigation.h"
 #include "screens/DialogOfflineCoins.h"
 #include "screens/WidgetUpgrade.h"
 #include "sdk/Ads.h"
@@ -64,11 +68,32 @@ RectTransform* WhenShown(Engine::Text* text) {
     return RectOf(text->transform()->parent());
 }
 
-// The dialog a player sees on top: the last opened that is shown and takes input.
+// Where a dialog is drawn: its canvas's sorting order, then its place in the hierarchy.
+std::vector<int> DrawOrder(Engine::Transform* t) {
+    std::vector<int> path;
+    Engine::Transform* root = t;
+    for (; t; t = t->parent()) {
+        path.insert(path.begin(), t->GetSiblingIndex());
+        root = t;
+    }
+    const auto* canvas = root->gameObject()->GetComponent<Engine::Canvas>();
+    path.insert(path.begin(), canvas ? canvas->sortingOrder : 0);
+    return path;
+}
+
+// The dialog a player sees on top: of those open and shown, the one drawn last.
 Keel::UI::Dialog* TopDialog() {
     Keel::UI::Dialog* top = nullptr;
-    for (Keel::UI::Dialog* d : Keel::UI::Dialog::OpenDialogs())
-        if (d->gameObject()->activeInHierarchy()) top = d;
+    std::vector<int> topOrder;
+    for (Keel::UI::Dialog* d : Keel::UI::Dialog::OpenDialogs()) {
+        // The navigation bar sits under the start screen; it is not a screen to work.
+        if (!d->gameObject()->activeInHierarchy() || dynamic_cast<DialogNavigation*>(d)) continue;
+        std::vector<int> order = DrawOrder(d->transform());
+        if (!top || order > topOrder) {
+            top = d;
+            topOrder = std::move(order);
+        }
+    }
     return top;
 }
 
@@ -84,7 +109,8 @@ void ScreenAutoplay::Process() {
         return;
     }
     MainManager* main = MainManager::Inst.get();
-    if (!main || OrvexSdk::Ads::IsShowing()) return;
+    // The intro scene covers everything until it has faded out and gone.
+    if (!main || IntroManager::Inst || OrvexSdk::Ads::IsShowing()) return;
     if (main->ScreenTransition && main->ScreenTransition->gameObject()->activeInHierarchy()) return;
 
     Keel::UI::Dialog* top = TopDialog();
@@ -118,7 +144,7 @@ RectTransform* ScreenAutoplay::Choose(Keel::UI::Dialog* dialog) {
     if (dynamic_cast<DialogOfflineCoins*>(dialog)) {
         auto* multiplied = FindButton<ButtonAdCoinGenerator>(root);
         if (TakesAd(multiplied)) return RectOf(multiplied);
-        return Find(root, "ButtonClaim");
+        return Find(root, "ButtonClaimPlain");
     }
     // Confirmations and anything else: the first button that is not an ad offer.
     for (Engine::Transform* child : root->children()) {
@@ -172,6 +198,7 @@ void ScreenAutoplay::Press(RectTransform* control) {
     sincePress_ = 0;
     ++presses_;
     lastPressed_ = control->gameObject()->name();
+    Engine::Debug::Log("[autoplay] Pressed " + lastPressed_);
 }
 
 } // namespace MainContent

@@ -60,7 +60,7 @@ struct DialogFrame {
     Engine::RectTransform* panel = nullptr; // the card in the middle
 };
 DialogFrame BuildDialogFrame(const std::string& name, Engine::Vector2 panelSize, Engine::Vector2 panelPosition,
-                             float dim = 0.62f);
+                             float dim = 0.72f);
 // The frame's clips played on the dialog object; call once the dialog component exists.
 void UseFrameClips(Keel::UI::Dialog* dialog, const DialogFrame& frame);
 

@@ -1,4 +1,5 @@
 #include "sdk/Ads.h"
+#include "sdk/Analytics.h"
 
 #include "engine/Application.h"
 #include "engine/Loop.h"
@@ -110,12 +111,15 @@ bool Ads::IsRewardedReady(const std::string& /*placement*/) {
 }
 
 bool Ads::ShowRewarded(const std::string& placement, std::function<void(bool)> onResult) {
-    if (!IsRewardedReady(placement)) return false;
+    const bool ready = IsRewardedReady(placement);
+    Analytics::AdRequested("rewarded", placement, ready);
+    if (!ready) return false;
     Begin({AdFormat::Rewarded, placement, false}, std::move(onResult), nullptr);
     return true;
 }
 
 void Ads::ShowInterstitial(const std::string& placement, std::function<void()> onClosed) {
+    Analytics::AdRequested("interstitial", placement, ProviderHasAd());
     if (ProviderHasAd()) {
         Begin({AdFormat::Interstitial, placement, false}, nullptr, std::move(onClosed));
         return;

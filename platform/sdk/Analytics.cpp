@@ -26,7 +26,15 @@ State& S() {
 }
 
 void Append(const AnalyticsEvent& e) {
-    nlohmann::json line = {{"event", e.event}, {"level", e.level}, {"score", e.score}, {"time", e.time}};
+    // Keys in the order written, so a line reads event first.
+    nlohmann::ordered_json line =
+        e.placement.empty()
+            ? nlohmann::ordered_json{{"event", e.event}, {"level", e.level}, {"score", e.score}, {"time", e.time}}
+            : nlohmann::ordered_json{{"event", e.event},
+                                               {"format", e.format},
+                                               {"placement", e.placement},
+                                               {"available", e.available},
+                                               {"time", e.time}};
     std::string text = line.dump() + "\n";
     std::filesystem::path path = Engine::Application::persistentDataPath() / Analytics::FileName;
     // One write of a whole line to an append-only file: lines never interleave or tear apart.
@@ -47,12 +55,19 @@ void Append(const AnalyticsEvent& e) {
     }
 }
 
-void Record(const char* name, int level, int score) {
-    if (!Sdk::IsInitialized() || Sdk::IsConsentWithdrawn()) return;
+int64_t Now() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
-    AnalyticsEvent e{name, level, score, std::chrono::duration_cast<std::chrono::seconds>(now).count()};
+    return std::chrono::duration_cast<std::chrono::seconds>(now).count();
+}
+
+void Record(AnalyticsEvent e) {
+    if (!Sdk::IsInitialized() || Sdk::IsConsentWithdrawn()) return;
     S().events.push_back(e);
     Append(e);
+}
+
+void Record(const char* name, int level, int score) {
+    Record(AnalyticsEvent{name, level, score, Now()});
 }
 
 } // namespace
@@ -65,6 +80,10 @@ void Analytics::LevelCompleted(int level, int score) {
 }
 void Analytics::LevelFailed(int level, int score) {
     Record("level_failed", level, score);
+}
+
+void Analytics::AdRequested(const std::string& format, const std::string& placement, bool available) {
+    Record(AnalyticsEvent{"ad_requested", 0, 0, Now(), format, placement, available});
 }
 
 const std::vector<AnalyticsEvent>& Analytics::Events() {

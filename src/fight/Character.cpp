@@ -22,6 +22,7 @@
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "scenery/EffectWorldColors.h"
+#include "screens/LevelWidget.h"
 #include "screens/ScrollingCoin.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"

@@ -28,6 +28,7 @@
 #include "screens/DialogCoinsClaimed.h"
 #include "screens/DialogGameLost.h"
 #include "screens/DialogGameWon.h"
+#include "screens/DialogUtil.h"
 #include "screens/LevelWidget.h"
 #include "tween/Tweening.h"
 #include "tween/Tweens.h"
@@ -40,12 +41,14 @@ namespace {
 
 constexpr const char* Show = Keel::UI::Dialog::DefaultShowTransitionClipName;
 
+// Only an open dialog is closed: closing a hidden one would call its old close callback again.
 void CloseDialog(Keel::UI::Dialog* dialog, int result) {
-    if (dialog) dialog->Close(result);
+    CloseIfOpen(dialog, result);
 }
 
+// An open dialog stays as it is.
 void OpenDialog(Keel::UI::Dialog* dialog) {
-    if (dialog) dialog->Open(Show, nullptr, nullptr);
+    if (dialog && !IsOpen(dialog)) dialog->Open(Show, nullptr, nullptr);
 }
 
 } // namespace
@@ -495,10 +498,11 @@ void MainManager::ExitLevel() {
             if (Belmaro::WidgetCombo* objectives = WidgetCombo.get()) objectives->Build(*level);
         }
         BuildLevelBoard();
+        // The first enemy already stands there on the start screen, as after a level's set-up.
+        PlaceAtEnemyRoot(CreateAndSetupAICharacter());
         if (Transition* cover = ScreenTransition.get()) cover->Hide(nullptr);
         OpenDialog(DialogNavigation.get());
         auto closed = FlowStep([this] {
-            PlaceAtEnemyRoot(CreateAndSetupAICharacter());
             ResetPlayersForLevel();
             LevelBarInThenFirstEnemy();
             if (CameraStates* rig = MainCameraXForm.get()) rig->Set(0, false, false);

@@ -25,6 +25,7 @@
 #include "game/Game.h"
 #include "scenery/Environment.h"
 #include "screens/CoinWidget.h"
+#include "screens/DialogUtil.h"
 #include "screens/LevelWidget.h"
 #include "screens/CurrencyVFX.h"
 
@@ -116,8 +117,14 @@ void MainManager::FirstAwake() {
     if (Environment) Environment->gameObject()->SetActive(true);
     ActivateVault(false);
 
-    if (Game::CurrentLevel <= 0)
-        if (Keel::UI::Dialog* navigation = DialogNavigation.get()) navigation->Close(0);
+    // The navigation bar is part of the start screen from the second level on.
+    if (Keel::UI::Dialog* navigation = DialogNavigation.get()) {
+        if (Game::CurrentLevel <= 0) {
+            CloseIfOpen(navigation, 0);
+        } else {
+            navigation->Open(Keel::UI::Dialog::DefaultShowTransitionClipName, nullptr, nullptr);
+        }
+    }
 
     ApplicationFocused.Subscribe(this, [this](bool hasFocus) { FocusChanged(hasFocus); });
     if (CellField* field = Field.get()) {

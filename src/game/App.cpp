@@ -160,12 +160,10 @@ bool App::IsRewardAdAvailable(const std::string& id) {
 
 void App::ShowRewardedAd(const std::string& id, std::function<void(bool)> onComplete) {
     Log::Ad("Rewarded ad <b>" + (id.empty() ? std::string("<b><NO ID SPECIFIED></b>") : id) + "</b>");
-    if (OrvexSdk::Ads::IsRewardedReady(id)) {
-        auto callback = std::make_shared<std::function<void(bool)>>(std::move(onComplete));
-        if (OrvexSdk::Ads::ShowRewarded(id, [callback](bool rewarded) { ReportReward(*callback, rewarded); }))
-            return;
-        onComplete = std::move(*callback);
-    }
+    // The SDK is asked even when it has no ad ready: it records the request and shows nothing.
+    auto callback = std::make_shared<std::function<void(bool)>>(std::move(onComplete));
+    if (OrvexSdk::Ads::ShowRewarded(id, [callback](bool rewarded) { ReportReward(*callback, rewarded); })) return;
+    onComplete = std::move(*callback);
     EnsureDeclineHook();
     Pending().queue.push_back(std::move(onComplete));
 }

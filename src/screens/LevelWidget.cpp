@@ -6,6 +6,8 @@
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
 
+#include <algorithm>
+
 namespace Belmaro {
 
 void LevelWidget::ConstructWidget() {
@@ -47,6 +49,13 @@ void LevelWidget::CreateWidget(int levelCount, bool isBoss) {
             boss->sprite = LevelImages[static_cast<size_t>(LevelStates::Boss)];
             ActiveWidgets.push_back(WidgetsGO.back());
         }
+    }
+    if (Spacing > 0 && !ActiveWidgets.empty()) {
+        const float first = -Spacing * static_cast<float>(ActiveWidgets.size() - 1) / 2.0f;
+        for (size_t i = 0; i < ActiveWidgets.size(); ++i)
+            if (Engine::Image* dot = ActiveWidgets[i].get())
+                static_cast<Engine::RectTransform*>(dot->transform())
+                    ->SetAnchoredPosition({first + Spacing * static_cast<float>(i), 0});
     }
 }
 

@@ -28,6 +28,9 @@ public:
     int CurrentLevels = 0;
     bool IsBoss = false;
     std::vector<Engine::Ref<Engine::Image>> ActiveWidgets;
+    // When above 0, the dots in use are laid out in a centred row this far apart, so a level of
+    // three enemies reads as well as one of seven.
+    float Spacing = 0;
 
     void SubscribeToManager(MainManager* main);
     void SubscribeToCharacter(Character* character);
