@@ -15,6 +15,7 @@
 #include "screens/DialogGameLost.h"
 #include "screens/DialogGameWon.h"
 #include "screens/DialogOfflineCoins.h"
+#include "screens/DialogUtil.h"
 #include "screens/OutfitProgress.h"
 #include "tween/Tweening.h"
 #include "tween/Tweens.h"
@@ -141,7 +142,14 @@ void DialogGameWon::CheckIfNeedOpenClaimOutfit() {
     Engine::Ref<DialogGameWon> self(this);
     Engine::Ref<Keel::UI::Dialog> claimRef(claim);
     com::DelayedAction(ClaimOutfitDelay, [self, claimRef] {
-        if (self && claimRef) self->Forward(claimRef.get(), self.get(), nullptr);
+        if (!self || !claimRef) return;
+        // Left meanwhile (the bonus ad was taken at once): the full bar waits for the next win;
+        // a claim dialog returning to a closed dialog would bring it back.
+        if (!IsOpen(self.get()) || !self->gameObject()->activeInHierarchy()) {
+            self->OutfitPopupActive = false;
+            return;
+        }
+        self->Forward(claimRef.get(), self.get(), nullptr);
     });
 }
 
