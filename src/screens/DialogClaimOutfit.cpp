@@ -48,6 +48,7 @@ void DialogClaimOutfit::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Construction");
     group.Field("Outfit", Outfit);
     group.Field("LoseItText", LoseItText);
+    group.Heading("Display");
     group.Field("DressableCharacter", DressableCharacter);
     group.EndClass();
 }
@@ -151,7 +152,10 @@ void DialogClaimOutfit::LoseIt() {
 }
 
 void DialogClaimOutfit::OnCloseOver() {
-    if (DialogGameWon* won = WonDialog()) won->OutfitPopupActive = false;
+    if (DialogGameWon* won = WonDialog()) {
+        won->OutfitPopupActive = false;
+        won->SetInteractive(true);
+    }
 }
 
 } // namespace Belmaro
