@@ -1,8 +1,9 @@
 // The main scene with a chosen state, for looking at the screens ("--scene start"): the game's
 // own level flow, after SB_START_COINS, SB_START_LEVEL and SB_START_OFFLINE (coins waiting to be
 // claimed) set the state once the saves are read; SB_START_OPEN=settings, rateus, won, lost,
-// offline, fighters (the roster, SB_START_PAGES pages on), claim (the outfit on offer) or
-// unlocked (fighter SB_START_FIGHTER just unlocked) opens that dialog over the start screen once
+// offline, fighters (the roster, SB_START_PAGES pages on), claim (the outfit on offer),
+// vaultkey (the key dialog after the last key) or unlocked (fighter SB_START_FIGHTER just
+// unlocked) opens that dialog over the start screen once
 // it is up. SB_START_OUTFITS=n unlocks the first n outfits of the first fighter, not yet seen.
 #include "board/BoardAutoplay.h"
 #include "engine/Scene.h"
@@ -15,6 +16,8 @@
 #include "screens/DialogFighters.h"
 #include "screens/DialogNavigation.h"
 #include "screens/DialogRateUs.h"
+#include "game/Balance.h"
+#include "vault/DialogVaultKey.h"
 
 #include <cstdlib>
 #include <string>
@@ -64,6 +67,13 @@ public:
         if (which == "rateus")
             if (auto* rate = dynamic_cast<Belmaro::DialogRateUs*>(DialogRateUs.get())) rate->OpenRateUsDialog();
         if (which == "claim") dialog = DialogClaimOutfit.get();
+        if (which == "vaultkey")
+            if (auto* keys = dynamic_cast<Belmaro::DialogVaultKey*>(DialogVaultKey.get())) {
+                // The last key of the set has just come.
+                Game::CollectedVaultKeys = Balance::Config.GrantedVaultKeys;
+                keys->gameObject()->SetActive(true);
+                keys->Open();
+            }
         if (which == "unlocked") {
             const int id = EnvNumber("SB_START_FIGHTER", 1);
             auto* unlocked = dynamic_cast<Belmaro::DialogFighterUnlocked*>(DialogFighterUnlocked.get());

@@ -99,15 +99,16 @@ DialogFighters* BuildDialogFighters(Engine::Transform* canvas) {
     // Quick pops, one after the other, so the whole page is there within a second.
     dialog->CardAimationDuration = 0.35f;
     dialog->TimeTillNextCardAnim = 0.07f;
-    dialog->PageOfscreenPosX = 1080;
+    // Parked pages wait just outside the window, so a dragged page brings its neighbour close.
+    dialog->PageOfscreenPosX = 760;
     Engine::Ref<DialogFighters> ref(dialog);
 
     // The tray over the board; it takes the presses meant for the board under it.
     RectTransform* tray = Rect(root, "Tray", {0, 0}, {1080, RosterTrayHeight}, Bottom, Bottom);
     Picture(tray, ScreenArt + "sheet.svg", true);
 
-    // The grid: pages slide sideways inside a window as wide as the screen.
-    RectTransform* view = Rect(root, "ScrollView", {0, RosterGridBottom}, {1080, RosterGridHeight}, Bottom, Bottom);
+    // The grid: pages slide sideways inside a window between the two arrows.
+    RectTransform* view = Rect(root, "ScrollView", {0, RosterGridBottom}, {860, RosterGridHeight}, Bottom, Bottom);
     Tint(view, Color(0, 0, 0, 0), true);
     view->gameObject()->AddComponent<Engine::RectMask2D>();
     auto* drag = view->gameObject()->AddComponent<FighterPageDrag>(); // before the scroll view: it goes first

@@ -37,7 +37,9 @@ protected:
         GameDatabase::SetGlobal(db);
         Game::Fighters = App::LoadFighterInfo();
         OrvexSdk::Ads::ResetForTests();
-        if (!OrvexSdk::Sdk::IsInitialized()) ASSERT_TRUE(OrvexSdk::Sdk::Initialize({"test-app-key"}));
+        if (!OrvexSdk::Sdk::IsInitialized()) {
+            ASSERT_TRUE(OrvexSdk::Sdk::Initialize({"test-app-key"}));
+        }
         OrvexSdk::Ads::SetMode(OrvexSdk::AdMode::Reward);
         OrvexSdk::Ads::SetDelay(0.1f);
     }
