@@ -2,10 +2,7 @@
 
 #include "engine/Animation.h"
 #include "engine/CanvasGroup.h"
-#include "engine/Font.h"
 #include "engine/GameObject.h"
-#include "engine/Outline.h"
-#include "engine/Shadow.h"
 #include "engine/Sprite.h"
 #include "ui/DialogClips.h"
 
@@ -35,16 +32,6 @@ Engine::SpritePtr SlicedSprite(const std::string& art, float border) {
 
 } // namespace
 
-RectTransform* Rect(Engine::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
-                    Vector2 anchor) {
-    RectTransform* r = RectOf(GameObject::CreateWith<RectTransform>(name, parent));
-    r->SetAnchors(anchor, anchor);
-    r->SetPivot({0.5f, 0.5f});
-    r->SetAnchoredPosition(position);
-    r->SetSizeDelta(size);
-    return r;
-}
-
 RectTransform* Fill(Engine::Transform* parent, const std::string& name, float inset) {
     RectTransform* r = RectOf(GameObject::CreateWith<RectTransform>(name, parent));
     r->SetAnchors({0, 0}, {1, 1});
@@ -67,34 +54,7 @@ Engine::Image* Picture(RectTransform* r, const std::string& art, float border) {
 }
 
 Engine::Image* Block(RectTransform* r, Color color) {
-    auto* image = r->gameObject()->AddComponent<Engine::Image>();
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-Engine::Text* Label(RectTransform* r, const std::string& text, const TextLook& look) {
-    GameObject* go = r->gameObject();
-    if (look.shadow > 0) {
-        auto* shadow = go->AddComponent<Engine::Shadow>();
-        shadow->effectColor = look.edge.WithAlpha(0.85f);
-        shadow->effectDistance = {0, -look.shadow};
-    }
-    if (look.outline > 0) {
-        auto* outline = go->AddComponent<Engine::Outline>();
-        outline->effectColor = look.edge;
-        outline->effectDistance = {look.outline, -look.outline};
-    }
-    auto* label = go->AddComponent<Engine::Text>();
-    label->text = text;
-    label->font = Engine::Font::Get("Game");
-    label->fontSize = look.size;
-    label->color = look.color;
-    label->alignment = look.alignment;
-    label->horizontalOverflow = Engine::HorizontalWrapMode::Wrap;
-    label->verticalOverflow = Engine::VerticalWrapMode::Overflow;
-    label->raycastTarget = false;
-    return label;
+    return UIContent::Tint(r, color, false);
 }
 
 Engine::Text* Caption(Engine::Transform* parent, const std::string& name, const std::string& text, Vector2 position,

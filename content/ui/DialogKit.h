@@ -1,26 +1,28 @@
 #pragma once
-// Building blocks of the game's menus at the 1080 x 1920 canvas, in the HUD's look: Lato Black
-// in white with a dark ink outline and drop, SVG panels and pills with a thick ink rim.
+// The dialogs' building blocks at the 1080 x 1920 canvas, over the screens' kit (UiKit): sliced
+// SVG cards, ribbons and pills with the HUD's thick ink rim, ad-free pill buttons, and a dialog
+// frame that dims what lies behind it.
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/Dialog.h"
+#include "ui/UiKit.h"
 
 #include <functional>
 #include <string>
 
 namespace DialogKit {
 
-inline const Engine::Color Ink = Engine::Color::Hex("#2B1431");
+using UIContent::Ink;
+using UIContent::Label;
+using UIContent::Rect;
+using UIContent::TextLook;
 inline const Engine::Color Cream = Engine::Color::Hex("#FFF3DC");
 inline const Engine::Color Gold = Engine::Color::Hex("#FFC94A");
 inline const Engine::Color SoftInk = Engine::Color::Hex("#6B4A5E");
 
-// A rectangle under `parent`, anchored at `anchor` (centre by default) with its pivot at the centre.
-Engine::RectTransform* Rect(Engine::Transform* parent, const std::string& name, Engine::Vector2 position,
-                            Engine::Vector2 size, Engine::Vector2 anchor = {0.5f, 0.5f});
 // A rectangle filling its parent, less `inset` on every side.
 Engine::RectTransform* Fill(Engine::Transform* parent, const std::string& name, float inset = 0);
 
@@ -29,15 +31,6 @@ Engine::Image* Picture(Engine::RectTransform* r, const std::string& art, float b
 // A plain colour block.
 Engine::Image* Block(Engine::RectTransform* r, Engine::Color color);
 
-struct TextLook {
-    int size = 44;
-    Engine::Color color = Engine::Color::white();
-    Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter;
-    float outline = 4; // 0: none
-    float shadow = 6;  // drop below, 0: none
-    Engine::Color edge = Ink;
-};
-Engine::Text* Label(Engine::RectTransform* r, const std::string& text, const TextLook& look);
 // A label on a rectangle of its own.
 Engine::Text* Caption(Engine::Transform* parent, const std::string& name, const std::string& text,
                       Engine::Vector2 position, Engine::Vector2 size, const TextLook& look);

@@ -33,17 +33,15 @@ void Dimmer(Engine::Transform* root) {
 RectTransform* Panel(Engine::Transform* root, Vector2 size, const std::string& title) {
     RectTransform* panel = Rect(root, "Panel", {0, 40}, size);
     Picture(panel, Art + "panel.svg", true);
-    Label(panel, "Title", {0, size.y / 2 - 76}, {size.x - 160, 80}, title, {.size = 60, .outline = 4, .shadow = 5});
+    Label(panel, "Title", {0, size.y * 0.43f - 4}, {size.x - 160, 80}, title, {.size = 60, .outline = 4, .shadow = 5});
     return panel;
 }
 
 Keel::UI::Toggle* Switch(RectTransform* panel, const std::string& caption, const std::string& icon, float y) {
     RectTransform* row = Rect(panel, caption, {0, y}, {720, 120});
     Picture(Rect(row, "Icon", {-300, 0}, {96, 96}), Art + icon, false, true);
-    Label(row, "Caption", {-80, 0}, {320, 80}, caption,
-          {.size = 50, .color = InkText, .alignment = Engine::TextAnchor::MiddleLeft, .outline = 0, .shadow = 0})
-        ->rectTransform()
-        ->SetPivot({0, 0.5f});
+    Label(row, "Caption", {-70, 0}, {300, 80}, caption,
+          {.size = 50, .color = InkText, .alignment = Engine::TextAnchor::MiddleLeft, .outline = 0, .shadow = 0});
     RectTransform* track = Rect(row, "Switch", {250, 0}, {180, 96});
     auto* background = Picture(track, Art + "toggle_track.svg", true);
     RectTransform* on = Rect(track, "PosOn", {42, 4}, {10, 10});
@@ -70,11 +68,11 @@ DialogSettings* BuildSettings(Engine::Transform* canvas) {
     auto* settings = go->AddComponent<DialogSettings>();
     settings->Animations.Reset(clips);
 
-    RectTransform* panel = Panel(root, {880, 1000}, "SETTINGS");
+    RectTransform* panel = Panel(root, {880, 860}, "SETTINGS");
     Engine::Ref<DialogSettings> ref(settings);
-    settings->ToggleMusic.Reset(Switch(panel, "Music", "icon_music.svg", 250));
-    settings->ToggleSounds.Reset(Switch(panel, "Sound", "icon_sound.svg", 110));
-    settings->ToggleHaptics.Reset(Switch(panel, "Vibration", "icon_vibration.svg", -30));
+    settings->ToggleMusic.Reset(Switch(panel, "Music", "icon_music.svg", 200));
+    settings->ToggleSounds.Reset(Switch(panel, "Sound", "icon_sound.svg", 64));
+    settings->ToggleHaptics.Reset(Switch(panel, "Vibration", "icon_vibration.svg", -72));
     settings->ToggleMusic->ToggleEvent.Subscribe(settings, [ref](bool on) {
         if (ref) ref->MusicToggled(on);
     });
@@ -85,7 +83,8 @@ DialogSettings* BuildSettings(Engine::Transform* canvas) {
         if (ref) ref->HapticsToggled(on);
     });
 
-    RectTransform* home = Rect(panel, "ButtonHome", {0, -200}, {520, 130});
+    // Pinned on the panel's lower edge, so the panel reads whole while it is hidden.
+    RectTransform* home = Rect(panel, "ButtonHome", {0, -440}, {520, 130});
     MakeButton(home, Art + "button_wide_red.svg", [ref] {
         if (ref) ref->HomeButton();
     });
@@ -93,7 +92,7 @@ DialogSettings* BuildSettings(Engine::Transform* canvas) {
     Label(home, "Caption", {40, 6}, {360, 80}, "LEAVE LEVEL", {.size = 46});
     settings->ButtonHome.Reset(home->gameObject());
 
-    RectTransform* consent = Rect(panel, "ButtonWithdrawConsent", {0, -335}, {600, 70});
+    RectTransform* consent = Rect(panel, "ButtonWithdrawConsent", {0, -196}, {600, 70});
     MakeButton(consent, "", [ref] {
         if (ref) ref->WithdrawConsentButton();
     });
@@ -101,12 +100,12 @@ DialogSettings* BuildSettings(Engine::Transform* canvas) {
     Label(consent, "Caption", {0, 0}, {600, 60}, "Withdraw privacy consent",
           {.size = 32, .color = InkText, .outline = 0, .shadow = 0});
 
-    RectTransform* tags = Rect(panel, "Tags", {0, -412}, {600, 40});
-    Label(tags, "ProductName", {-70, 0}, {300, 40}, "",
+    RectTransform* tags = Rect(panel, "Tags", {0, -270}, {600, 40});
+    Label(tags, "ProductName", {-158, 0}, {300, 40}, "",
           {.size = 26, .color = Color::Hex("#9C86B0"), .alignment = Engine::TextAnchor::MiddleRight, .outline = 0, .shadow = 0})
         ->gameObject()
         ->AddComponent<ProductNameTag>();
-    Label(tags, "Version", {110, 0}, {200, 40}, "",
+    Label(tags, "Version", {108, 0}, {200, 40}, "",
           {.size = 26, .color = Color::Hex("#9C86B0"), .alignment = Engine::TextAnchor::MiddleLeft, .outline = 0, .shadow = 0})
         ->gameObject()
         ->AddComponent<VersionTag>();
@@ -153,7 +152,7 @@ SettingsScreens BuildSettingsScreens(Engine::Transform* canvas, MainManager* man
     screens.RateUs = BuildRateUs(canvas);
 
     RectTransform* button = Rect(canvas, "ButtonSettings", {-84, -84}, {120, 124}, {1, 1});
-    RectTransform* closer = Rect(screens.Settings->transform(), "ButtonInSettings", {380, 520}, {100, 100});
+    RectTransform* closer = Rect(screens.Settings->transform(), "ButtonInSettings", {380, 450}, {100, 100});
     GameObject* holder = GameObject::Create("UIController", canvas);
     auto* controller = holder->AddComponent<UIController>();
     controller->DialogSettings.Reset(screens.Settings);

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
+#include "game/Game.h"
 #include "screens/ButtonAd.h"
 #include "screens/WidgetAd.h"
 #include "screens/WidgetLevelMap.h"
@@ -28,6 +29,30 @@ Engine::SpritePtr Sprite(const std::string& name) {
 
 const Vector2 Bottom{0.5f, 0};
 const Vector2 Top{0.5f, 1};
+
+// What the tray shows while the cards are hidden (no coins yet): what the cards will be for.
+class TrayHint : public Keel::UI::Widget {
+public:
+    Engine::Ref<GameObject> Content;
+    void UpdateView() override {
+        if (Content) Content->SetActive(Game::Coins <= 0);
+    }
+};
+
+void BuildTrayHint(Engine::Transform* root) {
+    RectTransform* holder = Rect(root, "TrayHint", {0, CardsY}, {1000, 400}, Bottom);
+    auto* hint = holder->gameObject()->AddComponent<TrayHint>();
+    RectTransform* content = Stretch(holder, "Content");
+    const char* icons[] = {"icon_health.svg", "icon_damage.svg", "icon_income.svg"};
+    for (int i = 0; i < 3; ++i)
+        Picture(Rect(content, std::string("Icon") + std::to_string(i), {(static_cast<float>(i) - 1) * 200, 90},
+                     {130, 130}),
+                Art + icons[i], false, true)
+            ->color = Color(1, 1, 1, 0.8f);
+    Label(content, "Text", {0, -80}, {960, 140}, "Win fights to earn coins,\nthen make your fighter stronger here!",
+          {.size = 44, .color = Color::Hex("#5A3418"), .outline = 0, .shadow = 0});
+    hint->Content.Reset(content->gameObject());
+}
 
 // ---- Upgrade cards -------------------------------------------------------------------------------
 
@@ -128,8 +153,8 @@ void ClaimButton(WidgetUpgradeCritical* card) {
 
 // ---- Level map -----------------------------------------------------------------------------------
 
-constexpr int StickSlots = 16; // the longest run of levels in one environment has 14
-constexpr float StickSpacing = 40;
+constexpr int StickSlots = 14; // the longest run of levels in one environment
+constexpr float StickSpacing = 44; // wider than a badge: neighbouring badges never overlap
 
 WidgetLevelMap* BuildMap(Engine::Transform* parent) {
     RectTransform* panel = Rect(parent, "WidgetLevelMap", {0, MapTopY}, {1020, 250}, Top);
@@ -150,7 +175,7 @@ WidgetLevelMap* BuildMap(Engine::Transform* parent) {
         RectTransform* slot =
             Rect(holder, "Stick" + std::to_string(i), {first + StickSpacing * static_cast<float>(i), 0}, {16, 50},
                  {0.5f, 0.5f}, {0.5f, 0});
-        RectTransform* badge = Rect(slot, "Badge", {0, 8}, {50, 52}, {0.5f, 1}, {0.5f, 0});
+        RectTransform* badge = Rect(slot, "Badge", {0, 8}, {42, 44}, {0.5f, 1}, {0.5f, 0});
         Picture(badge, Art + "badge_map_boss.svg", false, true);
         Picture(slot, Art + "stick.svg");
     }
@@ -194,6 +219,7 @@ DialogIntro* BuildIntro(Engine::Transform* canvas) {
     intro->CombatPowerText.Reset(Label(power, "Value", {118, 6}, {180, 70}, "0",
                                        {.size = 52, .color = Color::Hex("#FFE680"), .outline = 4}));
 
+    BuildTrayHint(root);
     RectTransform* cards = Rect(root, "UpgradeGroup", {0, CardsY}, {1080, 430}, Bottom);
     auto* health = BuildCard<WidgetUpgradeHealth>(cards, {"health", "HEALTH", "icon_health.svg"}, -347);
     auto* damage = BuildCard<WidgetUpgradeDamage>(cards, {"damage", "DAMAGE", "icon_damage.svg"}, 0);
@@ -261,7 +287,7 @@ DialogNavigation* BuildNavigation(Engine::Transform* canvas) {
         Picture(Rect(button, "Icon", {0, 24}, {112, 112}), Art + tab.icon, false, true)->color =
             tab.locked ? Color(1, 1, 1, 0.55f) : Color::white();
         Label(button, "Caption", {0, -74}, {190, 44}, tab.caption,
-              {.size = 30, .color = tab.locked ? Color::Hex("#C9B8DA") : Color::white()});
+              {.size = 30, .color = tab.locked ? Color(1, 1, 1, 0.75f) : Color::white()});
         if (tab.locked) Picture(Rect(button, "Lock", {52, 66}, {54, 54}), Art + "icon_lock.svg", false, true);
         if (i == 2) {
             RectTransform* badge = Rect(button, "NewOutfitIndicator", {66, 90}, {60, 60});

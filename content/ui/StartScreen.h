@@ -35,7 +35,7 @@ StartScreen BuildStartScreen(Engine::Transform* canvas, Belmaro::MainManager* ma
 Belmaro::LevelWidget* BuildLevelBar(Engine::Transform* parent, Belmaro::MainManager* manager);
 
 // Where the level bar rests while shown and while hidden (anchored to the top edge).
-inline constexpr Engine::Vector2 LevelBarShown{0, -318};
+inline constexpr Engine::Vector2 LevelBarShown{0, -332};
 inline constexpr Engine::Vector2 LevelBarHidden{0, 200};
 
 } // namespace UIContent

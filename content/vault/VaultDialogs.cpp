@@ -15,6 +15,7 @@ namespace VaultContent {
 using namespace Belmaro;
 using namespace UIContent;
 using namespace DialogKit;
+using DialogKit::Picture; // the menus' picture (sliced when given a border)
 using Engine::AnimProperty;
 using Engine::AnimationCurve;
 using Engine::GameObject;

@@ -7,6 +7,8 @@
 #include "board/FieldCamera.h"
 #include "board/WidgetCombo.h"
 #include "engine/Debug.h"
+#include "engine/Shader.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "fight/CameraStates.h"
 #include "fight/Character.h"
@@ -198,6 +200,8 @@ void MainManager::FirstUpdate() {
     }
     if (Game::DataSaveRequested) Game::SaveDataImmediate(false);
     if (Game::TimeSaveRequested) Game::SaveTimeDataImmediate();
+    // The sparkling outfits' shine sweeps across them.
+    Engine::Shader::SetGlobalFloat("ShineTime", Engine::Mathf::Repeat(Engine::Time::time * 0.6f, 1.6f) - 0.3f);
 }
 
 void MainManager::OnApplicationFocus(bool hasFocus) {

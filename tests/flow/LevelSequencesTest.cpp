@@ -411,3 +411,85 @@ TEST_F(LevelFlowTest, TheHomeButtonDuringTheRunToAnEnemyDropsTheArrival) {
 
 } // namespace
 } // namespace FlowTesting
+
+namespace FlowTesting {
+namespace {
+
+// ---- Offline coins ---------------------------------------------------------------------------------
+
+class OfflineCoinsTest : public LevelFlowTest {
+protected:
+    void OpenWith(int coins) {
+        StartAtStartScreen();
+        Game::SetTimeoutCoins(coins);
+        Game::TimeoutCoinsReady = true;
+        Game::SetLastTimeActive(Engine::DateTime::Now() - Engine::TimeSpan::FromHours(5));
+        // As the generator's card does: the start screen hands over and comes back afterwards.
+        main->DialogIntro->Forward(Offline(), nullptr, nullptr);
+        ASSERT_TRUE(WaitOpen(Offline()));
+    }
+};
+
+TEST_F(OfflineCoinsTest, APlainClaimPaysTheCoinsAndTheStartScreenComesBack) {
+    OpenWith(120);
+    EXPECT_EQ(Offline()->ClaimText->text, "CLAIM x" + std::to_string(Balance::Config.RewardMultiplyCoinGenerator));
+    EXPECT_EQ(Offline()->RewardText->text, "120");
+    EXPECT_EQ(Offline()->ButtonRewardText->text, "120");
+    EXPECT_EQ(Offline()->ButtonReward2xText->text,
+              Extensions::ConvertNumber(120 * Balance::Config.RewardMultiplyCoinGenerator));
+    const int coins = Game::Coins;
+    Offline()->OnButtonClaim();
+    EXPECT_EQ(Game::Coins, coins + 120);
+    EXPECT_EQ(Game::TimeoutCoins, 0);
+    EXPECT_FALSE(Game::TimeoutCoinsReady);
+    EXPECT_LT(std::abs((Engine::DateTime::Now() - Game::LastTimeActive).TotalSeconds()), 5.0);
+    ASSERT_TRUE(WaitOpen(main->DialogIntro.get()));
+    EXPECT_FALSE(IsOpen(Offline()));
+}
+
+TEST_F(OfflineCoinsTest, ZeroCoinsShowZeroEverywhereAndTheClaimStillClearsTheOffer) {
+    OpenWith(0);
+    EXPECT_EQ(Offline()->RewardText->text, "0");
+    EXPECT_EQ(Offline()->ButtonRewardText->text, "0");
+    EXPECT_EQ(Offline()->ButtonReward2xText->text, "0");
+    const int coins = Game::Coins;
+    Offline()->OnButtonClaim();
+    EXPECT_EQ(Game::Coins, coins);
+    EXPECT_FALSE(Game::TimeoutCoinsReady);
+    EXPECT_LT(std::abs((Engine::DateTime::Now() - Game::LastTimeActive).TotalSeconds()), 5.0);
+}
+
+TEST_F(OfflineCoinsTest, TheMultipliedClaimIsConfirmedAndTheCoinsFlyWhenTheConfirmationCloses) {
+    Ads(AdMode::Reward);
+    OpenWith(100);
+    const int coins = Game::Coins;
+    const int paid = 100 * Balance::Config.RewardMultiplyCoinGenerator;
+    Offline()->OnButtonClaimMultiplied();
+    ASSERT_TRUE(WaitOpen(Claimed()));
+    EXPECT_EQ(AdRequests("Rewarded ad", OrvexApp::AD_REWARD_COIN_GENERATOR), 1);
+    EXPECT_EQ(Game::Coins, coins + paid);
+    EXPECT_EQ(Claimed()->RewardAmount, paid);
+    EXPECT_EQ(Claimed()->CoinText->text, Extensions::ConvertNumber(paid));
+    // The offline dialog is handed over, still in the list, hidden.
+    EXPECT_FALSE(Offline()->gameObject()->activeSelf());
+    Claimed()->Close(0);
+    // The start screen returns, not the offline dialog.
+    ASSERT_TRUE(WaitOpen(main->DialogIntro.get()));
+    EXPECT_FALSE(Offline()->gameObject()->activeSelf());
+}
+
+TEST_F(OfflineCoinsTest, AMultipliedClaimWithoutRewardLeavesTheDialogOpenForAPlainOne) {
+    Ads(AdMode::Decline);
+    OpenWith(100);
+    const int coins = Game::Coins;
+    Offline()->OnButtonClaimMultiplied();
+    Frames(10);
+    EXPECT_TRUE(IsOpen(Offline()));
+    EXPECT_EQ(Game::Coins, coins);
+    EXPECT_EQ(Game::TimeoutCoins, 100);
+    Offline()->OnButtonClaim();
+    EXPECT_EQ(Game::Coins, coins + 100);
+}
+
+} // namespace
+} // namespace FlowTesting

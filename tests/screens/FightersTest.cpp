@@ -140,7 +140,9 @@ TEST_F(FightersTest, NextOnTheLastPageShowsTheFirstAndPreviousOnTheFirstShowsThe
         Seconds(0.3f);
         EXPECT_FLOAT_EQ(PageX(s.page), 0);
         for (int p = 0; p <= last; ++p)
-            if (p != s.page) EXPECT_FLOAT_EQ(std::fabs(PageX(p)), static_cast<float>(Roster()->PageOfscreenPosX));
+            if (p != s.page) {
+                EXPECT_FLOAT_EQ(std::fabs(PageX(p)), static_cast<float>(Roster()->PageOfscreenPosX));
+            }
     }
 }
 
@@ -174,7 +176,9 @@ TEST_F(FightersTest, TheRosterOpensOnTheEquippedFightersPageInItsOutfit) {
     EXPECT_EQ(Worn(), "Pixel Space Ranger");
     // Every shown card has grown in.
     for (auto& card : Roster()->Page(1)->OutfitCards)
-        if (card->gameObject()->activeSelf()) EXPECT_FLOAT_EQ(card->transform()->localScale().x, 1);
+        if (card->gameObject()->activeSelf()) {
+            EXPECT_FLOAT_EQ(card->transform()->localScale().x, 1);
+        }
 }
 
 // ---- Page heights ---------------------------------------------------------------------------------

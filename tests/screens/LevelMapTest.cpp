@@ -2,6 +2,8 @@
 // the two environment pictures) and the fights' stage dots with the boss dot and the arrow.
 #include "ScreensFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace ScreensTesting;
@@ -43,7 +45,18 @@ protected:
 };
 
 TEST_F(LevelMapTest, TheSlotsAreReadFromTheHolder) {
-    EXPECT_GE(map->LevelSticksInfo.size(), 14u) << "the longest run of the shipped levels has 14";
+    // Enough slots for the longest run of one environment in both shipped level sets.
+    GameDatabase shipped = GameDatabase::Load();
+    size_t longest = 0;
+    for (const LevelsSet* set : {&shipped.OldLevelSet, &shipped.NewLevelSet}) {
+        size_t run = 0;
+        for (size_t i = 0; i < set->Levels.size(); ++i) {
+            run = i > 0 && set->Levels[i].EnvironmentId == set->Levels[i - 1].EnvironmentId ? run + 1 : 1;
+            longest = std::max(longest, run);
+        }
+    }
+    EXPECT_GT(longest, 0u);
+    EXPECT_GE(map->LevelSticksInfo.size(), longest);
     for (const StickVisual& slot : map->LevelSticksInfo) {
         ASSERT_TRUE(slot.rect && slot.Image && slot.HeaderImage);
         EXPECT_EQ(slot.HeaderImage->transform()->parent(), slot.rect.get());

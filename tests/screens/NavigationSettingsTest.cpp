@@ -374,3 +374,47 @@ TEST(ProductTags, TagsWriteTheApplicationsNameAndVersion) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace ScreensTesting;
+
+// Presses through the UI event system, as the mouse in a window does.
+class ScreenClicksTest : public ScreensTest {
+protected:
+    void Click(Engine::Component* target) {
+        const auto corners = static_cast<Engine::RectTransform*>(target->transform())->GetWorldCorners();
+        const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
+        Engine::Input::FeedPointer(x, y);
+        Frames(1);
+        Engine::Input::FeedButton(0, true);
+        Frames(1);
+        Engine::Input::FeedButton(0, false);
+        Frames(1);
+    }
+};
+
+TEST_F(ScreenClicksTest, TheCardsPlayAndSettingsTakeRealClicks) {
+    BuildScreens();
+    settings.Controller->gameObject()->SetActive(true);
+    Game::SetCoins(10);
+    OpenIntro();
+    Click(Card(0)->ButtonBuy.get()->transform());
+    EXPECT_EQ(Game::LevelHealth, 2);
+    EXPECT_EQ(Game::Coins, 0);
+
+    Click(settings.Controller->ButtonSettings->transform());
+    Seconds(0.5f);
+    EXPECT_TRUE(IsOpen(settings.Settings));
+    // The panel's dimmer keeps the play button under it from being pressed.
+    Click(screen.Intro->ButtonPlay.get());
+    EXPECT_TRUE(introResults.empty());
+    Click(settings.Controller->ButtonInSettings->transform());
+    Seconds(0.5f);
+    EXPECT_FALSE(IsOpen(settings.Settings));
+
+    Click(screen.Intro->ButtonPlay.get());
+    EXPECT_EQ(introResults, (std::vector<int>{0}));
+}
+
+} // namespace

@@ -210,11 +210,15 @@ TEST_F(UpgradeCardsTest, WithNoCoinsTheUpgradeAreaIsHidden) {
     OpenIntro();
     ASSERT_FALSE(screen.Intro->UpgradeGroup.empty());
     for (auto& area : screen.Intro->UpgradeGroup) EXPECT_FALSE(area->gameObject()->activeSelf());
+    Engine::Transform* hint = screen.Intro->transform()->Find("TrayHint/Content");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->gameObject()->activeSelf()) << "the empty tray says what the cards will be for";
     screen.Intro->Close(0);
     Seconds(0.5f);
     Game::SetCoins(1);
     OpenIntro();
     for (auto& area : screen.Intro->UpgradeGroup) EXPECT_TRUE(area->gameObject()->activeSelf());
+    EXPECT_FALSE(hint->gameObject()->activeSelf());
     EXPECT_EQ(screen.Intro->CombatPowerText->text, Extensions::ConvertNumber(Game::CombatPower()));
 }
 
