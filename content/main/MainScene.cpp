@@ -20,6 +20,7 @@
 #include "main/ResultDialogs.h"
 #include "main/ScreenAutoplay.h"
 #include "ui/DialogKit.h"
+#include "ui/FightersScreen.h"
 #include "ui/SettingsDialog.h"
 #include "ui/StartScreen.h"
 #include "ui/UiKit.h"
@@ -222,6 +223,7 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     manager->DialogOfflineCoins.Reset(place(BuildDialogOfflineCoins()));
     manager->DialogRewardClaimed.Reset(place(BuildDialogCoinsClaimed()));
     VaultContent::AddVaultToMainScene(manager);
+    UIContent::BuildFightersScreens(screens, dialogs->transform(), manager);
 
     Transition* cover = BuildTransition();
     manager->ScreenTransition.Reset(cover);

@@ -12,7 +12,9 @@
 #include "framework/ui/Button.h"
 #include "game/Game.h"
 #include "screens/ButtonAd.h"
+#include "screens/DialogClaimOutfit.h"
 #include "screens/DialogCoinsClaimed.h"
+#include "screens/DialogFighters.h"
 #include "screens/DialogGameLost.h"
 #include "screens/DialogGameWon.h"
 #include "screens/DialogIntro.h"
@@ -102,6 +104,7 @@ Keel::UI::Dialog* TopDialog() {
 void ScreenAutoplay::Process() {
     const float dt = Engine::Time::unscaledDeltaTime;
     sincePress_ += dt;
+    if (StepSwipe()) return;
     if (holding_) {
         // The finger comes up the frame after it went down: a click.
         Engine::Input::FeedButton(0, false);
@@ -115,9 +118,16 @@ void ScreenAutoplay::Process() {
 
     Keel::UI::Dialog* top = TopDialog();
     if (top != looking_.get()) {
+        // Back from the roster is the same visit of the start screen.
+        const bool fromRoster = dynamic_cast<DialogFighters*>(looking_.get()) != nullptr;
         looking_.Reset(top);
         lookedFor_ = 0;
-        if (dynamic_cast<DialogIntro*>(top)) purchases_ = 0;
+        if (dynamic_cast<DialogIntro*>(top) && !fromRoster) {
+            purchases_ = 0;
+            rosterDone_ = false;
+            ++visits_;
+        }
+        if (dynamic_cast<DialogFighters*>(top)) rosterStep_ = 0;
     }
     if (!top) return;
     lookedFor_ += dt;
@@ -141,6 +151,13 @@ RectTransform* ScreenAutoplay::Choose(Keel::UI::Dialog* dialog) {
         }
         return lost->FailControls ? RectOf(FindButton<Keel::UI::Button>(lost->FailControls->transform())) : nullptr;
     }
+    if (auto* claim = dynamic_cast<DialogClaimOutfit*>(dialog)) {
+        auto* button = FindButton<ButtonAdClaimOutfit>(root);
+        if (TakesAd(button)) return RectOf(button);
+        Engine::Text* loseIt = claim->LoseItText.get();
+        return loseIt && loseIt->color.a >= 0.9f ? RectOf(loseIt) : nullptr;
+    }
+    if (dynamic_cast<DialogFighters*>(dialog)) return ChooseInRoster(dialog);
     if (dynamic_cast<DialogOfflineCoins*>(dialog)) {
         auto* multiplied = FindButton<ButtonAdCoinGenerator>(root);
         if (TakesAd(multiplied)) return RectOf(multiplied);
@@ -184,7 +201,62 @@ RectTransform* ScreenAutoplay::ChooseOnStartScreen(Keel::UI::Dialog* dialog) {
         ++purchases_;
         return RectOf(cheapest->ButtonBuy->transform());
     }
+    // Now and then the roster, from the navigation bar's fighters button.
+    if (!rosterDone_ && RosterEveryVisits > 0 && visits_ % RosterEveryVisits == 0) {
+        rosterDone_ = true;
+        MainManager* main = MainManager::Inst.get();
+        auto* navigation = main ? dynamic_cast<DialogNavigation*>(main->DialogNavigation.get()) : nullptr;
+        if (navigation && navigation->gameObject()->activeInHierarchy() && navigation->NavigationButtons.size() > 2)
+            if (Engine::GameObject* fighters = navigation->NavigationButtons[2].get())
+                return static_cast<RectTransform*>(fighters->transform());
+    }
     return intro->ButtonPlay.get();
+}
+
+RectTransform* ScreenAutoplay::ChooseInRoster(Keel::UI::Dialog* dialog) {
+    auto* roster = static_cast<DialogFighters*>(dialog);
+    if (roster->Sliding() || roster->DraggingPages()) return nullptr;
+    switch (rosterStep_++) {
+    case 0:
+        // The next fighter's page, by a swipe to the left across the cards.
+        Swipe(roster->ScrollView ? static_cast<RectTransform*>(roster->ScrollView->transform()) : nullptr, -260);
+        return nullptr;
+    case 1:
+        return roster->ButtonNextPage ? RectOf(roster->ButtonNextPage.get()) : nullptr;
+    case 2: {
+        // A card of this page tried on: the first one shown.
+        if (FighterPage* page = roster->Page(roster->PageId()))
+            for (auto& card : page->OutfitCards)
+                if (card && card->gameObject()->activeInHierarchy()) return RectOf(card.get());
+        return nullptr;
+    }
+    default:
+        return Find(dialog->transform(), "ButtonClose");
+    }
+}
+
+void ScreenAutoplay::Swipe(RectTransform* area, float pixels) {
+    if (!area) return;
+    const auto corners = area->GetWorldCorners();
+    const float width = corners[2].x - corners[0].x;
+    swipeAt_ = {(corners[0].x + corners[2].x) / 2 - pixels / 2 * width / 1080.0f, (corners[0].y + corners[2].y) / 2};
+    const int frames = 8;
+    swipeStep_ = {pixels * width / 1080.0f / static_cast<float>(frames), 0};
+    swipeFrames_ = frames;
+    Engine::Input::FeedPointer(swipeAt_.x, swipeAt_.y);
+    Engine::Input::FeedButton(0, true);
+    sincePress_ = 0;
+    ++presses_;
+    lastPressed_ = "Swipe";
+    Engine::Debug::Log("[autoplay] Swiped the roster");
+}
+
+bool ScreenAutoplay::StepSwipe() {
+    if (swipeFrames_ <= 0) return false;
+    swipeAt_ += swipeStep_;
+    Engine::Input::FeedPointer(swipeAt_.x, swipeAt_.y);
+    if (--swipeFrames_ == 0) Engine::Input::FeedButton(0, false);
+    return true;
 }
 
 void ScreenAutoplay::Press(RectTransform* control) {

@@ -1,14 +1,23 @@
 // The main scene with a chosen state, for looking at the screens ("--scene start"): the game's
 // own level flow, after SB_START_COINS, SB_START_LEVEL and SB_START_OFFLINE (coins waiting to be
-// claimed) set the state once the saves are read; SB_START_OPEN=settings, rateus, won, lost or
-// offline opens that dialog over the start screen once it is up.
+// claimed) set the state once the saves are read; SB_START_OPEN=settings, rateus, won, lost,
+// offline, fighters (the roster, SB_START_PAGES pages on), claim (the outfit on offer),
+// vaultkey (the key dialog after the last key) or unlocked (fighter SB_START_FIGHTER just
+// unlocked) opens that dialog over the start screen once
+// it is up. SB_START_OUTFITS=n unlocks the first n outfits of the first fighter, not yet seen.
 #include "board/BoardAutoplay.h"
 #include "engine/Scene.h"
 #include "flow/MainManager.h"
 #include "game/Game.h"
 #include "main/MainScene.h"
 #include "screens/CoinWidget.h"
+#include "framework/DelayedAction.h"
+#include "screens/DialogFighterUnlocked.h"
+#include "screens/DialogFighters.h"
+#include "screens/DialogNavigation.h"
 #include "screens/DialogRateUs.h"
+#include "game/Balance.h"
+#include "vault/DialogVaultKey.h"
 
 #include <cstdlib>
 #include <string>
@@ -34,6 +43,11 @@ public:
             Game::SetTimeoutCoins(offline);
             Game::TimeoutCoinsReady = true;
         }
+        if (!Game::Fighters.empty())
+            for (int i = 1; i <= EnvNumber("SB_START_OUTFITS", 0) && i < static_cast<int>(Game::Fighters[0].Skins.size()); ++i) {
+                Game::Fighters[0].Skins[static_cast<size_t>(i)].Unlocked = true;
+                Game::Fighters[0].Skins[static_cast<size_t>(i)].Viewed = false;
+            }
         MainManager::FirstAwake();
         // The counter counts up to the coins set here.
         if (Belmaro::CoinWidget* counter = CoinWidget.get()) counter->Bounce();
@@ -52,7 +66,42 @@ public:
         if (which == "offline") dialog = DialogOfflineCoins.get();
         if (which == "rateus")
             if (auto* rate = dynamic_cast<Belmaro::DialogRateUs*>(DialogRateUs.get())) rate->OpenRateUsDialog();
-        if (dialog) dialog->Open(Keel::UI::Dialog::DefaultShowTransitionClipName, nullptr, nullptr);
+        if (which == "claim") dialog = DialogClaimOutfit.get();
+        if (which == "vaultkey")
+            if (auto* keys = dynamic_cast<Belmaro::DialogVaultKey*>(DialogVaultKey.get())) {
+                // The last key of the set has just come.
+                Game::CollectedVaultKeys = Balance::Config.GrantedVaultKeys;
+                keys->gameObject()->SetActive(true);
+                keys->Open();
+            }
+        if (which == "unlocked") {
+            const int id = EnvNumber("SB_START_FIGHTER", 1);
+            auto* unlocked = dynamic_cast<Belmaro::DialogFighterUnlocked*>(DialogFighterUnlocked.get());
+            if (unlocked && id < static_cast<int>(Game::Fighters.size())) {
+                Game::UnlockFighter(Game::Fighters[static_cast<size_t>(id)]);
+                unlocked->SetFighter(Game::Fighters[static_cast<size_t>(id)]);
+                dialog = unlocked;
+            }
+        }
+        if (which == "fighters") {
+            // As the navigation bar's button does, once the start screen has landed.
+            Engine::Ref<StartSceneManager> self(this);
+            com::DelayedAction(0.6f, [self] {
+                if (!self) return;
+                auto* navigation = dynamic_cast<Belmaro::DialogNavigation*>(self->DialogNavigation.get());
+                if (!navigation) return;
+                navigation->FightersButtonPressed(2);
+                auto* roster = dynamic_cast<Belmaro::DialogFighters*>(self->DialogFighters.get());
+                for (int i = 0; roster && i < EnvNumber("SB_START_PAGES", 0); ++i)
+                    com::DelayedAction(0.5f + 0.4f * static_cast<float>(i), [roster = Engine::Ref<Belmaro::DialogFighters>(roster)] {
+                        if (roster) roster->NextPagePressed();
+                    });
+            });
+        }
+        if (dialog) {
+            dialog->gameObject()->SetActive(true);
+            dialog->Open(Keel::UI::Dialog::DefaultShowTransitionClipName, nullptr, nullptr);
+        }
     }
 
 private:

@@ -15,6 +15,7 @@ namespace VaultContent {
 using namespace Belmaro;
 using namespace UIContent;
 using namespace DialogKit;
+using DialogKit::Picture; // the menus' picture (sliced when given a border)
 using Engine::AnimProperty;
 using Engine::AnimationCurve;
 using Engine::GameObject;
@@ -119,7 +120,7 @@ DialogVaultKey* BuildDialogVaultKey(Engine::Transform* parent) {
     body.color = Ink;
     body.outline = 0;
     body.shadow = 0;
-    Caption(frame.panel, "Hint", "Collect every key to open the vault", {0, 190}, {760, 60}, body);
+    dialog->HintText.Reset(Caption(frame.panel, "Hint", DialogVaultKey::HintCollecting, {0, 190}, {760, 60}, body));
 
     const int holders = 5;
     const float spacing = 200;

@@ -319,7 +319,8 @@ int Game::NextLockedFighterOutfit(int fighterID, int starterSkin) {
     const FighterInfo& f = Fighters[static_cast<size_t>(fighterID)];
     for (int k = std::max(starterSkin, 0); k < static_cast<int>(f.Skins.size()); ++k) {
         const FighterInfo::Skin& s = f.Skins[static_cast<size_t>(k)];
-        if (!s.Unlocked && !s.Hidden) return k;
+        // A Special outfit is the player's already: offering it would give nothing.
+        if (!s.Unlocked && !s.Hidden && s.OutfitType != OutfitType::Special) return k;
     }
     return -1;
 }
@@ -383,7 +384,8 @@ void Game::SetNextOutfitToUnlock(bool LoseIt) {
             continue;
         }
         const FighterInfo::Skin& skin = fighter.Skins[static_cast<size_t>(si)];
-        if (skin.Unlocked || skin.OutfitType == OutfitType::Special) {
+        // Hidden outfits are never offered: the offer would stay on the outfit just claimed.
+        if (skin.Unlocked || skin.OutfitType == OutfitType::Special || skin.Hidden) {
             if (fi == lastF && si == lastS) {
                 if (AreAllOutfitsUnlocked() || ++wraps > 1) return;
                 fi = 0;

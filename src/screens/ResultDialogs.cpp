@@ -15,6 +15,7 @@
 #include "screens/DialogGameLost.h"
 #include "screens/DialogGameWon.h"
 #include "screens/DialogOfflineCoins.h"
+#include "screens/DialogUtil.h"
 #include "screens/OutfitProgress.h"
 #include "tween/Tweening.h"
 #include "tween/Tweens.h"
@@ -66,6 +67,7 @@ void DialogGameWon::DeclareFields(Keel::ConstructionGroup& group) {
 }
 
 void DialogGameWon::OnOpen() {
+    SetInteractive(true);
     const MainManager* main = MainManager::Inst.get();
     const Level* level = main ? main->CurrentLevelData() : nullptr;
     const int enemyCount = level ? static_cast<int>(level->Enemies.size()) : 0;
@@ -138,10 +140,21 @@ void DialogGameWon::CheckIfNeedOpenClaimOutfit() {
     // Until the claim dialog exists the full bar waits for it.
     if (!claim) return;
     OutfitPopupActive = true;
+    // The offer comes first: the bonus and continue controls wait until the claim dialog has
+    // been answered (it gives them back when it closes).
+    SetInteractive(false);
     Engine::Ref<DialogGameWon> self(this);
     Engine::Ref<Keel::UI::Dialog> claimRef(claim);
     com::DelayedAction(ClaimOutfitDelay, [self, claimRef] {
-        if (self && claimRef) self->Forward(claimRef.get(), self.get(), nullptr);
+        if (!self || !claimRef) return;
+        // Left meanwhile (the bonus ad was taken at once): the full bar waits for the next win;
+        // a claim dialog returning to a closed dialog would bring it back.
+        if (!IsOpen(self.get()) || !self->gameObject()->activeInHierarchy()) {
+            self->OutfitPopupActive = false;
+            self->SetInteractive(true);
+            return;
+        }
+        self->Forward(claimRef.get(), self.get(), nullptr);
     });
 }
 

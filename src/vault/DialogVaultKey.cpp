@@ -39,6 +39,8 @@ void DialogVaultKey::LayoutKeys() {
 
 void DialogVaultKey::Open() {
     LayoutKeys();
+    if (Engine::Text* hint = HintText.get())
+        hint->text = Game::CollectedVaultKeys < Balance::Config.GrantedVaultKeys ? HintCollecting : HintComplete;
     if (Game::CollectedVaultKeys < Balance::Config.GrantedVaultKeys) {
         VaultSounds::vaultKeyDialogSimple();
         openedWith_ = DefaultShowTransitionClipName;

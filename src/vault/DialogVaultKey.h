@@ -4,6 +4,7 @@
 // special opening on the last key). Closing it lets the level go on.
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/Text.h"
 #include "framework/ui/Dialog.h"
 
 #include <vector>
@@ -20,6 +21,10 @@ public:
     Engine::Ref<Engine::RectTransform> KeyGainEffect;
     // Spacing of the shown holders, centred on the dialog; 0 leaves them where they stand.
     float HolderSpacing = 0;
+    // Optional: the line under the title, which tells how far the set is.
+    Engine::Ref<Engine::Text> HintText;
+    static constexpr const char* HintCollecting = "Collect every key to open the vault";
+    static constexpr const char* HintComplete = "All keys! The vault opens after this level";
 
     // Used instead of Dialog::Open: lays the keys out and opens with "Show", or "ShowOpened" on
     // the last key.

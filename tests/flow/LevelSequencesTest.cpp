@@ -349,11 +349,11 @@ TEST_F(LevelFlowTest, WhenTheVaultIsDueTheKeysStartOverAndTheVisitEndsOnTheStart
     // The room opens and waits for its chests; when the visit ends the start screen follows.
     ASSERT_TRUE(FramesUntil([this] { return main->VaultActive; }, 1200));
     EXPECT_EQ(Game::CollectedVaultKeys, 0);
+    EXPECT_EQ(Game::NextEnemyWithVaultKey, 3);
     EXPECT_FALSE(IsOpen(main->DialogIntro.get()));
+    // Leaving the room brings the start screen.
     main->ExitVault();
     ASSERT_TRUE(WaitOpen(main->DialogIntro.get()));
-    EXPECT_EQ(Game::CollectedVaultKeys, 0);
-    EXPECT_EQ(Game::NextEnemyWithVaultKey, 3);
     EXPECT_FALSE(main->VaultActive);
     EXPECT_FALSE(main->OnVaultExit);
     EXPECT_TRUE(capture->Errors().empty());

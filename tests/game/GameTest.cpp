@@ -202,6 +202,24 @@ TEST_F(GameTest, OfferMovesFromClaimedOutfitToTheNextLockedOne) {
     EXPECT_EQ(Game::NextToUnlockOutfitId, 1);
 }
 
+TEST_F(GameTest, TheOfferPassesOverSpecialAndHiddenOutfits) {
+    // After the last outfit of the first fighter that can be offered, the next fighter's (whose
+    // default outfit comes with the fighter itself).
+    UseRoster({FighterOf(0, true, {SkinOf(0, true), SkinOf(1, false), SkinOf(2, false, false, true), SkinOf(3, false, true)}),
+               FighterOf(1, false, {SkinOf(0, false), SkinOf(1, false), SkinOf(2, false)})});
+    EXPECT_EQ(Game::NextLockedFighterOutfit(0, 2), -1);
+    Game::NextToUnlockOutfitFighterId = 0;
+    Game::NextToUnlockOutfitId = 1;
+    Game::Fighters[0].Skins[1].Unlocked = true; // claimed
+    Game::SetNextOutfitToUnlock(false);
+    EXPECT_EQ(Game::NextToUnlockOutfitFighterId, 1);
+    EXPECT_EQ(Game::NextToUnlockOutfitId, 1);
+    // Declined there: on to the next one, never back to the special or the hidden outfit.
+    Game::SetNextOutfitToUnlock(true);
+    EXPECT_EQ(Game::NextToUnlockOutfitFighterId, 1);
+    EXPECT_EQ(Game::NextToUnlockOutfitId, 2);
+}
+
 TEST_F(GameTest, DecliningPassesOverTheOfferedOutfit) {
     Game::Fighters[0].Skins[2].Unlocked = true;
     Game::NextToUnlockOutfitFighterId = 1;
