@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "fight/BossHealthBar.h"
 #include "fight/PlayerAI.h"
@@ -16,6 +17,11 @@
 #include "flow/Transition.h"
 #include "framework/Ignition.h"
 #include "main/BoardFloor.h"
+#include "main/ResultDialogs.h"
+#include "main/ScreenAutoplay.h"
+#include "screens/DialogIntro.h"
+#include "ui/DialogKit.h"
+#include "vault/VaultRoom.h"
 
 #include <string>
 
@@ -78,6 +84,45 @@ Transition* BuildTransition() {
     return cover;
 }
 
+// The level bar's slot under the board: the bar rests in it (anchored y LevelBarInY) and slides
+// up behind the board's lower edge to hide (LevelBarOutY), clipped by the slot.
+void BuildLevelBarSlot(Engine::Transform* hud, MainManager* manager) {
+    RectTransform* slot = DialogKit::Rect(hud, "LevelBarSlot", {0, LevelBarSlotHeight / 2}, {1080, LevelBarSlotHeight},
+                                          {0.5f, 0});
+    slot->gameObject()->AddComponent<Engine::RectMask2D>();
+    // The group's anchored y counts from a point below the slot, so that its resting value puts
+    // it in the middle of the slot.
+    RectTransform* origin = DialogKit::Rect(slot, "LevelBarOrigin",
+                                            {0, LevelBarSlotHeight / 2 - MainManager::LevelBarInY}, {1080, 0});
+    RectTransform* group = DialogKit::Rect(origin, "LevelWidgetsGroup", {0, MainManager::LevelBarOutY}, {1000, 120});
+    auto* widget = group->gameObject()->AddComponent<Keel::UI::Widget>();
+    manager->LevelWidgetsGroup.Reset(widget);
+    manager->LevelWidgetsGroupTransform.Reset(group);
+}
+
+// The start screen until its full layout is in: the combat power and the play button.
+void BuildPlainStartScreen(Engine::Transform* canvas, MainManager* manager) {
+    DialogKit::DialogFrame f = DialogKit::BuildDialogFrame("DialogIntro", {700, 300}, {0, -560}, 0.0f);
+    f.root->SetParent(canvas, false);
+    auto* intro = f.root->gameObject()->AddComponent<DialogIntro>();
+    DialogKit::UseFrameClips(intro, f);
+    DialogKit::TextLook look;
+    look.size = 46;
+    intro->CombatPowerText.Reset(
+        DialogKit::Caption(f.panel, "CombatPower", "", {0, 90}, {600, 70}, look));
+    Engine::Text* label = nullptr;
+    auto* play = DialogKit::PillButton(f.panel, "ButtonPlay", {0, -40}, {520, 170}, DialogKit::ButtonColor::Green,
+                                       &label);
+    label->text = "PLAY";
+    label->fontSize = 86;
+    intro->ButtonPlay.Reset(static_cast<RectTransform*>(play->transform()));
+    Engine::Ref<DialogIntro> self(intro);
+    play->ClickEvent.Subscribe(intro, [self](bool) {
+        if (self) self->Close();
+    });
+    manager->DialogIntro.Reset(intro);
+}
+
 } // namespace
 
 void SetLayerRecursively(GameObject* go, int layer) {
@@ -87,7 +132,7 @@ void SetLayerRecursively(GameObject* go, int layer) {
         SetLayerRecursively(child->gameObject(), layer);
 }
 
-MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
+MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOptions& options) {
     GameObject* root = GameObject::Create("MainManager");
     MainManager* manager = addManager(root);
 
@@ -130,9 +175,10 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     manager->Field.Reset(field);
     manager->FieldCamera.Reset(fieldCamera);
     manager->WidgetCombo.Reset(objectives);
-    if (autoplay) {
+    if (options.autoplay) {
         auto* bot = root->AddComponent<BoardAutoplay>();
         bot->Field.Reset(field);
+        root->AddComponent<ScreenAutoplay>();
     }
 
     // The HUD over both.
@@ -172,6 +218,21 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay) {
     manager->UIFxGroup.Reset(lower);
     manager->UIFxGroupUpperLayer.Reset(upper);
     manager->CurrencyVFX.Reset(coins);
+
+    BuildLevelBarSlot(ui, manager);
+
+    // The dialogs over the HUD, under the screen cover.
+    Engine::Canvas* dialogs = ArenaContent::BuildHudCanvas("Dialogs", DialogsSortingOrder);
+    auto place = [dialogs](Keel::UI::Dialog* dialog) {
+        dialog->transform()->SetParent(dialogs->transform(), false);
+        return dialog;
+    };
+    if (options.startScreen) BuildPlainStartScreen(dialogs->transform(), manager);
+    manager->DialogGameWon.Reset(place(BuildDialogGameWon()));
+    manager->DialogGameLost.Reset(place(BuildDialogGameLost()));
+    manager->DialogOfflineCoins.Reset(place(BuildDialogOfflineCoins()));
+    manager->DialogRewardClaimed.Reset(place(BuildDialogCoinsClaimed()));
+    VaultContent::AddVaultToMainScene(manager);
 
     Transition* cover = BuildTransition();
     manager->ScreenTransition.Reset(cover);

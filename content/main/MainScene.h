@@ -24,14 +24,23 @@ inline constexpr float HumanPauseAfterFightWon = 1.6f;
 inline constexpr float EnemyPauseAfterMove = 0.45f;
 inline constexpr float EnemyPauseAfterFightWon = 2.0f;
 
+// The level bar's slot along the bottom edge, under the board.
+inline constexpr float LevelBarSlotHeight = 150.0f;
+// Canvases: the HUD (10), the dialogs, the screen cover (100).
+inline constexpr int DialogsSortingOrder = 50;
+
 void SetLayerRecursively(Engine::GameObject* go, int layer);
 
 // Adds the scene's manager to its object; the builder assigns the manager's references.
 using ManagerFactory = std::function<Belmaro::MainManager*(Engine::GameObject* root)>;
 
+struct MainSceneOptions {
+    bool autoplay = false;    // the board's bot draws the chains and the screen bot works the menus
+    bool startScreen = true;  // without it the level flow plays the first level at once
+};
+
 // Builds the main scene into the active scene: the manager, every part it refers to, and the
-// ignition that starts it (naming it as the scene's manager). With `autoplay`, the board's bot
-// draws the chains.
-Belmaro::MainManager* BuildMainScene(const ManagerFactory& addManager, bool autoplay);
+// ignition that starts it (naming it as the scene's manager).
+Belmaro::MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOptions& options);
 
 } // namespace MainContent

@@ -1,18 +1,18 @@
-// A level's fights on their own ("--scene fight"): the real main scene (arena, board under it,
-// fighters, health bars, shouts, damage numbers, coins and saves) with a plain run through the
-// level's enemies in place of the start screen, dialogs and vault. With --autoplay the board's
-// bot draws the longest chain each move.
+// A level's fights without the start screen ("--scene fight"): the real main scene with every
+// dialog but the start screen, so the level flow plays the first level at once; won and lost
+// dialogs, the next level and the vault follow as in the game.
 #include "board/BoardAutoplay.h"
 #include "engine/Scene.h"
-#include "main/FightSceneManager.h"
 #include "main/MainScene.h"
 
 namespace {
 
 void Build(Engine::Scene&) {
-    MainContent::BuildMainScene(
-        [](Engine::GameObject* root) { return root->AddComponent<MainContent::FightSceneManager>(); },
-        Belmaro::BoardAutoplay::Requested());
+    MainContent::MainSceneOptions options;
+    options.autoplay = Belmaro::BoardAutoplay::Requested();
+    options.startScreen = false;
+    MainContent::BuildMainScene([](Engine::GameObject* root) { return root->AddComponent<Belmaro::MainManager>(); },
+                                options);
 }
 
 Engine::SceneRegistrar reg("fight", Build);

@@ -31,14 +31,14 @@ std::vector<Keyframe> Backwards(const std::vector<Keyframe>& keys, float length)
 }
 
 Engine::ClipPtr MakeClip(const char* name, float length, const std::vector<Keyframe>& scale,
-                         const std::vector<Keyframe>& alpha) {
+                         const std::vector<Keyframe>& alpha, const std::string& scalePath = "") {
     auto clip = std::make_shared<Engine::AnimationClip>();
     clip->name = name;
     clip->length = length;
     clip->wrapMode = Engine::WrapMode::Once;
     for (auto axis :
          {Engine::AnimProperty::ScaleX, Engine::AnimProperty::ScaleY, Engine::AnimProperty::ScaleZ})
-        clip->Curve("", axis, Engine::AnimationCurve(scale));
+        clip->Curve(scalePath, axis, Engine::AnimationCurve(scale));
     clip->CustomCurve("", "CanvasGroup.alpha", Engine::AnimationCurve(alpha));
     return clip;
 }
@@ -52,6 +52,23 @@ Engine::ClipPtr DialogShowClip(float length) {
 Engine::ClipPtr DialogCloseClip(float length) {
     return MakeClip("Close", length, Backwards(ShowScale(length), length),
                     Backwards(ShowAlpha(length), length));
+}
+
+Engine::ClipPtr DialogShowClip(float length, const std::string& scalePath) {
+    return MakeClip("Show", length, ShowScale(length), ShowAlpha(length), scalePath);
+}
+
+Engine::ClipPtr DialogCloseClip(float length, const std::string& scalePath) {
+    return MakeClip("Close", length, Backwards(ShowScale(length), length), Backwards(ShowAlpha(length), length),
+                    scalePath);
+}
+
+void AddDialogClips(Engine::Animation* player, const std::string& scalePath) {
+    if (!player) return;
+    player->AddClip(DialogShowClip(DialogShowLength, scalePath), "Show");
+    player->AddClip(DialogCloseClip(DialogCloseLength, scalePath), "Close");
+    if (!player->GetComponent<Engine::CanvasGroup>())
+        player->gameObject()->AddComponent<Engine::CanvasGroup>();
 }
 
 void AddDialogClips(Engine::Animation* player) {

@@ -5,6 +5,8 @@
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 
+#include <string>
+
 namespace UIContent {
 
 inline constexpr float DialogShowLength = 0.35f;
@@ -12,9 +14,14 @@ inline constexpr float DialogCloseLength = 0.25f;
 
 Engine::ClipPtr DialogShowClip(float length = DialogShowLength);
 Engine::ClipPtr DialogCloseClip(float length = DialogCloseLength);
+// The same clips with the pop on the child at `scalePath` (the panel) and the fade on the
+// object itself, so a full-screen dim behind the panel fades without growing.
+Engine::ClipPtr DialogShowClip(float length, const std::string& scalePath);
+Engine::ClipPtr DialogCloseClip(float length, const std::string& scalePath);
 
 // Adds "Show" and "Close" to a player (which should not play on its own) and a CanvasGroup to
 // its object when it has none.
 void AddDialogClips(Engine::Animation* player);
+void AddDialogClips(Engine::Animation* player, const std::string& scalePath);
 
 } // namespace UIContent

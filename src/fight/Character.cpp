@@ -1,4 +1,5 @@
 #include "fight/Character.h"
+#include "screens/LevelWidget.h"
 
 #include "audio/Haptics.h"
 #include "board/BoardSounds.h"
@@ -494,7 +495,7 @@ void Character::Start() {
         ChangeMaterials(true);
         return;
     }
-    // (The level widget subscribes to every fighter here once the level map has one.)
+    if (Belmaro::LevelWidget* stages = LevelWidget::Inst.get()) stages->SubscribeToCharacter(this);
     if (IsPlayerCharacter) {
         PlayerCharacter = Engine::Ref<Character>(this);
         RefreshPlayerLooks(true, Game::CurrentFighterId, Game::CurrentFighterVisual, false);

@@ -1,4 +1,6 @@
 #include "flow/MainManager.h"
+#include "vault/DialogVaultKey.h"
+#include "vault/Vault.h"
 
 #include "board/CellField.h"
 #include "board/CollectionChain.h"
@@ -15,6 +17,7 @@
 #include "fight/PlayerHuman.h"
 #include "fight/ShoutText.h"
 #include "flow/FlowSounds.h"
+#include "flow/IntroManager.h"
 #include "flow/Transition.h"
 #include "framework/DelayedAction.h"
 #include "framework/Log.h"
@@ -22,6 +25,7 @@
 #include "game/Game.h"
 #include "scenery/Environment.h"
 #include "screens/CoinWidget.h"
+#include "screens/LevelWidget.h"
 #include "screens/CurrencyVFX.h"
 
 #include <algorithm>
@@ -126,6 +130,7 @@ void MainManager::FirstAwake() {
     }
     if (HealthBar1) HealthBar1->SubscribeTo(PlayerHuman.get());
     if (HealthBar2) HealthBar2->SubscribeTo(PlayerAI.get());
+    if (Belmaro::LevelWidget* stages = LevelWidget.get()) stages->SubscribeToManager(this);
 
     // The start is handled like a return to the game.
     ApplicationFocused.Invoke(true);
@@ -160,7 +165,7 @@ void MainManager::CheckLevelsSet() const {
 void MainManager::FirstStart() {
     // The intro scene hands over by calling Run itself once it has loaded this scene; without
     // one, the scene starts on its own.
-    Run();
+    if (!IntroManager::Inst) Run();
 }
 
 void MainManager::Run() {
@@ -291,10 +296,9 @@ void MainManager::OnMoveComplete() {
     if (!Game::UsePresetChestRoomsInLevels() && enemy && enemy->HoldsVaultKey) {
         enemy->DropVaultKey();
         Game::CollectVaultKey();
-        if (Keel::UI::Dialog* dialog = DialogVaultKey.get()) {
-            dialog->Open(Keel::UI::Dialog::DefaultShowTransitionClipName, nullptr, [self](int) {
-                if (MainManager* main = self.get()) main->ContinueEnemyDieSequence(true);
-            });
+        // The key dialog goes on with the level itself once it has closed.
+        if (auto* dialog = dynamic_cast<Belmaro::DialogVaultKey*>(DialogVaultKey.get())) {
+            dialog->Open();
             return;
         }
         // Without the key dialog the level goes on as when it has closed.
@@ -409,6 +413,7 @@ void MainManager::ActivateVault(bool doActivate) {
     VaultActive = doActivate;
     if (Belmaro::FieldCamera* camera = FieldCamera.get()) camera->gameObject()->SetActive(!doActivate);
     if (Engine::Camera* camera = MainCamera.get()) camera->gameObject()->SetActive(!doActivate);
+    if (Belmaro::Vault* room = Vault.get()) room->gameObject()->SetActive(doActivate);
 }
 
 // ---- Development ---------------------------------------------------------------------------------

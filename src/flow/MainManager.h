@@ -75,6 +75,7 @@ public:
     Engine::Ref<Belmaro::LevelWidget> LevelWidget;
     Engine::Ref<Belmaro::WidgetCombo> WidgetCombo;
     Engine::Ref<Engine::ParticleSystem> ConfettiWinEffect;
+    // DialogRewardClaimed is a DialogCoinsClaimed; each dialog is of its own class.
     Engine::Ref<Keel::UI::Dialog> DialogSettings, DialogIntro, DialogGameLost, DialogGameWon,
         DialogRewardClaimed, DialogOfflineCoins, DialogVault, DialogFighters, DialogNavigation,
         DialogFighterUnlocked, DialogRateUs, DialogClaimOutfit, DialogVaultKey;
@@ -131,13 +132,40 @@ public:
     void WinInstantly();
     void LoseInstantly();
 
-    // The level sequences, started by the turn loop and the screens.
-    virtual void GameIntroSequence() {}
-    virtual void ContinueEnemyDieSequence(bool /*instant*/) {}
-    virtual void LevelWonSequence() {}
-    virtual void FightLostSequence() {}
-    virtual void EnterVault(std::function<void()> /*onExit*/) {}
-    virtual void ExitVault() {}
+    // The level sequences, started by the turn loop and the screens (LevelSequences.cpp).
+    // The level in hand set up from its first enemy, then the start screen.
+    virtual void GameIntroSequence();
+    // The start screen; its result starts the level (0), the fight at once (1) or nothing.
+    virtual void OpenIntroDialog();
+    // The run down the street to the current enemy, then `onComplete` (the fight).
+    void RunToEnemy() { RunToEnemy([this] { BeginGame(); }, false); }
+    virtual void RunToEnemy(std::function<void()> onComplete, bool forceNoPan);
+    // The next enemy steps in, or the level is won.
+    virtual void FightWonSequence();
+    // Heals the player in five steps over one pan.
+    virtual void PanningHealingSequence();
+    // The beaten enemy goes (at once, or after the player's pause) and the level goes on.
+    virtual void ContinueEnemyDieSequence(bool instant);
+    virtual void LevelWonSequence();
+    virtual void FightLostSequence();
+    // The home button: back to the start screen of the same level.
+    virtual void ExitLevel();
+    virtual void EnterVault(std::function<void()> onExit);
+    virtual void ExitVault();
+
+    // The level bar slides: out of sight, or into its place (then `onComplete`).
+    static constexpr float LevelBarOutY = 1161.0f;
+    static constexpr float LevelBarInY = 782.5f;
+    static constexpr float LevelBarSlideDuration = 0.5f;
+    void SlideLevelBar(bool in, std::function<void()> onComplete);
+    // Seconds from entering the vault to its dialog.
+    static constexpr float VaultDialogDelay = 1.9f;
+    static constexpr float VaultFlyInDelay = 0.6f;
+    // Heal steps of one run and the seconds between them.
+    static constexpr int HealingSteps = 5;
+    int HealingStepAmount() const;
+    // Whether the vault opens after `completedLevel` was won (the keys and chest-room rules).
+    static bool VaultIsDue(int completedLevel);
 
     // Board events, forwarded to the active player.
     void ChainCollapsed(CollectionChain* chain);
@@ -154,6 +182,22 @@ protected:
 private:
     void CheckLevelsSet() const;
     void CancelPendingTurn();
+
+    // Level flow helpers (LevelSequences.cpp).
+    void BuildLevelBoard();
+    void PlaceAtEnemyRoot(Character* character);
+    void ResetPlayersForLevel();
+    bool CurrentEnemyIsBoss() const;
+    void LevelBarInThenFirstEnemy();
+    void GoToNextLevel(int completedLevel);
+    void OpenStartScreenAfterLevel();
+    void GiveUp(bool showInterstitial);
+    // A delayed flow step that runs only while the flow it belongs to is still the one in hand
+    // (leaving a level abandons the steps still waiting).
+    std::function<void()> FlowStep(std::function<void()> step);
+
+    int flowEpoch_ = 0; // grows whenever a level is left or set up again
+    Tweening::TweenHandle healingStep_;
 
     int moveNumber_ = 0; // counts moves; a completion of an older move is ignored
     bool moveCompleted_ = false;

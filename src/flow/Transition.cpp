@@ -30,9 +30,13 @@ void Transition::Show(std::function<void()> onComplete) {
 
 void Transition::Hide(std::function<void()> onComplete) {
     FlowSounds::uiWhoosh();
+    const bool joining = sliding_ && slidingTo_ == GoneY;
+    Slide(GoneY, std::move(onComplete));
+    if (joining) return;
+    // Once gone the cover waits above the screen, before any caller hears of it: a caller may
+    // cover the screen again at once.
     Engine::Ref<Transition> self(this);
-    Slide(GoneY, [self, onComplete = std::move(onComplete)] {
-        if (onComplete) onComplete();
+    waiting_.insert(waiting_.begin(), [self] {
         Transition* cover = self.get();
         if (!cover) return;
         cover->gameObject()->SetActive(false);
@@ -55,20 +59,36 @@ void Transition::ChangeColorByID(int ID) {
 }
 
 void Transition::Slide(float y, std::function<void()> onArrived) {
-    Engine::RectTransform* rect = OverlayRect.get();
-    if (!rect) {
-        // Nothing to slide: the screen counts as covered (or uncovered) at once.
-        if (onArrived) onArrived();
+    if (sliding_ && slidingTo_ == y) {
+        if (onArrived) waiting_.push_back(std::move(onArrived));
         return;
     }
+    waiting_.clear();
+    if (onArrived) waiting_.push_back(std::move(onArrived));
+    Engine::RectTransform* rect = OverlayRect.get();
+    auto arrive = [self = Engine::Ref<Transition>(this)] {
+        Transition* cover = self.get();
+        if (!cover) return;
+        cover->sliding_ = false;
+        auto callbacks = std::move(cover->waiting_);
+        cover->waiting_.clear();
+        for (auto& callback : callbacks)
+            if (callback) callback();
+    };
+    if (!rect) {
+        // Nothing to slide: the screen counts as covered (or uncovered) at once.
+        sliding_ = false;
+        arrive();
+        return;
+    }
+    sliding_ = true;
+    slidingTo_ = y;
     Tweening::DOKill(rect);
     Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition,
                              &Engine::RectTransform::SetAnchoredPosition>(rect, y, Tweening::Axis::Y,
                                                                           Duration)
         .SetEase(Tweening::Ease::InQuad)
-        .OnComplete([onArrived = std::move(onArrived)] {
-            if (onArrived) onArrived();
-        });
+        .OnComplete(arrive);
 }
 
 } // namespace Belmaro

@@ -34,7 +34,13 @@ public:
     void DeclareFields(Keel::ConstructionGroup& group) override;
 
 private:
+    // Slides the cover to `y`. A slide already on its way there takes `onArrived` along, so two
+    // callers waiting for the same cover both hear of it; a slide the other way is replaced.
     void Slide(float y, std::function<void()> onArrived);
+
+    float slidingTo_ = 0;
+    bool sliding_ = false;
+    std::vector<std::function<void()>> waiting_; // callbacks of the slide on its way
 };
 
 } // namespace Belmaro

@@ -468,7 +468,10 @@ int Game::CurrentChainFinisherPower(int chainLength) {
 }
 
 std::pair<int, float> Game::CalculateRandomChestboxAward(int /*playerLevel*/) {
-    return {Engine::Random::Range(15, 60) * (CurrentLevel + 1), 1.0f};
+    // A save can hold any level: the product is taken wide and saturates like the other sums.
+    const long long coins = static_cast<long long>(Engine::Random::Range(15, 60)) *
+                            (static_cast<long long>(std::max(CurrentLevel, 0)) + 1);
+    return {static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())), 1.0f};
 }
 
 bool Game::RollChance(int chance) {

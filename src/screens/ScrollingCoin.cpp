@@ -37,6 +37,11 @@ void BounceCounter(Engine::RectTransform* target = nullptr) {
 } // namespace
 
 void ScrollingCoin::DisplayCoin(Engine::Vector3 worldPosition, int coinCount, float delay) {
+    DisplayCoin(worldPosition, coinCount, delay, nullptr);
+}
+
+void ScrollingCoin::DisplayCoin(Engine::Vector3 worldPosition, int coinCount, float delay,
+                                const Engine::Camera* camera) {
     if (!MainManager::Inst) return;
     Engine::GameObject* copy =
         FloatingText::Instantiate(GameDatabase::Global().ScrollingCoinTemplate, FloatingText::EffectLayer(),
@@ -50,7 +55,7 @@ void ScrollingCoin::DisplayCoin(Engine::Vector3 worldPosition, int coinCount, fl
     }
     Engine::Transform* root =
         coin->MyRect ? static_cast<Engine::Transform*>(coin->MyRect.get()) : coin->transform();
-    root->SetPosition(FloatingText::ScreenPoint(FloatingText::MainCamera(), worldPosition));
+    root->SetPosition(FloatingText::ScreenPoint(camera ? camera : FloatingText::MainCamera(), worldPosition));
     CurrencyVFX* vfx = FloatingText::FlyingCoins();
     coin->Rise(coinCount, delay, vfx ? vfx->Target.get() : nullptr);
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -98,7 +99,11 @@ TEST_F(FightRunTest, TheBotFightsThroughSeveralEnemiesWithoutAnError) {
     EXPECT_GE(CountContaining(run.lines, "--> BeginGame."), enemiesBeaten);
     EXPECT_GE(CountContaining(run.lines, "<-- EndGame"), enemiesBeaten);
     EXPECT_GE(CountContaining(run.lines, "Starting combo. Chain size"), enemiesBeaten);
-    EXPECT_GE(CountContaining(run.lines, "Level 1 won"), 1);
+    // The first level was won: the analytics log counts levels from 1.
+    std::ifstream analytics(data / "analytics.jsonl");
+    std::stringstream events;
+    events << analytics.rdbuf();
+    EXPECT_NE(events.str().find(R"("event":"level_completed","level":1,)"), std::string::npos) << events.str();
 
     // The saves hold the coins the fights paid.
     ASSERT_TRUE(std::filesystem::exists(data / "app.dat"));

@@ -43,7 +43,9 @@ class CollectionTimelineTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        main = BuildMainScene<MainContent::FightSceneManager>();
+        MainContent::MainSceneOptions options;
+        options.startScreen = false;
+        main = BuildMainScene<MainManager>(options);
         // The first fight starts and the player's move waits for a chain.
         ASSERT_TRUE(FramesUntil([&] { return main->GameInProgress && main->Field->Interactive; }, 600));
         fighter = main->PlayerHuman->Character.get();
@@ -58,7 +60,7 @@ protected:
         Frames(1);
     }
 
-    MainContent::FightSceneManager* main = nullptr;
+    MainManager* main = nullptr;
     Character* fighter = nullptr;
     CellField* field = nullptr;
 };

@@ -28,7 +28,6 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
-#include "main/FightSceneManager.h"
 #include "main/MainScene.h"
 #include "platform/FreshEngine.h"
 #include "platform/TempFolder.h"
@@ -122,13 +121,13 @@ protected:
     }
 
     // The real main scene around a manager of type M; it comes to life before this returns.
-    template <class M> M* BuildMainScene() {
+    template <class M> M* BuildMainScene(MainContent::MainSceneOptions options = {}) {
         M* made = nullptr;
         Engine::Scenes::BuildScene(
             "Main",
-            [&made](Engine::Scene&) {
+            [&made, options](Engine::Scene&) {
                 made = static_cast<M*>(MainContent::BuildMainScene(
-                    [](Engine::GameObject* root) { return root->AddComponent<M>(); }, false));
+                    [](Engine::GameObject* root) { return root->AddComponent<M>(); }, options));
             },
             Engine::LoadSceneMode::Single);
         return made;

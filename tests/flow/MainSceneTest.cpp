@@ -4,6 +4,7 @@
 
 #include "board/FieldCamera.h"
 #include "flow/Transition.h"
+#include "screens/DialogGameLost.h"
 #include "scenery/Environment.h"
 
 namespace FlowTesting {
@@ -101,8 +102,10 @@ TEST_F(MainSceneTest, TheVaultTakesTheBoardAndArenaCamerasAway) {
     EXPECT_TRUE(boardCamera->activeSelf());
 }
 
-TEST_F(MainSceneTest, TheFightSceneRunsALevelOnItsOwn) {
-    auto* main = BuildMainScene<MainContent::FightSceneManager>();
+TEST_F(MainSceneTest, WithoutAStartScreenTheFlowRunsTheLevelToTheNextEnemy) {
+    MainContent::MainSceneOptions options;
+    options.startScreen = false;
+    auto* main = BuildMainScene<MainManager>(options);
     ASSERT_TRUE(FramesUntil([&] { return main->GameInProgress && main->WaitingForMoveToComplete; }, 600));
     EXPECT_EQ(main->ActivePlayer.get(), static_cast<Player*>(main->PlayerHuman.get()));
     EXPECT_EQ(main->PlayerHuman->Name, "YOU");
@@ -117,26 +120,26 @@ TEST_F(MainSceneTest, TheFightSceneRunsALevelOnItsOwn) {
     EXPECT_FALSE(main->GameInProgress);
     ASSERT_TRUE(FramesUntil([&] { return main->GameInProgress; }, 1200));
     EXPECT_EQ(Game::CurrentEnemy, 1);
-    EXPECT_EQ(main->FightsWon(), 1);
     EXPECT_TRUE(main->PlayerAI->Alive);
     ASSERT_NE(main->PlayerAI->Character.get(), nullptr);
     EXPECT_EQ(main->PlayerAI->Character->EnemyCharacter.get(), main->PlayerHuman->Character.get());
     EXPECT_TRUE(capture->Errors().empty());
 }
 
-TEST_F(MainSceneTest, TheFightSceneStartsTheLevelOverWhenThePlayerLoses) {
-    auto* main = BuildMainScene<MainContent::FightSceneManager>();
+TEST_F(MainSceneTest, ALostFightOpensTheLostDialogWithTheReviveOffer) {
+    MainContent::MainSceneOptions options;
+    options.startScreen = false;
+    auto* main = BuildMainScene<MainManager>(options);
     ASSERT_TRUE(FramesUntil([&] { return main->GameInProgress && main->WaitingForMoveToComplete; }, 600));
     Engine::Ref<Character> first(main->PlayerHuman->Character.get());
     main->PlayerHuman->Kill();
     main->PlayerHuman->CompleteMove();
-    ASSERT_TRUE(FramesUntil([&] { return main->FightsLost() == 1; }, 600));
+    ASSERT_TRUE(FramesUntil([&] { return main->DialogGameLost->gameObject()->activeSelf(); }, 600));
     EXPECT_FALSE(first); // the beaten fighter went before the lost sequence
-    ASSERT_TRUE(FramesUntil([&] { return main->GameInProgress; }, 1200));
+    auto* lost = static_cast<DialogGameLost*>(main->DialogGameLost.get());
+    EXPECT_TRUE(lost->RetryControls->activeSelf());
+    EXPECT_FALSE(lost->FailControls->activeSelf());
     EXPECT_EQ(Game::CurrentLevel, 0);
-    EXPECT_EQ(Game::CurrentEnemy, 0);
-    EXPECT_TRUE(main->PlayerHuman->Alive);
-    EXPECT_NE(main->PlayerHuman->Character.get(), nullptr);
     EXPECT_TRUE(capture->Errors().empty());
 }
 

@@ -3,6 +3,7 @@
 #include "flow/MainSceneFixture.h"
 
 #include "framework/ui/Dialog.h"
+#include "vault/DialogVaultKey.h"
 
 namespace FlowTesting {
 namespace {
@@ -166,7 +167,7 @@ protected:
             s.enemy->Character.Reset(fighter);
             if (withDialog) {
                 auto* d = Engine::GameObject::CreateWith<Engine::RectTransform>("DialogVaultKey")
-                              ->AddComponent<Keel::UI::Dialog>();
+                              ->AddComponent<DialogVaultKey>();
                 s.manager->DialogVaultKey.Reset(d);
             }
         });
@@ -184,7 +185,9 @@ TEST_F(VaultKeyTest, TheKeyDialogHoldsTheLevelUntilItCloses) {
     EXPECT_EQ(Game::CollectedVaultKeys, 1);
     Frames(30);
     EXPECT_TRUE(scene.manager->Calls.empty());
+    // The level goes on once the dialog has gone, and only once.
     scene.manager->DialogVaultKey->Close(0);
+    Frames(2);
     EXPECT_EQ(scene.manager->Names(), std::vector<std::string>{"ContinueEnemyDieSequence(true)"});
 }
 

@@ -1,0 +1,110 @@
+// The game's first scene ("Intro"): the title over a sunset street, a loading bar that fills for
+// at least three seconds while the main scene loads behind it, then a fade into the start screen.
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/RectMask2D.h"
+#include "engine/Scene.h"
+#include "flow/IntroManager.h"
+#include "flow/LoadingProgressBar.h"
+#include "framework/Ignition.h"
+#include "framework/ui/AnimationController.h"
+#include "screens/ProgressBar2.h"
+#include "ui/DialogKit.h"
+
+#include <memory>
+
+namespace {
+
+using namespace DialogKit;
+using Engine::Color;
+using Engine::RectTransform;
+
+constexpr float FadeOutLength = 0.6f;
+constexpr float BarWidth = 760;
+
+// The whole intro canvas fades away over the main scene.
+Engine::ClipPtr FadeOutClip() {
+    auto clip = std::make_shared<Engine::AnimationClip>();
+    clip->name = Belmaro::IntroManager::FadeOutClipName;
+    clip->length = FadeOutLength;
+    clip->wrapMode = Engine::WrapMode::Once;
+    clip->CustomCurve("", "CanvasGroup.alpha",
+                      Engine::AnimationCurve({{0, 1, 0, 0}, {FadeOutLength, 0, -2.0f / FadeOutLength, 0}}));
+    return clip;
+}
+
+void Build(Engine::Scene&) {
+    Engine::GameObject* root = Engine::GameObject::Create("IntroManager");
+    auto* manager = root->AddComponent<Belmaro::IntroManager>();
+
+    Engine::GameObject* canvasObject = Engine::GameObject::CreateWith<RectTransform>("IntroCanvas");
+    auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+    canvas->SetReferenceResolution({1080, 1920});
+    canvas->SetMatchWidthOrHeight(0);
+    canvas->sortingOrder = 500; // over everything the main scene draws while it loads
+    canvasObject->AddComponent<Engine::CanvasGroup>();
+    Engine::Transform* ui = canvasObject->transform();
+
+    RectTransform* back = Fill(ui, "Backdrop");
+    auto* backImage = back->gameObject()->AddComponent<Engine::Image>();
+    backImage->sprite = Engine::Sprite::Load("ui/menu/intro_backdrop.svg");
+    backImage->raycastTarget = true; // nothing behind takes a press while loading
+
+    // The title: the snacks around the name.
+    const char* snacks[] = {"board/cards/pizza.svg", "board/cards/donut.svg", "board/cards/hotdog.svg",
+                            "board/cards/chips.svg", "board/cards/energy.svg"};
+    const Engine::Vector2 spots[] = {{-390, 1110}, {-200, 1045}, {0, 1020}, {200, 1045}, {390, 1110}};
+    for (int i = 0; i < 5; ++i)
+        Picture(Rect(ui, "Snack", spots[i], {180, 180}, {0.5f, 0}), snacks[i]);
+    TextLook title;
+    title.size = 170;
+    title.outline = 10;
+    title.shadow = 16;
+    Label(Rect(ui, "TitleSnack", {0, 1480}, {1000, 200}, {0.5f, 0}), "SNACK", title)->color = Color::Hex("#FFE58A");
+    Label(Rect(ui, "TitleBrawl", {0, 1310}, {1000, 200}, {0.5f, 0}), "BRAWL", title);
+
+    // The loading bar: a dark track, a fill that grows, the percentage over it.
+    RectTransform* track = Rect(ui, "LoadingTrack", {0, 420}, {BarWidth + 24, 76}, {0.5f, 0});
+    Picture(track, "ui/menu/box_dark.svg", 36);
+    RectTransform* fill = Rect(track, "Fill", {-BarWidth / 2, 0}, {BarWidth, 50}, {0.5f, 0.5f});
+    fill->SetPivot({0, 0.5f});
+    fill->SetAnchoredPosition({-BarWidth / 2, 0});
+    Picture(fill, "ui/bar_fill_player.svg", 24);
+    auto* loading = track->gameObject()->AddComponent<Belmaro::LoadingProgressBar>();
+    loading->Bar.Reset(fill);
+    loading->BarSizeMin = 50;
+
+    auto* bar = track->gameObject()->AddComponent<Belmaro::ProgressBar2>();
+    TextLook percent;
+    percent.size = 40;
+    bar->ProgressBarText.Reset(Caption(track, "Percent", "0%", {0, 2}, {300, 60}, percent));
+    bar->ProgressBarSuffix = "%";
+    bar->ProgressBarMultiplier = 100;
+    bar->OnProgressChange.Subscribe(loading, [loading](float p) { loading->SetProgress(p); });
+    manager->Bar.Reset(bar);
+
+    TextLook hint;
+    hint.size = 40;
+    hint.color = Cream;
+    Label(Rect(ui, "Hint", {0, 330}, {1000, 60}, {0.5f, 0}), "Drag across three or more equal snacks!", hint);
+    TextLook loadingLook;
+    loadingLook.size = 46;
+    Label(Rect(ui, "Loading", {0, 540}, {600, 70}, {0.5f, 0}), "LOADING...", loadingLook);
+
+    auto* player = canvasObject->AddComponent<Engine::Animation>();
+    player->playAutomatically = false;
+    player->AddClip(FadeOutClip(), Belmaro::IntroManager::FadeOutClipName);
+    auto* anim = canvasObject->AddComponent<Keel::AnimationController>();
+    anim->ClipPlayer.Reset(player);
+    manager->Anim.Reset(anim);
+
+    auto* ignition = Engine::GameObject::Create("Ignition")->AddComponent<Keel::Ignition>();
+    ignition->ManagerOverride.Reset(manager);
+}
+
+Engine::SceneRegistrar reg("Intro", Build);
+
+} // namespace

@@ -1,0 +1,18 @@
+// The main scene ("Main"): the start screen, the levels, the result dialogs and the vault. The
+// intro scene loads it behind its loading bar; started on its own it runs by itself.
+#include "board/BoardAutoplay.h"
+#include "engine/Scene.h"
+#include "main/MainScene.h"
+
+namespace {
+
+void Build(Engine::Scene&) {
+    MainContent::MainSceneOptions options;
+    options.autoplay = Belmaro::BoardAutoplay::Requested();
+    MainContent::BuildMainScene([](Engine::GameObject* root) { return root->AddComponent<Belmaro::MainManager>(); },
+                                options);
+}
+
+Engine::SceneRegistrar reg("Main", Build);
+
+} // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// Building blocks of the game's menus at the 1080 x 1920 canvas, in the HUD's look: Lato Black
+// in white with a dark ink outline and drop, SVG panels and pills with a thick ink rim.
+#include "engine/Image.h"
+#include "engine/Math.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "framework/ui/Button.h"
+#include "framework/ui/Dialog.h"
+
+#include <functional>
+#include <string>
+
+namespace DialogKit {
+
+inline const Engine::Color Ink = Engine::Color::Hex("#2B1431");
+inline const Engine::Color Cream = Engine::Color::Hex("#FFF3DC");
+inline const Engine::Color Gold = Engine::Color::Hex("#FFC94A");
+inline const Engine::Color SoftInk = Engine::Color::Hex("#6B4A5E");
+
+// A rectangle under `parent`, anchored at `anchor` (centre by default) with its pivot at the centre.
+Engine::RectTransform* Rect(Engine::Transform* parent, const std::string& name, Engine::Vector2 position,
+                            Engine::Vector2 size, Engine::Vector2 anchor = {0.5f, 0.5f});
+// A rectangle filling its parent, less `inset` on every side.
+Engine::RectTransform* Fill(Engine::Transform* parent, const std::string& name, float inset = 0);
+
+// A picture; `border` > 0 slices it on all four sides by that many pixels of the art.
+Engine::Image* Picture(Engine::RectTransform* r, const std::string& art, float border = 0);
+// A plain colour block.
+Engine::Image* Block(Engine::RectTransform* r, Engine::Color color);
+
+struct TextLook {
+    int size = 44;
+    Engine::Color color = Engine::Color::white();
+    Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter;
+    float outline = 4; // 0: none
+    float shadow = 6;  // drop below, 0: none
+    Engine::Color edge = Ink;
+};
+Engine::Text* Label(Engine::RectTransform* r, const std::string& text, const TextLook& look);
+// A label on a rectangle of its own.
+Engine::Text* Caption(Engine::Transform* parent, const std::string& name, const std::string& text,
+                      Engine::Vector2 position, Engine::Vector2 size, const TextLook& look);
+
+// Button colours: each a pill SVG of its own.
+enum class ButtonColor { Green, Orange, Blue, Red, Grey };
+const char* ButtonArt(ButtonColor color);
+
+// A pill button with a caption; it takes clicks on its picture and bounces when pressed.
+// `T` is Button or a subclass (the ad buttons).
+template <class T = Keel::UI::Button>
+T* PillButton(Engine::Transform* parent, const std::string& name, Engine::Vector2 position,
+              Engine::Vector2 size, ButtonColor color, Engine::Text** caption = nullptr);
+Keel::UI::Button* MakePillButton(Engine::RectTransform* r, ButtonColor color, Keel::UI::Button* button);
+
+// A dialog: an inactive full-screen root that dims what lies behind it and takes every click
+// there, holding a panel of `panelSize` with its "Show" and "Close" clips. Returns the panel.
+struct DialogFrame {
+    Engine::RectTransform* root = nullptr;  // the dialog's own object (full screen)
+    Engine::RectTransform* panel = nullptr; // the card in the middle
+};
+DialogFrame BuildDialogFrame(const std::string& name, Engine::Vector2 panelSize, Engine::Vector2 panelPosition,
+                             float dim = 0.62f);
+// The frame's clips played on the dialog object; call once the dialog component exists.
+void UseFrameClips(Keel::UI::Dialog* dialog, const DialogFrame& frame);
+
+// A ribbon across the top of a panel with its title.
+Engine::Text* Ribbon(Engine::RectTransform* panel, const std::string& art, const std::string& title, float width);
+
+template <class T>
+T* PillButton(Engine::Transform* parent, const std::string& name, Engine::Vector2 position, Engine::Vector2 size,
+              ButtonColor color, Engine::Text** caption) {
+    Engine::RectTransform* r = Rect(parent, name, position, size);
+    T* button = r->gameObject()->template AddComponent<T>();
+    MakePillButton(r, color, button);
+    if (caption) {
+        TextLook look;
+        look.size = static_cast<int>(size.y * 0.42f);
+        *caption = Caption(r, "Label", "", {0, 4}, size, look);
+    }
+    return button;
+}
+
+} // namespace DialogKit
