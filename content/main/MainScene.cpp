@@ -19,6 +19,7 @@
 #include "main/BoardFloor.h"
 #include "main/ResultDialogs.h"
 #include "main/ScreenAutoplay.h"
+#include "main/TutorialHint.h"
 #include "screens/DialogIntro.h"
 #include "ui/DialogKit.h"
 #include "vault/VaultRoom.h"
@@ -175,6 +176,7 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     manager->Field.Reset(field);
     manager->FieldCamera.Reset(fieldCamera);
     manager->WidgetCombo.Reset(objectives);
+    if (!options.autoplay) BuildTutorial(field, manager); // the bot draws its own chains
     if (options.autoplay) {
         auto* bot = root->AddComponent<BoardAutoplay>();
         bot->Field.Reset(field);
