@@ -1,5 +1,7 @@
 #include "game/App.h"
 
+#include "devtools/SystemDev.h"
+
 #include "audio/AudioManager.h"
 #include "audio/Haptics.h"
 #include "engine/Application.h"
@@ -154,15 +156,18 @@ void App::ShowInterstitial(const std::string& id, std::function<void()> onComple
 }
 
 bool App::IsRewardAdAvailable(const std::string& id) {
+    if (SystemDev::RewardedAdsForcedUnavailable()) return false;
     return OrvexSdk::Ads::IsRewardedReady(id) &&
            Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
 }
 
 void App::ShowRewardedAd(const std::string& id, std::function<void(bool)> onComplete) {
     Log::Ad("Rewarded ad <b>" + (id.empty() ? std::string("<b><NO ID SPECIFIED></b>") : id) + "</b>");
-    if (OrvexSdk::Ads::IsRewardedReady(id)) {
+    if (!SystemDev::RewardedAdsForcedUnavailable() && OrvexSdk::Ads::IsRewardedReady(id)) {
         auto callback = std::make_shared<std::function<void(bool)>>(std::move(onComplete));
-        if (OrvexSdk::Ads::ShowRewarded(id, [callback](bool rewarded) { ReportReward(*callback, rewarded); }))
+        // The development switch can keep a watched ad from paying out.
+        if (OrvexSdk::Ads::ShowRewarded(
+                id, [callback](bool rewarded) { ReportReward(*callback, rewarded && SystemDev::RewardsPaid()); }))
             return;
         onComplete = std::move(*callback);
     }
