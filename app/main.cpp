@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"reward", "decline", "unavailable"}));
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (headless)");
     cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
-    cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
+    cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools (F1 opens the debug panel)");
     cli.add_option("--window", width, "Window width in pixels (the height follows the portrait shape)")
         ->check(CLI::Range(180, 4000));
     CLI11_PARSE(cli, argc, argv);

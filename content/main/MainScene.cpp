@@ -20,6 +20,7 @@
 #include "main/ResultDialogs.h"
 #include "main/ScreenAutoplay.h"
 #include "main/TutorialHint.h"
+#include "devtools/DebugPanel.h"
 #include "screens/DialogIntro.h"
 #include "ui/DialogKit.h"
 #include "vault/VaultRoom.h"
@@ -236,6 +237,7 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     manager->DialogRewardClaimed.Reset(place(BuildDialogCoinsClaimed()));
     VaultContent::AddVaultToMainScene(manager);
 
+    DevContent::BuildDebugPanel(); // goes in a normal run unless the configuration enables debugging
     Transition* cover = BuildTransition();
     manager->ScreenTransition.Reset(cover);
 
