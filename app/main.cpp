@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(CheckScreenshot, "FILE"));
     cli.add_option("--audio-out", audioOut, "Write the mixed sound of the run to this WAVE file (headless)");
     cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
-    cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools");
+    cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools (F1 opens the debug panel)");
     cli.add_flag("--fixed-step", options.fixedStep,
                  "In a window too, step a fixed 1/60 s per frame (with --seed a run repeats exactly)");
     auto* windowOption =

@@ -1,7 +1,13 @@
 // The desert street: a dusty main street of a small town, mesas on the horizon.
 #include "arena/EnvironmentBuilder.h"
 #include "arena/EnvironmentKit.h"
+#include "engine/Animator.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/Transform.h"
+#include "scenery/AmbientMotion.h"
+#include "scenery/Tumbleweed.h"
+
+#include <memory>
 
 namespace ArenaContent {
 
@@ -29,6 +35,94 @@ void Street(Engine::Transform* chunk, int index) {
         Flat(chunk, "Pavement", "desert/sidewalk.svg", {x, Pavement, Kerb + 1.3f}, Order::Ground);
         Tile(Upright(chunk, "Kerb", "desert/curb.svg", {x, 0, Kerb}, Order::GroundDetail));
     }
+}
+
+// The saloon's flag, waving on its pole.
+void Flag(Engine::Transform* chunk, Vector3 at) {
+    Engine::Transform* pole = Upright(chunk, "Flag Pole", "desert/flag_pole.svg", at, Order::WallDetail)->transform();
+    Engine::GameObject* flag = Group(pole, "Flag", {0.09f, 2.42f, 0});
+    auto* mesh = flag->AddComponent<Engine::SkinnedMeshRenderer>();
+    mesh->sprite = ArenaSprite("desert/flag.svg", {0.0f, 0.9f});
+    mesh->SetSortingLayerName("Background");
+    mesh->sortingOrder = Order::WallDetail;
+    mesh->blendShapes.push_back({"Gust", {0, 0.03f, 0}, -7.0f, {-0.22f, 0.1f, 0}});
+    auto* looper = flag->AddComponent<Belmaro::BlendShapeLooper>();
+    looper->loopTime = 0.9f;
+}
+
+// The cat dozing in front of the general store: it opens its eyes (when eyes are on) and blinks,
+// sways its tail and now and then flicks it or stretches.
+std::shared_ptr<Engine::AnimatorController> CatController() {
+    using Engine::AnimationCurve;
+    using Engine::AnimProperty;
+    static std::shared_ptr<Engine::AnimatorController> controller = [] {
+        auto clip = [](const char* name, float length, std::vector<std::pair<float, float>> tail,
+                       std::vector<std::pair<float, float>> stretch) {
+            auto c = std::make_shared<Engine::AnimationClip>();
+            c->name = name;
+            c->length = length;
+            c->Curve("Tail", AnimProperty::RotationZ, AnimationCurve::Smooth(std::move(tail)));
+            c->Curve("Body", AnimProperty::ScaleY, AnimationCurve::Smooth(std::move(stretch)));
+            return c;
+        };
+        auto idle = clip("Cat Idle", 2.4f, {{0, -6}, {1.2f, 8}, {2.4f, -6}}, {{0, 1}, {1.2f, 1.03f}, {2.4f, 1}});
+        idle->wrapMode = Engine::WrapMode::Loop;
+        auto flick = clip("Cat Flick", 0.8f, {{0, -6}, {0.2f, 28}, {0.4f, -14}, {0.6f, 20}, {0.8f, -6}},
+                          {{0, 1}, {0.8f, 1}});
+        auto stretch = clip("Cat Stretch", 1.2f, {{0, -6}, {0.6f, 14}, {1.2f, -6}},
+                            {{0, 1}, {0.4f, 1.14f}, {0.8f, 0.94f}, {1.2f, 1}});
+        auto swish = clip("Cat Swish", 1.0f, {{0, -6}, {0.5f, 40}, {1.0f, -6}}, {{0, 1}, {1.0f, 1}});
+        auto c = std::make_shared<Engine::AnimatorController>();
+        c->name = "Cat";
+        c->Float("Variation").Trigger("Fidget");
+        Engine::AnimatorLayer& layer = c->Layer("Base");
+        layer.states.push_back({"Idle", idle});
+        Engine::AnimatorState fidget;
+        fidget.name = "Fidget";
+        fidget.blendParameter = "Variation";
+        fidget.blendClips = {{0.0f, flick}, {1.0f, stretch}, {2.0f, swish}};
+        layer.states.push_back(fidget);
+        layer.defaultState = "Idle";
+        Engine::AnimatorTransition in;
+        in.from = "Idle";
+        in.to = "Fidget";
+        in.conditions.push_back({"Fidget", Engine::ConditionMode::If, 0});
+        in.duration = 0.15f;
+        in.fixedDuration = true;
+        Engine::AnimatorTransition out;
+        out.from = "Fidget";
+        out.to = "Idle";
+        out.hasExitTime = true;
+        out.exitTime = 1.0f;
+        out.duration = 0.15f;
+        out.fixedDuration = true;
+        layer.transitions = {in, out};
+        return c;
+    }();
+    return controller;
+}
+
+void Cat(Engine::Transform* chunk, Vector3 at) {
+    Engine::GameObject* cat = Group(chunk, "Cat", at);
+    Engine::Transform* body = Upright(cat->transform(), "Body", "desert/cat.svg", {}, Order::Prop)->transform();
+    Upright(cat->transform(), "Tail", "desert/cat_tail.svg", {0.22f, 0.13f, 0.01f}, Order::Prop - 1,
+            {0.133f, 0.05f});
+    Engine::SpriteRenderer* eyes =
+        Upright(body, "Eyes", "desert/cat_eyes_open.svg", {0, 0.47f, -0.01f}, Order::Prop + 1, {0.5f, 0.5f});
+    auto* blinking = eyes->gameObject()->AddComponent<Belmaro::Blinking>();
+    blinking->EyeMeshHolder.Reset(eyes);
+    blinking->EyeRenderer.Reset(eyes);
+    blinking->IdleEyes = eyes->sprite;
+    blinking->BlinkedEyes = ArenaSprite("desert/cat_eyes_shut.svg", {0.5f, 0.5f});
+    blinking->BlinkCount = 3.2f;
+    auto* animator = cat->AddComponent<Engine::Animator>();
+    animator->SetController(CatController());
+    auto* random = cat->AddComponent<Belmaro::RandomAnimationController>();
+    random->TargetAnimatorController.Reset(animator);
+    random->AnimationFloatName = "Variation";
+    random->AnimationTriggerName = "Fidget";
+    random->MaximumAnimationValue = 2;
+    random->ChangeInterval = {4.0f, 9.0f};
 }
 
 void Facade(Engine::Transform* parent, const Building& b) {
@@ -78,6 +172,8 @@ void Chunk(Engine::Transform* chunk, int index) {
                {"crate", {2.5f, Pavement, 4.6f}},
                {"crate", {2.9f, Pavement + 0.8f, 4.65f}},
                {"cone", {-1.0f, Pavement, 3.5f}}});
+        Cat(chunk, {-2.6f, Pavement, 4.4f});
+        Flag(chunk, {5.3f, Pavement, 5.2f});
         break;
     default: {
         for (const Building& b :
@@ -119,6 +215,11 @@ void Backdrop(Engine::Transform* backdrop, EnvironmentPieces& pieces) {
         clouds->clouds.emplace_back(cloud->gameObject());
     }
     pieces.clouds.push_back(clouds);
+
+    // Rolls along the road behind the fighters, from off screen left to off screen right.
+    Engine::SpriteRenderer* weed =
+        Upright(backdrop, "Tumbleweed", "desert/tumbleweed.svg", {-15.0f, 0.5f, 2.2f}, Order::Prop, {0.5f, 0.5f});
+    weed->gameObject()->AddComponent<Belmaro::Tumbleweed>()->endPosition = 15.0f;
 }
 
 void StartPiece(Engine::Transform* piece) {

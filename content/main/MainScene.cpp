@@ -19,6 +19,9 @@
 #include "main/BoardFloor.h"
 #include "main/ResultDialogs.h"
 #include "main/ScreenAutoplay.h"
+#include "main/TutorialHint.h"
+#include "devtools/DebugPanel.h"
+#include "screens/DialogIntro.h"
 #include "ui/DialogKit.h"
 #include "ui/FightersScreen.h"
 #include "ui/SettingsDialog.h"
@@ -159,6 +162,7 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     manager->Field.Reset(field);
     manager->FieldCamera.Reset(fieldCamera);
     manager->WidgetCombo.Reset(objectives);
+    if (!options.autoplay) BuildTutorial(field, manager); // the bot draws its own chains
     if (options.autoplay) {
         auto* bot = root->AddComponent<BoardAutoplay>();
         bot->Field.Reset(field);
@@ -225,6 +229,7 @@ MainManager* BuildMainScene(const ManagerFactory& addManager, const MainSceneOpt
     VaultContent::AddVaultToMainScene(manager);
     UIContent::BuildFightersScreens(screens, dialogs->transform(), manager);
 
+    DevContent::BuildDebugPanel(); // goes in a normal run unless the configuration enables debugging
     Transition* cover = BuildTransition();
     manager->ScreenTransition.Reset(cover);
 

@@ -150,6 +150,25 @@ bool AtomicFile::KeepAside(const std::filesystem::path& path, std::filesystem::p
     return true;
 }
 
+bool AtomicFile::Remove(const std::filesystem::path& path, std::string& error) {
+    RemoveStaleTemporary(path);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        error = path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path.string() + " is not a regular file; left in place";
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        error = path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 bool AtomicFile::RemoveStaleTemporary(const std::filesystem::path& path) {
     std::filesystem::path temp = path;
     temp += ".tmp";

@@ -34,6 +34,10 @@ public:
     static constexpr std::size_t DamagedKept = 5;
     static constexpr std::string_view DamagedMark = ".damaged-";
 
+    // Removes the file at path and its "<path>.tmp": true when nothing is left of either. Only a
+    // regular file is removed; anything else at the path is refused with a message.
+    static bool Remove(const std::filesystem::path& path, std::string& error);
+
     // Removes "<path>.tmp", left when a run was killed in the middle of a write; true when there was one.
     static bool RemoveStaleTemporary(const std::filesystem::path& path);
 };

@@ -1,6 +1,8 @@
 #include "game/App.h"
 #include "framework/Saturating.h"
 
+#include "devtools/SystemDev.h"
+
 #include "audio/AudioManager.h"
 #include "audio/Haptics.h"
 #include "engine/Application.h"
@@ -155,6 +157,7 @@ void App::ShowInterstitial(const std::string& id, std::function<void()> onComple
 }
 
 bool App::IsRewardAdAvailable(const std::string& id) {
+    if (SystemDev::RewardedAdsForcedUnavailable()) return false;
     return OrvexSdk::Ads::IsRewardedReady(id) &&
            Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
 }
@@ -162,9 +165,14 @@ bool App::IsRewardAdAvailable(const std::string& id) {
 void App::ShowRewardedAd(const std::string& id, std::function<void(bool)> onComplete) {
     Log::Ad("Rewarded ad <b>" + (id.empty() ? std::string("<b><NO ID SPECIFIED></b>") : id) + "</b>");
     // The SDK is asked even when it has no ad ready: it records the request and shows nothing.
-    auto callback = std::make_shared<std::function<void(bool)>>(std::move(onComplete));
-    if (OrvexSdk::Ads::ShowRewarded(id, [callback](bool rewarded) { ReportReward(*callback, rewarded); })) return;
-    onComplete = std::move(*callback);
+    // The development switches can make every offer unavailable or keep a watched ad from paying.
+    if (!SystemDev::RewardedAdsForcedUnavailable()) {
+        auto callback = std::make_shared<std::function<void(bool)>>(std::move(onComplete));
+        if (OrvexSdk::Ads::ShowRewarded(
+                id, [callback](bool rewarded) { ReportReward(*callback, rewarded && SystemDev::RewardsPaid()); }))
+            return;
+        onComplete = std::move(*callback);
+    }
     EnsureDeclineHook();
     Pending().queue.push_back(std::move(onComplete));
 }

@@ -1,5 +1,6 @@
 // The damage of every hit: the enemy's weak and strong food, blocks, criticals, the finisher and
 // the debug switches.
+#include "devtools/IngameDebug.h"
 #include "fight/FightFixture.h"
 
 #include <climits>
@@ -165,6 +166,23 @@ TEST_F(CharacterDamageTest, AOneHitKillThatIsAlsoCriticalStaysWithinTheIntegers)
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].damage, INT_MAX);
     EXPECT_EQ(ai->Health, 0);
+}
+
+TEST_F(CharacterDamageTest, ThePanelsTogglesChangeTheCombat) {
+    auto* panel = Engine::GameObject::Create("IngameDebug")->AddComponent<IngameDebug>();
+    Engine::Loop::StepFrames(1); // the panel starts with both off
+    panel->GodMode();
+    for (const Hit& h : EnemyCombo({0, 1}, 25))
+        EXPECT_EQ(h.damage, 0);
+    EXPECT_EQ(human->Health, 100);
+    panel->InstantKill();
+    const std::vector<Hit> hits = PlayerCombo({0}, 5, -1);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].damage, 999999999);
+    EXPECT_FALSE(ai->Alive);
+    panel->GodMode();
+    panel->InstantKill();
+    EXPECT_FALSE(Character::Godmode || Character::InstaKill);
 }
 
 } // namespace
