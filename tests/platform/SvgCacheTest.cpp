@@ -104,7 +104,9 @@ TEST_F(SvgCacheTest, SizesOfOneClassShareOneRaster) {
         const int k = SvgCache::SizeClass(s);
         ASSERT_GE(SvgCache::ClassSize(k), s);
         ASSERT_LE(SvgCache::ClassSize(k), std::max(s, static_cast<int>(s * 1.19 + 1)));
-        if (s > 1) ASSERT_LE(SvgCache::SizeClass(s - 1), k) << "the ladder only climbs";
+        if (s > 1) {
+            ASSERT_LE(SvgCache::SizeClass(s - 1), k) << "the ladder only climbs";
+        }
     }
     SpritePtr sprite = Sprite::Load("test/square.svg");
     ASSERT_TRUE(sprite);
@@ -114,7 +116,9 @@ TEST_F(SvgCacheTest, SizesOfOneClassShareOneRaster) {
     ASSERT_TRUE(first);
     EXPECT_NEAR(first->width(), SvgCache::ClassSize(k), 1); // the rasteriser may round up
     for (int s = 90; s <= 110; ++s)
-        if (SvgCache::SizeClass(s) == k) EXPECT_EQ(sprite->TextureFor(s, s, false), first) << s;
+        if (SvgCache::SizeClass(s) == k) {
+            EXPECT_EQ(sprite->TextureFor(s, s, false), first) << s;
+        }
     EXPECT_EQ(sprite->TextureFor(100, 100, true), first) << "settling in the class rasterises nothing more";
     EXPECT_EQ(SvgCache::rasterCount(), before + 1);
 }
