@@ -125,8 +125,11 @@ TEST(SaveStream, DamagedStreamsGetTheGeneralReadersAnswer) {
         }
         std::optional<GameSaveData> either = GameSaveData::Deserialize(bytes, e2);
         ASSERT_EQ(either.has_value(), general.has_value());
-        if (either) EXPECT_TRUE(SameRecord(*either, *general));
-        else EXPECT_EQ(e2, e1);
+        if (either) {
+            EXPECT_TRUE(SameRecord(*either, *general));
+        } else {
+            EXPECT_EQ(e2, e1);
+        }
     };
     for (size_t n = 0; n < good.size(); ++n)
         check(std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
