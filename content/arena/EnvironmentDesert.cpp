@@ -76,7 +76,10 @@ std::shared_ptr<Engine::AnimatorController> CatController() {
         c->name = "Cat";
         c->Float("Variation").Trigger("Fidget");
         Engine::AnimatorLayer& layer = c->Layer("Base");
-        layer.states.push_back({"Idle", idle});
+        Engine::AnimatorState idleState;
+        idleState.name = "Idle";
+        idleState.clip = idle;
+        layer.states.push_back(idleState);
         Engine::AnimatorState fidget;
         fidget.name = "Fidget";
         fidget.blendParameter = "Variation";

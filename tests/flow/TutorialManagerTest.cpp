@@ -74,7 +74,9 @@ TEST_F(TutorialTest, TheFingerPressesDragsOutAndBackAndLetsGoWithNothingCollecte
         SCOPED_TRACE("at " + std::to_string(m.t) + " s");
         EXPECT_EQ(Shown(), m.shown);
         EXPECT_EQ(ChainLength(), m.chain);
-        if (m.shown) EXPECT_EQ(finger->sprite, m.pressed ? clicked : idle);
+        if (m.shown) {
+            EXPECT_EQ(finger->sprite, m.pressed ? clicked : idle);
+        }
     }
     // At the far end the whole path was lit, in drawing order.
     EXPECT_EQ(begins, 1);

@@ -177,7 +177,10 @@ IdleModel MakeIdleModel(bool bird) {
     Engine::AnimatorLayer& layer = controller->Layer("Base");
     auto idle = std::make_shared<Engine::AnimationClip>();
     idle->length = 2.0f;
-    layer.states.push_back({"Idle", idle});
+    Engine::AnimatorState idleState;
+    idleState.name = "Idle";
+    idleState.clip = idle;
+    layer.states.push_back(idleState);
     layer.defaultState = "Idle";
     IdleModel m;
     m.animator = go->AddComponent<Engine::Animator>();
