@@ -458,6 +458,9 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
         int bestDistance = 0;
         for (uint64_t k : c.levels[src.content]) {
             const int kx = static_cast<int>((k >> 16) & 0xFFFF), ky = static_cast<int>(k & 0xFFFF);
+            // Not from less than half the size: a tiny raster blown up reads as a dark blot (a
+            // spinning prop flickered so); then the picture is made at once instead.
+            if (kx < cx - 4 || ky < cy - 4) continue;
             const int distance = 2 * (std::abs(kx - cx) + std::abs(ky - cy)) + (kx + ky < cx + cy ? 1 : 0);
             if (best == 0 || distance < bestDistance) {
                 best = k;
