@@ -314,9 +314,9 @@ std::string PlotScript(const std::vector<ConfigStats>& stats, int levels) {
     };
     g << "set output \"winrate.png\"\n" << range
       << "set title \"Win rate per try of a level (levels won / tries, all seeds)\"\n"
-         "set ylabel \"win rate\"\nset yrange [0:1.05]\n"
+         "set ylabel \"win rate\"\nset yrange [0:1.05]\nset key bottom left\n"
       << "plot " << each("levels", "1:2", "linespoints lw 2 pt 7 ps 0.8", "") << "\n";
-    g << "set output \"moves.png\"\nset autoscale y\nset yrange [0:*]\n"
+    g << "set output \"moves.png\"\nset autoscale y\nset yrange [0:*]\nset key top left\n"
          "set title \"Player moves to win each level (mean; bars: fewest and most over the seeds)\"\n"
          "set ylabel \"moves\"\n"
       << "plot " << each("levels", "1:3:4:5", "yerrorlines lw 2 pt 7 ps 0.8", "") << "\n";
@@ -351,12 +351,12 @@ std::string PlotScript(const std::vector<ConfigStats>& stats, int levels) {
     g << "set output \"adaptive.png\"\nset terminal pngcairo size 960,440 font \"DejaVu Sans,10\"\n"
          "set multiplot layout 1,2\n"
          "set title \"Fights by adaptive difficulty level\"\nset xlabel \"adaptive difficulty level\"\n"
-         "set xrange [-0.5:5.5]\nset xtics 1\nset yrange [0:1.05]\nset ylabel \"share\"\nset key top left\n"
+         "set xrange [-0.5:5.5]\nset xtics 1\nset yrange [0:1.05]\nset ylabel \"share\"\nset key center left\n"
       << "plot " << each("adaptive", "1:3", "linespoints lw 2 pt 7", ": fights won") << ", \\\n     "
       << each("adaptive", "1:4", "linespoints lw 2 pt 5 dt 2", ": player hits critical") << ", \\\n     "
       << each("adaptive", "1:5", "linespoints lw 2 pt 9 dt 3", ": enemy hits blocked") << "\n"
       << "set title \"Mean adaptive difficulty in the fights of each level\"\nset xlabel \"level\"\n"
-         "set xtics 5\nset yrange [0:*]\nset ylabel \"adaptive level\"\n"
+         "set xtics 5\nset yrange [0:*]\nset ylabel \"adaptive level\"\nset key top left\n"
       << range << "plot " << each("levels", "1:14", "linespoints lw 2 pt 7 ps 0.6", "") << "\n"
       << "unset multiplot\n";
     return g.str();
