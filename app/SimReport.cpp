@@ -432,7 +432,7 @@ bool WriteHtml(const fs::path& dir, const std::vector<ConfigStats>& stats, const
          "<style>body{font-family:sans-serif;margin:2em;max-width:1000px;color:#222}"
          "img{max-width:100%;border:1px solid #ccc;margin:.5em 0}"
          "table{border-collapse:collapse;font-size:90%}td,th{border:1px solid #ccc;padding:2px 6px;text-align:right}"
-         "tr.wall td{background:#fde2e2}pre{background:#f4f4f4;padding:1em}</style></head><body>\n"
+         "tr.wall td{background:#fde2e2}pre{background:#f4f4f4;padding:1em;white-space:pre-wrap}</style></head><body>\n"
          "<h1>Balance report</h1>\n<p>"
       << in.seeds << " seeds &times; the first " << in.levels << " levels, bot <b>" << Html(in.bot)
       << "</b>, ads <b>" << Html(in.ads) << "</b>, frame step " << Num(in.step, 4) << " s; "
