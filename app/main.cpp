@@ -20,6 +20,8 @@
 #include "sdk/RemoteConfig.h"
 #include "InputScript.h"
 #include "ReplaySession.h"
+#include "Simulator.h"
+#include "sim/BalanceObserver.h"
 
 #include <CLI/CLI.hpp>
 
@@ -27,11 +29,13 @@
 #include <climits>
 #include <cstdint>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,30 @@ std::string CheckScreenshot(std::string& text) {
     if (!std::filesystem::is_directory(folder))
         return "the folder '" + Engine::Debug::Printable(folder.string(), 200) + "' does not exist";
     return {};
+}
+
+// A remote-configuration document: a file holding one JSON object.
+std::string CheckConfigDocument(std::string& text) {
+    std::string body, error;
+    if (Engine::RegularFile::Read(text, body, error, 16u << 20) != Engine::RegularFile::Status::Ok) return error;
+    std::string problem;
+    const auto json = Engine::Resources::ParseJson(body, problem);
+    if (!json || !json->is_object())
+        return "'" + Engine::Debug::Printable(text, 200) + "' is not a JSON object" +
+               (problem.empty() ? "" : " (" + problem + ")");
+    return {};
+}
+
+// The simulated run's progress, told to the simulator on the descriptor it named.
+void TellSimulator(int levelsWon, const std::string& end) {
+    static const int fd = [] {
+        const char* v = std::getenv("SB_SIM_PROGRESS_FD");
+        return v ? std::atoi(v) : -1;
+    }();
+    if (fd < 0) return;
+    const std::string line = end.empty() ? "won " + std::to_string(levelsWon) + "\n"
+                                         : "end " + end + " " + std::to_string(levelsWon) + "\n";
+    [[maybe_unused]] const ssize_t written = write(fd, line.data(), line.size());
 }
 
 } // namespace
@@ -138,7 +166,65 @@ int main(int argc, char** argv) {
         ->excludes("--remote-config")
         ->excludes("--window")
         ->excludes("--input");
+    // The balance simulator: many headless runs of this program, and their report.
+    Simulator::Options sim;
+    bool simulate = false;
+    std::string simulateRun, simLabel = "shipped";
+    float simStep = 0;
+    auto* simulateFlag = cli.add_flag("--simulate", simulate,
+                                      "Balance simulator: bots play --seeds runs of the first --levels levels "
+                                      "headless and write a report of plots to --report DIR");
+    auto* seedsOption = cli.add_option("--seeds", sim.seeds, "Simulator: runs (seeds 1 to N) per configuration")
+                            ->check(CLI::Range(1, 10000))
+                            ->needs(simulateFlag);
+    auto* levelsOption = cli.add_option("--levels", sim.levels, "Simulator: levels each run plays (from the first)")
+                             ->check(CLI::Range(1, 100000));
+    cli.add_option("--report", sim.report, "Simulator: the report folder (CSV tables, plots, index.html)")
+        ->needs(simulateFlag);
+    cli.add_option("--config", sim.config, "Simulator: the remote-configuration document to play under")
+        ->check(CLI::Validator(CheckConfigDocument, "FILE"))
+        ->needs(simulateFlag);
+    cli.add_option("--compare", sim.compare, "Simulator: a second remote-configuration document, side by side")
+        ->check(CLI::Validator(CheckConfigDocument, "FILE"))
+        ->needs(simulateFlag);
+    auto* botOption = cli.add_option("--bot", sim.bot, "Simulator: the bot's strategy: longest, random or greedy-finisher")
+                          ->check(CLI::IsMember({"longest", "random", "greedy-finisher"}));
+    cli.add_option("--jobs", sim.jobs, "Simulator: runs at once (default: the cores this process may use)")
+        ->check(CLI::Range(1, 1024))
+        ->needs(simulateFlag);
+    // One simulated run, started by the simulator.
+    auto* simulateRunOption = cli.add_option("--simulate-run", simulateRun)->group("");
+    cli.add_option("--sim-label", simLabel)->group("")->needs(simulateRunOption);
+    cli.add_option("--sim-step", simStep)->group("")->check(CLI::Range(0.001, 0.25));
+    simulateFlag->excludes("--replay")->excludes("--record")->excludes("--input")->excludes("--scene")
+        ->excludes(simulateRunOption);
     CLI11_PARSE(cli, argc, argv);
+    (void)seedsOption;
+    if ((levelsOption->count() || botOption->count()) && !simulate && simulateRun.empty()) {
+        std::cerr << "snackbrawl: " << (levelsOption->count() ? "--levels" : "--bot")
+                  << " is an option of the simulator (add --simulate)\n";
+        return 2;
+    }
+    if (simulate) {
+        if (sim.report.empty()) {
+            std::cerr << "snackbrawl: --simulate needs --report DIR (the folder the report goes to)\n";
+            return 2;
+        }
+        sim.ads = ads;
+        sim.step = simStep;
+        std::error_code ec;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return Simulator::Run(sim, ec ? std::filesystem::path(argv[0]) : self);
+    }
+    if (!simulateRun.empty()) {
+        // Bots play as fast as the machine allows: no window, no pictures, a coarse frame step.
+        options.headless = true;
+        options.frames = 0;
+        options.fixedDelta = simStep > 0 ? simStep : Simulator::DefaultStep;
+        autoplay = true;
+        Belmaro::BoardAutoplay::Style = *Belmaro::BoardAutoplay::ParseStrategy(sim.bot);
+        Belmaro::BoardAutoplay::Seed = options.seed;
+    }
 
     if (!inputPath.empty()) {
         std::string error;
@@ -240,7 +326,8 @@ int main(int argc, char** argv) {
     OrvexSdk::AdPanel::Ensure();
     Engine::WavWriter audioFile;
     if (options.headless) {
-        Engine::AudioDevice::OpenNull();
+        // A simulated run's sound is heard by nobody: the mixer only keeps time, at a low rate.
+        Engine::AudioDevice::OpenNull(simulateRun.empty() ? 48000 : 2000);
         if (!audioOut.empty()) {
             std::string error;
             if (!audioFile.Open(audioOut, 2, Engine::AudioSettings::outputSampleRate(), error)) {
@@ -273,7 +360,18 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path lastReplay = Engine::Application::persistentDataPath() / "last.replay";
     if (keepLastReplay) ReplaySession::KeepLastReplay(lastReplay);
+    if (!simulateRun.empty()) {
+        Simulation::BalanceObserver::Settings observe;
+        observe.csvPath = simulateRun;
+        observe.config = simLabel;
+        observe.seed = options.seed;
+        observe.levels = sim.levels;
+        observe.frameDelta = options.fixedDelta;
+        observe.onProgress = TellSimulator;
+        Simulation::BalanceObserver::Install(std::move(observe));
+    }
     int code = Engine::Loop::Run(options);
+    if (!simulateRun.empty() && !Simulation::BalanceObserver::Finish("ended") && code == 0) code = 1;
     if (Engine::Replay::mode() == Engine::Replay::Mode::Recording) {
         if (!recordPath.empty() && !ReplaySession::Write(recordPath) && code == 0) code = 1;
         if (keepLastReplay) ReplaySession::Write(lastReplay);

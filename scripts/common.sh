@@ -7,9 +7,10 @@ JOBS="${SB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 SB_PACKAGES_BUILD="cmake ninja-build g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
 libbox2d-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev \
 fonts-dejavu-core fonts-lato librsvg2-common ccache \
-libfluidsynth-dev timgm6mb-soundfont espeak-ng"
+libfluidsynth-dev timgm6mb-soundfont espeak-ng gnuplot-nox"
 # The sound maker (tools/soundgen) renders the themes with FluidSynth and a General MIDI font
-# and speaks the shouts with espeak-ng; the listening sheet draws spectrograms with sox.
+# and speaks the shouts with espeak-ng; the listening sheet draws spectrograms with sox. The balance
+# simulator (./run --simulate) draws its report's plots with gnuplot.
 SB_PACKAGES_DOCS="sox"
 SB_PACKAGES_TEST="clang libclang-rt-14-dev mono-runtime mono-mcs xvfb xauth"
 

@@ -5,12 +5,16 @@
 #include "board/CellItem.h"
 #include "board/CellPowerupFinisher.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace Belmaro {
 
 bool BoardAutoplay::Enabled = false;
+BoardAutoplay::Strategy BoardAutoplay::Style = BoardAutoplay::Strategy::Longest;
+std::uint64_t BoardAutoplay::Seed = 1;
 
 bool BoardAutoplay::Requested() {
     if (Enabled) return true;
@@ -26,10 +30,15 @@ void BoardAutoplay::DeclareFields(Keel::ConstructionGroup& g) {
 
 namespace {
 
+bool IsPowerup(const Cell* cell) { return dynamic_cast<const CellPowerupFinisher*>(cell->Item()) != nullptr; }
+
+// Depth-first walk of every chain the rules allow (one kind, at most one power-up, eight
+// directions), within a budget of path extensions; `visit` sees each path as it grows.
 struct Search {
     const CellField& field;
     int budget;
-    std::vector<Cell*> path, best;
+    std::function<void(const std::vector<Cell*>&, bool hasPowerup)> visit;
+    std::vector<Cell*> path;
     std::vector<char> used;
 
     bool Joins(const Cell* cell, int kind, bool hasPowerup) const {
@@ -41,12 +50,12 @@ struct Search {
     }
 
     void Extend(Cell* at, int kind, bool hasPowerup) {
-        if (path.size() > best.size()) best = path;
+        visit(path, hasPowerup);
         for (int d = 0; d < FieldDirectionCount && budget > 0; ++d) {
             Cell* next = at->GetNeighbourCell(d);
             if (!Joins(next, kind, hasPowerup)) continue;
             --budget;
-            const bool powerup = dynamic_cast<const CellPowerupFinisher*>(next->Item()) != nullptr;
+            const bool powerup = IsPowerup(next);
             const int nextKind = kind == -1 && !powerup ? next->Item()->Id : kind;
             Mark(next, true);
             path.push_back(next);
@@ -59,22 +68,91 @@ struct Search {
     void Mark(const Cell* c, bool on) {
         used[static_cast<size_t>(c->Placement.X + c->Placement.Y * field.Width)] = on ? 1 : 0;
     }
+
+    // Walks from every cell in `order` (board order when empty).
+    void Run(const std::vector<size_t>& order) {
+        const size_t count = order.empty() ? field.Cells.size() : order.size();
+        for (size_t i = 0; i < count && budget > 0; ++i) {
+            Cell* start = field.Cells[order.empty() ? i : order[i]].get();
+            if (!Joins(start, -1, false)) continue;
+            const bool powerup = IsPowerup(start);
+            Mark(start, true);
+            path = {start};
+            Extend(start, powerup ? -1 : start->Item()->Id, powerup);
+            Mark(start, false);
+        }
+    }
 };
+
+Search MakeSearch(const CellField& field, int budget) {
+    return Search{field, budget, {}, {}, std::vector<char>(field.Cells.size(), 0)};
+}
 
 } // namespace
 
-std::vector<Cell*> BoardAutoplay::LongestChain(const CellField& field, int budget) {
-    Search s{field, budget, {}, {}, std::vector<char>(field.Cells.size(), 0)};
-    for (const auto& c : field.Cells) {
-        Cell* start = c.get();
-        if (!s.Joins(start, -1, false) || s.budget <= 0) continue;
-        const bool powerup = dynamic_cast<const CellPowerupFinisher*>(start->Item()) != nullptr;
-        s.Mark(start, true);
-        s.path = {start};
-        s.Extend(start, powerup ? -1 : start->Item()->Id, powerup);
-        s.Mark(start, false);
+std::optional<BoardAutoplay::Strategy> BoardAutoplay::ParseStrategy(const std::string& name) {
+    for (Strategy s : {Strategy::Longest, Strategy::Random, Strategy::GreedyFinisher})
+        if (name == StrategyName(s)) return s;
+    return std::nullopt;
+}
+
+const char* BoardAutoplay::StrategyName(Strategy strategy) {
+    switch (strategy) {
+    case Strategy::Random: return "random";
+    case Strategy::GreedyFinisher: return "greedy-finisher";
+    case Strategy::Longest: break;
     }
-    return s.best;
+    return "longest";
+}
+
+std::vector<Cell*> BoardAutoplay::LongestChain(const CellField& field, int budget) {
+    std::vector<Cell*> best;
+    Search s = MakeSearch(field, budget);
+    s.visit = [&best](const std::vector<Cell*>& path, bool) {
+        if (path.size() > best.size()) best = path;
+    };
+    s.Run({});
+    return best;
+}
+
+std::vector<Cell*> BoardAutoplay::RandomChain(const CellField& field, std::mt19937_64& random, int budget) {
+    std::vector<size_t> order(field.Cells.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<Cell*> chosen;
+    std::uint64_t seen = 0;
+    const size_t minimum = static_cast<size_t>(std::max(1, field.MinimumChainLength));
+    Search s = MakeSearch(field, budget);
+    s.visit = [&](const std::vector<Cell*>& path, bool) {
+        if (path.size() < minimum) return;
+        ++seen;
+        if (std::uniform_int_distribution<std::uint64_t>(1, seen)(random) == 1) chosen = path;
+    };
+    s.Run(order);
+    return chosen;
+}
+
+std::vector<Cell*> BoardAutoplay::FinisherChain(const CellField& field, int budget) {
+    std::vector<Cell*> best, bestWithPowerup;
+    Search s = MakeSearch(field, budget);
+    s.visit = [&](const std::vector<Cell*>& path, bool hasPowerup) {
+        if (path.size() > best.size()) best = path;
+        if (hasPowerup && path.size() > bestWithPowerup.size()) bestWithPowerup = path;
+    };
+    s.Run({});
+    if (static_cast<int>(bestWithPowerup.size()) >= field.MinimumChainLength) return bestWithPowerup;
+    return best;
+}
+
+std::vector<Cell*> BoardAutoplay::ChooseChain(Strategy strategy, const CellField& field, std::mt19937_64& random,
+                                              int budget) {
+    switch (strategy) {
+    case Strategy::Random: return RandomChain(field, random, budget);
+    case Strategy::GreedyFinisher: return FinisherChain(field, budget);
+    case Strategy::Longest: break;
+    }
+    return LongestChain(field, budget);
 }
 
 void BoardAutoplay::Process() {
@@ -105,7 +183,7 @@ void BoardAutoplay::Process() {
         --wait_;
         return;
     }
-    std::vector<Cell*> chain = LongestChain(*field, SearchBudget);
+    std::vector<Cell*> chain = ChooseChain(Style, *field, random_, SearchBudget);
     // The search may run out of budget before it finds what the board's own rule sees.
     if (static_cast<int>(chain.size()) < field->MinimumChainLength) chain = field->DrawableChain();
     if (static_cast<int>(chain.size()) < field->MinimumChainLength) {

@@ -1,10 +1,14 @@
-// The development bot: the longest chain it finds under the chain's rules, and a whole board
+// The development bot: the chains its strategies pick under the chain's rules, and a whole board
 // scene played by it.
 #include "BoardFixture.h"
 
 #include "board/BoardAutoplay.h"
 #include "engine/Application.h"
 #include "platform/TempFolder.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
 
 using namespace BoardTesting;
 
@@ -131,4 +135,61 @@ TEST_F(BoardAutoplayTest, TheBoardScenePlaysItself) {
         }
     }
     Engine::World::Reset();
+}
+
+TEST_F(BoardAutoplayTest, TheStrategiesPickDifferentChains) {
+    // Six pizzas along the top, walled off from a power-up that joins two donuts or two chips.
+    Layout({"PPPPPP", "######", "DDFCCH"});
+    auto valid = [](const std::vector<Belmaro::Cell*>& chain) {
+        int kind = -1, powerups = 0;
+        for (size_t i = 0; i < chain.size(); ++i) {
+            if (i && !chain[i - 1]->IsNeighbour(chain[i])) return false;
+            const int id = chain[i]->Item()->Id;
+            if (id < 0) {
+                ++powerups;
+            } else if (kind == -1) {
+                kind = id;
+            } else if (id != kind) {
+                return false;
+            }
+        }
+        return chain.size() >= 3 && powerups <= 1;
+    };
+    const auto longest = BoardAutoplay::LongestChain(*field);
+    EXPECT_EQ(Path(longest), "0,2 1,2 2,2 3,2 4,2 5,2");
+    // Greedy for finishers: the short chain through the power-up beats the long one.
+    const auto finisher = BoardAutoplay::FinisherChain(*field);
+    ASSERT_TRUE(valid(finisher)) << Path(finisher);
+    EXPECT_EQ(finisher.size(), 3u);
+    EXPECT_TRUE(std::any_of(finisher.begin(), finisher.end(), [](Belmaro::Cell* c) { return c->Item()->Id == -1; }));
+    // Random: a valid chain every time, the same for the same stream, and not always the same.
+    std::set<std::string> seen;
+    bool shorterThanLongest = false, throughThePowerup = false;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        std::mt19937_64 a(seed), b(seed);
+        const auto chain = BoardAutoplay::RandomChain(*field, a);
+        ASSERT_TRUE(valid(chain)) << Path(chain);
+        EXPECT_EQ(Path(chain), Path(BoardAutoplay::RandomChain(*field, b)));
+        seen.insert(Path(chain));
+        shorterThanLongest |= chain.size() < longest.size();
+        throughThePowerup |= std::any_of(chain.begin(), chain.end(), [](Belmaro::Cell* c) { return c->Item()->Id == -1; });
+    }
+    EXPECT_GE(seen.size(), 5u);
+    EXPECT_TRUE(shorterThanLongest);
+    EXPECT_TRUE(throughThePowerup);
+    // Without a power-up on the board the finisher strategy plays the longest chain.
+    Frames(1);
+    Layout({"PPPPPP", "######", "DDECCH"});
+    EXPECT_EQ(Path(BoardAutoplay::FinisherChain(*field)), Path(BoardAutoplay::LongestChain(*field)));
+    std::mt19937_64 any(7);
+    EXPECT_TRUE(BoardAutoplay::RandomChain(*field, any).size() >= 3u);
+}
+
+TEST_F(BoardAutoplayTest, StrategiesGoByTheirNames) {
+    for (auto s : {BoardAutoplay::Strategy::Longest, BoardAutoplay::Strategy::Random,
+                   BoardAutoplay::Strategy::GreedyFinisher})
+        EXPECT_EQ(BoardAutoplay::ParseStrategy(BoardAutoplay::StrategyName(s)), s);
+    EXPECT_EQ(BoardAutoplay::StrategyName(BoardAutoplay::Strategy::GreedyFinisher), std::string("greedy-finisher"));
+    for (const char* bad : {"", "Longest", "greedy", "random "})
+        EXPECT_FALSE(BoardAutoplay::ParseStrategy(bad).has_value()) << bad;
 }
