@@ -315,11 +315,9 @@ int main(int argc, char** argv) {
         std::cerr << "No display to open a window on. Run with --headless (and --frames N) instead.\n";
         return 1;
     }
-    // In a window, a picture reaching a new size class mid-play is rasterised on worker threads
-    // and drawn from its nearest class for a few frames. Headless runs (tests, screenshots,
-    // replays, the simulator) make each raster when it is first drawn: which older rasters the
-    // cache still holds then depends on the threads' timing, and those frames must repeat.
-    Engine::SvgCache::SetLevelDelay(options.headless ? 0 : 3);
+    // A picture reaching a new size class mid-play is rasterised on worker threads and drawn
+    // from its nearest class for these frames (window and headless alike, so they match).
+    Engine::SvgCache::SetLevelDelay(3);
     // The frame's bands are drawn on up to four cores (the same pixels as on one).
     Engine::SoftwareRasterizer::SetThreads(std::min(4, Engine::WorkerThreads::UsableCores()));
     // Rewarded and interstitial ads cover the screen while they play.

@@ -110,12 +110,6 @@ TexturePtr Rasterise(const std::string& path, Vector2 native, int width, int hei
 }
 
 void Run(Job& job) {
-    // Two rasters made at once on different workers came out differently now and then (a
-    // spinning prop drew as a dark quad in one run of the same seed and not in the next): until
-    // the part that is not safe on two threads is found, the workers make one raster at a time.
-    // They still keep rasterising off the frame, and the frames stay the same run after run.
-    static std::mutex one;
-    std::lock_guard lock(one);
     job.result = Rasterise(job.path, job.native, job.width, job.height);
 }
 
