@@ -140,7 +140,14 @@ def coin_pile():
     clock = ('<circle cx="280" cy="92" r="62" fill="#FFF8E8" stroke="%s" stroke-width="9"/>' % INK +
              '<path d="M280,58 V94 L306,108" fill="none" stroke="%s" stroke-width="9" stroke-linecap="round" '
              'stroke-linejoin="round"/>' % INK +
-             '<circle cx="280" cy="92" r="48" fill="none" stroke="#FFC94A" stroke-width="5" stroke-dasharray="6 19"/>')
+             # The clock's ticks as separate arcs: the image library misreads a dash pattern on a
+             # closed outline.
+             '<path d="%s" fill="none" stroke="#FFC94A" stroke-width="5"/>' % ' '.join(
+                 'M%.2f,%.2f A48,48 0 0 1 %.2f,%.2f' % (280 + 48 * math.cos(math.radians(i * 30)),
+                                                       92 + 48 * math.sin(math.radians(i * 30)),
+                                                       280 + 48 * math.cos(math.radians(i * 30) + 6 / 48),
+                                                       92 + 48 * math.sin(math.radians(i * 30) + 6 / 48))
+                 for i in range(12)))
     write('coin_pile.svg', svg(w, h, coins + clock,
                                grad('c', [(0, '#FFF6B0'), (0.5, '#FFCE2E'), (1, '#E08300')])))
 
