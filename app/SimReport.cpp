@@ -362,15 +362,28 @@ std::string PlotScript(const std::vector<ConfigStats>& stats, int levels) {
     return g.str();
 }
 
-// The levels a player would stop at: fewer than half the tries won, hardest first.
-std::vector<int> Walls(const ConfigStats& s) {
-    std::vector<int> walls;
+// Levels won in fewer than `share` of their tries, hardest first.
+std::vector<int> LevelsBelow(const ConfigStats& s, double share) {
+    std::vector<int> out;
     for (size_t l = 0; l < s.levels.size(); ++l)
-        if (!std::isnan(s.levels[l].winRate) && s.levels[l].winRate < 0.5) walls.push_back(static_cast<int>(l));
-    std::stable_sort(walls.begin(), walls.end(), [&](int a, int b) {
+        if (!std::isnan(s.levels[l].winRate) && s.levels[l].winRate < share) out.push_back(static_cast<int>(l));
+    std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
         return s.levels[static_cast<size_t>(a)].winRate < s.levels[static_cast<size_t>(b)].winRate;
     });
-    return walls;
+    return out;
+}
+
+// A wall: a level a player is likely to give up on, fewer than one win in three tries.
+constexpr double WallShare = 1.0 / 3.0;
+constexpr double HardShare = 0.5;
+
+std::string LevelList(const ConfigStats& s, const std::vector<int>& levels) {
+    std::ostringstream t;
+    for (size_t i = 0; i < levels.size() && i < 6; ++i)
+        t << (i ? "," : "") << " level " << levels[i] + 1 << " ("
+          << Num(100 * s.levels[static_cast<size_t>(levels[i])].winRate, 0) << "%)";
+    if (levels.size() > 6) t << ", and " << levels.size() - 6 << " more";
+    return t.str();
 }
 
 std::string SummaryText(const ConfigStats& s, const Input& in) {
@@ -391,30 +404,26 @@ std::string SummaryText(const ConfigStats& s, const Input& in) {
     if (!s.levels.empty() && !std::isnan(s.levels.back().timeMean))
         t << "  the first " << in.levels << " levels take " << Num(s.levels.back().timeMean, 1) << " min of play (from "
           << Num(s.levels.back().timeMin, 1) << " to " << Num(s.levels.back().timeMax, 1) << ")\n";
-    const std::vector<int> walls = Walls(s);
-    if (walls.empty()) {
-        t << "  no wall: every level is won in at least half of its tries\n";
-    } else {
-        t << "  walls (fewer than half the tries won):";
-        for (size_t i = 0; i < walls.size() && i < 6; ++i) {
-            const Summary& v = s.levels[static_cast<size_t>(walls[i])];
-            t << (i ? "," : "") << " level " << walls[i] + 1 << " (" << Num(100 * v.winRate, 0) << "%)";
-        }
-        if (walls.size() > 6) t << ", and " << walls.size() - 6 << " more";
-        t << "\n";
-    }
+    const std::vector<int> walls = LevelsBelow(s, WallShare), hard = LevelsBelow(s, HardShare);
+    if (walls.empty())
+        t << "  no wall: every level is won at least once in three tries\n";
+    else
+        t << "  walls (fewer than one win in three tries):" << LevelList(s, walls) << "\n";
+    if (hard.size() > walls.size()) t << "  won in fewer than half the tries:" << LevelList(s, hard) << "\n";
     return t.str();
 }
 
 std::string LevelTable(const ConfigStats& s) {
     std::ostringstream h;
-    h << "<table><tr><th>level</th><th>type</th><th>seeds in</th><th>won</th><th>tries</th><th>win rate</th>"
+    h << "<p>Red rows: walls, levels won in fewer than one in three tries; pale rows: won in fewer than "
+         "half the tries.</p>\n<table><tr><th>level</th><th>type</th><th>seeds in</th><th>won</th><th>tries</th><th>win rate</th>"
          "<th>moves</th><th>knock-outs</th><th>revived</th><th>minutes (end)</th><th>coins held</th>"
          "<th>health / damage / generator</th><th>adaptive</th></tr>\n";
     for (size_t l = 0; l < s.levels.size(); ++l) {
         const Summary& v = s.levels[l];
-        const bool wall = !std::isnan(v.winRate) && v.winRate < 0.5;
-        h << "<tr" << (wall ? " class=\"wall\"" : "") << "><td>" << l + 1 << "</td><td>" << Html(v.levelType)
+        const bool wall = !std::isnan(v.winRate) && v.winRate < WallShare;
+        const bool hardLevel = !std::isnan(v.winRate) && v.winRate < HardShare;
+        h << "<tr" << (wall ? " class=\"wall\"" : hardLevel ? " class=\"hard\"" : "") << "><td>" << l + 1 << "</td><td>" << Html(v.levelType)
           << "</td><td>" << v.reached << "</td><td>" << v.completed << "</td><td>" << v.attempts << "</td><td>"
           << (std::isnan(v.winRate) ? "–" : Num(100 * v.winRate, 0) + "%") << "</td><td>" << Num(v.movesMean, 1)
           << "</td><td>" << v.deaths << "</td><td>" << v.revives << "</td><td>" << Num(v.timeMean, 1) << "</td><td>"
@@ -432,7 +441,7 @@ bool WriteHtml(const fs::path& dir, const std::vector<ConfigStats>& stats, const
          "<style>body{font-family:sans-serif;margin:2em;max-width:1000px;color:#222}"
          "img{max-width:100%;border:1px solid #ccc;margin:.5em 0}"
          "table{border-collapse:collapse;font-size:90%}td,th{border:1px solid #ccc;padding:2px 6px;text-align:right}"
-         "tr.wall td{background:#fde2e2}pre{background:#f4f4f4;padding:1em;white-space:pre-wrap}</style></head><body>\n"
+         "tr.wall td{background:#f9c4c4}tr.hard td{background:#fdeede}pre{background:#f4f4f4;padding:1em;white-space:pre-wrap}</style></head><body>\n"
          "<h1>Balance report</h1>\n<p>"
       << in.seeds << " seeds &times; the first " << in.levels << " levels, bot <b>" << Html(in.bot)
       << "</b>, ads <b>" << Html(in.ads) << "</b>, frame step " << Num(in.step, 4) << " s; "
