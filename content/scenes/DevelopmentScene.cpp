@@ -138,19 +138,27 @@ void Build(Engine::Scene&) {
     WireFighter(enemy, player, enemySide, false, shout, rig, arena);
     dev->PlayerCharacter.Reset(player);
     dev->EnemyCharacter.Reset(enemy);
-    Engine::Ref<Character> enemyRef(enemy);
     Engine::Ref<Player> playerSideRef(playerSide);
     Engine::Ref<ShoutText> shoutRef(shout);
     Engine::Ref<CameraStates> rigRef(rig);
     Engine::Ref<Environment> arenaRef(arena);
     Engine::Ref<Engine::Transform> fightersRef(fighters);
-    dev->RebuildPlayer = [=]() -> Character* {
-        if (!playerSideRef || !enemyRef) return nullptr;
-        Character* fresh = MakeFighter(fightersRef.get(), MainContent::PlayerSpot, 90, "CharacterHuman");
-        WireFighter(fresh, enemyRef.get(), playerSideRef.get(), true, shoutRef.get(), rigRef.get(), arenaRef.get());
+    Engine::Ref<ZelmorDevelopment> devRef(dev);
+    Engine::Ref<Player> enemySideRef(enemySide);
+    // A fresh fighter for one side, facing the other side's current one.
+    const auto rebuild = [=](bool human) -> Character* {
+        if (!devRef || !fightersRef) return nullptr;
+        Character* opponent = (human ? devRef->EnemyCharacter : devRef->PlayerCharacter).get();
+        Player* side = (human ? playerSideRef : enemySideRef).get();
+        if (!side) return nullptr;
+        Character* fresh = MakeFighter(fightersRef.get(), human ? MainContent::PlayerSpot : MainContent::EnemySpot,
+                                       human ? 90.0f : -90.0f, human ? "CharacterHuman" : "CharacterAI");
+        WireFighter(fresh, opponent, side, human, shoutRef.get(), rigRef.get(), arenaRef.get());
         fresh->gameObject()->SetActive(true);
         return fresh;
     };
+    dev->RebuildPlayer = [rebuild] { return rebuild(true); };
+    dev->RebuildEnemy = [rebuild] { return rebuild(false); };
 
     // What the fight leaves on screen, under the HUD's band.
     RectTransform* effects = ArenaContent::BuildLayer(ui, "UIFxGroupUpperLayer");

@@ -188,7 +188,16 @@ void ZelmorDevelopment::RunToNextEnemy() {
             if (!self) return;
             self->running_ = false;
             if (self->PlayerCharacter) self->PlayerCharacter->ToggleRunState(false);
-            if (self->EnemyCharacter) self->EnemyCharacter->gameObject()->SetActive(true);
+            // A beaten enemy is followed by a fresh one.
+            if (self->EnemyCharacter && !self->EnemyCharacter->gameObject()->activeSelf()) {
+                self->EnemyCharacter->gameObject()->SetActive(true);
+                const Player* side = self->EnemyCharacter->CharacterPlayer.get();
+                if (side && !side->Alive) {
+                    self->Revive(false);
+                    if (self->CameraStates) self->CameraStates->Set(FightView, true, false);
+                }
+            }
+            if (self->PlayerCharacter) self->PlayerCharacter->ToggleWonState(false);
         },
         nullptr);
 }
@@ -272,20 +281,37 @@ void ZelmorDevelopment::ScreenStateBoss() {
     if (CameraStates) CameraStates->Set(FightView, true, true);
 }
 
-void ZelmorDevelopment::ResetPlayer() {
+void ZelmorDevelopment::Revive(bool playerSide) {
+    Engine::Ref<Character>& slot = playerSide ? PlayerCharacter : EnemyCharacter;
+    Engine::Ref<Character>& other = playerSide ? EnemyCharacter : PlayerCharacter;
+    const std::function<Character*()>& rebuild = playerSide ? RebuildPlayer : RebuildEnemy;
+    Character* fighter = slot.get();
     // A thrown fighter does not stand up again: a fresh one takes its place.
-    Character* player = PlayerCharacter.get();
-    if (player && player->CharacterRagdoll && player->CharacterRagdoll->Activated() && RebuildPlayer) {
-        if (Character* fresh = RebuildPlayer()) {
-            Engine::Object::Destroy(player->gameObject());
-            PlayerCharacter.Reset(fresh);
-            if (EnemyCharacter) EnemyCharacter->EnemyCharacter.Reset(fresh);
+    if (fighter && fighter->CharacterRagdoll && fighter->CharacterRagdoll->Activated() && rebuild) {
+        if (Character* fresh = rebuild()) {
+            const Engine::Vector3 scale = fighter->transform()->localScale();
+            Engine::Object::Destroy(fighter->gameObject());
+            slot.Reset(fresh);
+            fresh->transform()->SetLocalScale(scale);
+            if (other) other->EnemyCharacter.Reset(fresh);
             Wire(fresh);
             fresh->ChangeEffectColors();
-            player = fresh;
+            if (!playerSide) dressed_ = false; // put the chosen outfit on again
+            fighter = fresh;
         }
     }
-    if (player) player->ToggleWonState(false);
+    if (!fighter) return;
+    if (Player* side = fighter->CharacterPlayer.get()) {
+        side->Reset();
+        if (HealthBar* bar = (playerSide ? PlayerHealthBar : EnemyHealthBar).get())
+            bar->ChangeHealth(1.0f, side->HealthCapacity);
+    }
+}
+
+void ZelmorDevelopment::ResetPlayer() {
+    if (Busy()) return;
+    Revive(true);
+    if (PlayerCharacter) PlayerCharacter->ToggleWonState(false);
     if (CameraStates) CameraStates->Set(FightView, true, false);
 }
 

@@ -43,8 +43,9 @@ public:
     // Where the damage numbers are drawn, and the camera that places them.
     Engine::Ref<Engine::RectTransform> DamageLayer;
     Engine::Ref<Engine::Camera> DamageCamera;
-    // Builds a fresh player fighter (wired by the scene) when a thrown one is reset.
-    std::function<Character*()> RebuildPlayer;
+    // Build fresh fighters (wired by the scene, active): a thrown player when it is reset, a
+    // beaten enemy when the player runs on to the next one.
+    std::function<Character*()> RebuildPlayer, RebuildEnemy;
 
     // "[{0}] DMG: {1}({2}) HP: {3}({4}) \n" for every enemy level from `first` to `last`: the
     // level, the damage and its growth over the level before, the health and its growth.
@@ -87,6 +88,9 @@ private:
     void OnFighterHit(Character* fighter, int damageAmount, bool finisherHit, bool isCritical);
     void OnComboOver(Character* fighter);
     void SetEnemyScale(float scale);
+    // Replaces the fighter of one side by a fresh one if it lies on the ground; then its side
+    // and bar are full again.
+    void Revive(bool playerSide);
     bool Busy() const;
     bool cursorOn_ = false;
     bool running_ = false;

@@ -11,6 +11,7 @@
 #include "fight/CharacterCustomisation.h"
 #include "fight/HealthBar.h"
 #include "fight/Player.h"
+#include "fight/Ragdoll.h"
 #include "framework/ui/Dialog.h"
 #include "game/Balance.h"
 #include "game/GameDatabase.h"
@@ -164,6 +165,41 @@ TEST_F(DevelopmentSceneTest, KeyABeatsTheEnemyAndKeySHurtsThePlayer) {
     EXPECT_EQ(enemySide->Health, 0);
     EXPECT_FALSE(enemySide->Alive);
     EXPECT_FLOAT_EQ(dev->EnemyHealthBar->Health(), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+bool Thrown(const Belmaro::Character* c) { return c->CharacterRagdoll && c->CharacterRagdoll->Activated(); }
+
+TEST_F(DevelopmentSceneTest, BeatenFightersComeBackFreshOnRunAndReset) {
+    // A beaten enemy: B runs on and a fresh one with full health waits at the end of the run.
+    Press(KeyCode::A);
+    Loop::StepSeconds(6.0f);
+    Belmaro::Character* beaten = dev->EnemyCharacter.get();
+    ASSERT_TRUE(Thrown(beaten));
+    Press(KeyCode::B);
+    Loop::StepSeconds(3.0f);
+    ASSERT_NE(dev->EnemyCharacter.get(), nullptr);
+    EXPECT_NE(dev->EnemyCharacter.get(), beaten);
+    EXPECT_FALSE(Thrown(dev->EnemyCharacter.get()));
+    EXPECT_TRUE(dev->EnemyCharacter->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(dev->EnemyCharacter->CharacterPlayer->Alive);
+    EXPECT_FLOAT_EQ(dev->EnemyHealthBar->Health(), 1.0f);
+    EXPECT_EQ(dev->EnemyCharacter->EnemyCharacter.get(), dev->PlayerCharacter.get());
+    EXPECT_EQ(dev->PlayerCharacter->EnemyCharacter.get(), dev->EnemyCharacter.get());
+
+    // A thrown player: reset brings a fresh one, and it can fight the new enemy.
+    Press(KeyCode::K);
+    Loop::StepSeconds(1.0f);
+    ASSERT_TRUE(Thrown(dev->PlayerCharacter.get()));
+    dev->ResetPlayer();
+    Loop::StepFrames(3);
+    EXPECT_FALSE(Thrown(dev->PlayerCharacter.get()));
+    Press(KeyCode::A);
+    Loop::StepSeconds(6.0f);
+    EXPECT_FALSE(dev->EnemyCharacter->CharacterPlayer->Alive);
 }
 
 } // namespace
