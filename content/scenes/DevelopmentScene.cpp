@@ -2,8 +2,8 @@
 // health bars, driven by keys and by the buttons under them.
 //   Tab debug cursor   K throw the player   A player combo (kills)   S enemy combo
 //   B run to the next enemy   N shake   M back to the first environment
-// SB_DEVELOPMENT_KEYS="K" presses those keys in turn from the first frames (for headless
-// screenshots), one every half second.
+// SB_DEVELOPMENT_KEYS="K" presses those keys (capital letters, or a tab) in turn from the first
+// second on, one every half second, for headless screenshots; any other character is a pause.
 #include "arena/CameraPresets.h"
 #include "arena/EnvironmentBuilder.h"
 #include "arena/HudTemplates.h"
@@ -57,9 +57,9 @@ public:
         const float t = Engine::Time::time - 1.0f;
         if (t < 0 || next_ >= Keys.size() || t < 0.5f * static_cast<float>(next_)) return;
         const char c = Keys[next_++];
-        Engine::KeyCode key = c == '\t' ? Engine::KeyCode::Tab
-                                        : static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::A) + (c - 'A'));
-        if (c < 'A' || c > 'Z') return;
+        if (c != '\t' && (c < 'A' || c > 'Z')) return; // anything else is a pause
+        const Engine::KeyCode key = c == '\t' ? Engine::KeyCode::Tab
+                                              : static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::A) + (c - 'A'));
         Engine::Input::FeedKey(key, true);
         Engine::Input::FeedKey(key, false);
     }
