@@ -1,0 +1,257 @@
+// The makers' fight bench ("--scene development"): the two fighters in the arena with their
+// health bars, driven by keys and by the buttons under them.
+//   Tab debug cursor   K throw the player   A player combo (kills)   S enemy combo
+//   B run to the next enemy   N shake   M back to the first environment
+// SB_DEVELOPMENT_KEYS="K" presses those keys (capital letters, or a tab) in turn from the first
+// second on, one every half second, for headless screenshots; any other character is a pause.
+#include "arena/CameraPresets.h"
+#include "arena/EnvironmentBuilder.h"
+#include "arena/HudTemplates.h"
+#include "board/DebugCursor.h"
+#include "devtools/ZelmorDevelopment.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "fight/Character.h"
+#include "fight/Player.h"
+#include "fighters/FighterTemplate.h"
+#include "game/GameDatabase.h"
+#include "main/MainScene.h"
+#include "scenery/Environment.h"
+#include "sound/SoundBank.h"
+#include "fight/CameraStates.h"
+#include "fight/CharacterCustomisation.h"
+#include "fight/HealthBar.h"
+#include "fight/HealthBarController.h"
+#include "ui/DialogKit.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace Belmaro;
+using Engine::Color;
+using Engine::GameObject;
+using Engine::RectTransform;
+using Engine::Vector2;
+using Engine::Vector3;
+
+RectTransform* Place(Engine::Component* made, Engine::Transform* parent) {
+    made->transform()->SetParent(parent, false);
+    made->gameObject()->SetActive(true);
+    return static_cast<RectTransform*>(made->transform());
+}
+
+// Presses the keys of SB_DEVELOPMENT_KEYS, one every half second after a second of settling.
+class DevelopmentKeyScript : public Engine::Component {
+public:
+    std::string Keys;
+    void Update() override {
+        const float t = Engine::Time::time - 1.0f;
+        if (t < 0 || next_ >= Keys.size() || t < 0.5f * static_cast<float>(next_)) return;
+        const char c = Keys[next_++];
+        if (c != '\t' && (c < 'A' || c > 'Z')) return; // anything else is a pause
+        const Engine::KeyCode key = c == '\t' ? Engine::KeyCode::Tab
+                                              : static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::A) + (c - 'A'));
+        Engine::Input::FeedKey(key, true);
+        Engine::Input::FeedKey(key, false);
+    }
+
+private:
+    size_t next_ = 0;
+};
+
+Character* MakeFighter(Engine::Transform* parent, Vector3 at, float yaw, const char* name) {
+    GameObject* go = FighterContent::BuildFighter(parent, name);
+    go->transform()->SetPosition(at);
+    go->transform()->SetEulerAngles({0, yaw, 0});
+    return go->GetComponent<Character>();
+}
+
+void WireFighter(Character* c, Character* opponent, Player* side, bool human, ShoutText* shout,
+                 CameraStates* rig, Environment* arena) {
+    c->EnemyCharacter.Reset(opponent);
+    c->CharacterPlayer.Reset(side);
+    c->IsPlayerCharacter = human;
+    c->ShoutText.Reset(shout);
+    c->CameraStates.Reset(rig);
+    if (c->CharacterCustomisation) c->CharacterCustomisation->Environment.Reset(arena);
+    side->BindCharacter(c);
+}
+
+Player* MakeSide(const std::string& name, const std::string& shown, Color log) {
+    auto* side = GameObject::Create(name)->AddComponent<Player>();
+    side->Name = shown;
+    side->LogColor = log;
+    // A hundred points of health: the bars fall by a hundredth of each hit's damage.
+    side->HealthCapacity = 100;
+    side->Health = 100;
+    return side;
+}
+
+void Build(Engine::Scene&) {
+    SoundContent::BuildAudioManager();
+    GameObject* root = GameObject::Create("ZelmorDevelopment");
+    root->SetActive(false);
+    auto* dev = root->AddComponent<ZelmorDevelopment>();
+
+    // The arena and the game's camera rig.
+    CameraStates* rig = ArenaContent::BuildCameraRig();
+    Engine::Camera* camera = rig->CameraStateCamera.get();
+    rig->gameObject()->SetActive(true);
+    Environment* arena = ArenaContent::BuildArena(camera->transform());
+    arena->gameObject()->SetActive(true);
+    dev->Environment.Reset(arena);
+    dev->CameraStates.Reset(rig);
+    dev->DamageCamera.Reset(camera);
+
+    // The fighters, wired as the main scene wires its own.
+    Engine::Transform* fighters = GameObject::Create("Fighters")->transform();
+    Player* playerSide = MakeSide("PlayerSide", "Player", Color::Hex("#8FD3FF"));
+    Player* enemySide = MakeSide("EnemySide", "Scubadiver", Color::Hex("#FF9A8F"));
+    Character* player = MakeFighter(fighters, MainContent::PlayerSpot, 90, "CharacterHuman");
+    Character* enemy = MakeFighter(fighters, MainContent::EnemySpot, -90, "CharacterAI");
+
+    // The HUD: the bars on their plate, the shout, the damage numbers and the drawn cursor.
+    Engine::Canvas* canvas = ArenaContent::BuildHudCanvas("HUD", 10);
+    Engine::Transform* ui = canvas->transform();
+    Place(ArenaContent::BuildHudPlate(), ui);
+    HealthBarController* bars = ArenaContent::BuildHealthBars();
+    Place(bars, ui);
+    dev->HealthBarController.Reset(bars);
+    dev->PlayerHealthBar.Reset(bars->PlayerHealthBarRect->GetComponent<HealthBar>());
+    dev->EnemyHealthBar.Reset(bars->EnemyHealthBarRect->GetComponent<HealthBar>());
+    GameObject* holder = GameObject::CreateWith<RectTransform>("ShoutHolder", ui);
+    auto* holderRect = static_cast<RectTransform*>(holder->transform());
+    holderRect->SetAnchoredPosition({0, 200});
+    holderRect->SetLocalScale(Vector3::one() * 0.5f);
+    ShoutText* shout = ArenaContent::BuildShoutText();
+    Place(shout, holderRect);
+    WireFighter(player, enemy, playerSide, true, shout, rig, arena);
+    WireFighter(enemy, player, enemySide, false, shout, rig, arena);
+    dev->PlayerCharacter.Reset(player);
+    dev->EnemyCharacter.Reset(enemy);
+    Engine::Ref<Player> playerSideRef(playerSide);
+    Engine::Ref<ShoutText> shoutRef(shout);
+    Engine::Ref<CameraStates> rigRef(rig);
+    Engine::Ref<Environment> arenaRef(arena);
+    Engine::Ref<Engine::Transform> fightersRef(fighters);
+    Engine::Ref<ZelmorDevelopment> devRef(dev);
+    Engine::Ref<Player> enemySideRef(enemySide);
+    // A fresh fighter for one side, facing the other side's current one.
+    const auto rebuild = [=](bool human) -> Character* {
+        if (!devRef || !fightersRef) return nullptr;
+        Character* opponent = (human ? devRef->EnemyCharacter : devRef->PlayerCharacter).get();
+        Player* side = (human ? playerSideRef : enemySideRef).get();
+        if (!side) return nullptr;
+        Character* fresh = MakeFighter(fightersRef.get(), human ? MainContent::PlayerSpot : MainContent::EnemySpot,
+                                       human ? 90.0f : -90.0f, human ? "CharacterHuman" : "CharacterAI");
+        WireFighter(fresh, opponent, side, human, shoutRef.get(), rigRef.get(), arenaRef.get());
+        fresh->gameObject()->SetActive(true);
+        return fresh;
+    };
+    dev->RebuildPlayer = [rebuild] { return rebuild(true); };
+    dev->RebuildEnemy = [rebuild] { return rebuild(false); };
+
+    // What the fight leaves on screen, under the HUD's band.
+    RectTransform* effects = ArenaContent::BuildLayer(ui, "UIFxGroupUpperLayer");
+    dev->DamageLayer.Reset(effects);
+
+    // The bench under the fighters: the texts on the left, the buttons on the right.
+    using namespace DialogKit;
+    RectTransform* bench = Rect(ui, "Bench", {0, -560}, {1080, 800});
+    Block(bench, Color::Hex("#1E1530"));
+    TextLook title;
+    title.size = 34;
+    title.color = Gold;
+    title.alignment = Engine::TextAnchor::UpperLeft;
+    TextLook small;
+    small.size = 24;
+    small.alignment = Engine::TextAnchor::UpperLeft;
+    small.outline = 0;
+    small.shadow = 2;
+    dev->DebugEnvironmentName.Reset(Caption(bench, "DebugEnvironmentName", "", {-265, 360}, {510, 44}, title));
+    dev->DebugEquipmentName.Reset(Caption(bench, "DebugEquipmentName", "", {-265, 316}, {510, 40}, small));
+    dev->DebugText.Reset(Caption(bench, "DebugText", "", {-265, -60}, {510, 640}, small));
+    TextLook keysLook = small;
+    keysLook.size = 22;
+    keysLook.color = Cream;
+    Caption(bench, "Keys",
+            "Tab cursor  ·  K throw  ·  A combo  ·  S enemy combo\nB next enemy  ·  N shake  ·  M first "
+            "environment",
+            {0, -370}, {1040, 60}, keysLook);
+
+    Engine::Ref<ZelmorDevelopment> self(dev);
+    struct Entry {
+        const char* caption;
+        void (ZelmorDevelopment::*action)();
+        ButtonColor color;
+    };
+    const Entry entries[] = {
+        {"< ENVIRONMENT", &ZelmorDevelopment::PreviousEnvironment, ButtonColor::Blue},
+        {"ENVIRONMENT >", &ZelmorDevelopment::NextEnvironment, ButtonColor::Blue},
+        {"< OUTFIT", &ZelmorDevelopment::PreviousSkin, ButtonColor::Blue},
+        {"OUTFIT >", &ZelmorDevelopment::NextSkin, ButtonColor::Blue},
+        {"START PIECES", &ZelmorDevelopment::StartPieces, ButtonColor::Orange},
+        {"END PIECES", &ZelmorDevelopment::EndPieces, ButtonColor::Orange},
+        {"JUMP TO END", &ZelmorDevelopment::JumpToEnd, ButtonColor::Orange},
+        {"ENEMY TABLE", &ZelmorDevelopment::ShowEnemyTable, ButtonColor::Green},
+        {"SCREEN 1", &ZelmorDevelopment::ScreenStateNormal, ButtonColor::Grey},
+        {"SCREEN 2", &ZelmorDevelopment::ScreenStateWide, ButtonColor::Grey},
+        {"SCREEN BOSS", &ZelmorDevelopment::ScreenStateBoss, ButtonColor::Grey},
+        {"RESET PLAYER", &ZelmorDevelopment::ResetPlayer, ButtonColor::Red},
+    };
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        const Vector2 at{130.0f + 265.0f * static_cast<float>(i % 2), 330.0f - 112.0f * static_cast<float>(i / 2)};
+        Engine::Text* label = nullptr;
+        auto* button = PillButton(bench, entries[i].caption, at, {250, 96}, entries[i].color, &label);
+        label->text = entries[i].caption;
+        label->fontSize = 28;
+        auto action = entries[i].action;
+        button->ClickEvent.Subscribe(button, [self, action](bool) {
+            if (self) (self.get()->*action)();
+        });
+    }
+
+    // The drawn cursor for recordings (Tab), over everything.
+    auto* cursorHolder = GameObject::Create("DebugCursor")->AddComponent<DebugCursor>();
+    RectTransform* cursorRect = Rect(ArenaContent::BuildHudCanvas("Cursor", 95)->transform(), "Finger", {0, 0},
+                                     {120, 160}, {0, 0}, {40.0f / 120.0f, 1.0f - 18.0f / 160.0f});
+    auto* cursorImage = cursorRect->gameObject()->AddComponent<Engine::Image>();
+    cursorHolder->IdleCursorSprite = Engine::Sprite::Create("board/tutorial/finger_idle.svg", {0.5f, 0.5f}, 130.0f);
+    cursorHolder->ClickedCursorSprite =
+        Engine::Sprite::Create("board/tutorial/finger_clicked.svg", {0.5f, 0.5f}, 130.0f);
+    cursorImage->sprite = cursorHolder->IdleCursorSprite;
+    cursorImage->raycastTarget = false;
+    cursorHolder->CursorImage.Reset(cursorImage);
+    cursorRect->gameObject()->SetActive(false);
+
+    // The outfits to cycle: every enemy look of the environments, and the environments in order.
+    const GameDatabase& db = GameDatabase::Global();
+    for (int i = 0; i < static_cast<int>(db.Environments.size()); ++i) {
+        dev->EnvironmentSequence.push_back(i);
+        const EnvironmentData& env = db.Environments[static_cast<size_t>(i)];
+        for (const std::string& name : env.EnvironmentEnemySkins)
+            if (const SkinThemes* s = db.FindSkin(name)) dev->Skins.push_back(*s);
+        if (const SkinThemes* s = db.FindSkin(env.EnvironmentBossSkin)) dev->Skins.push_back(*s);
+    }
+    dev->TracedCombo = 0;
+
+    if (const char* keys = std::getenv("SB_DEVELOPMENT_KEYS"))
+        root->AddComponent<DevelopmentKeyScript>()->Keys = keys;
+
+    player->gameObject()->SetActive(true);
+    enemy->gameObject()->SetActive(true);
+    root->SetActive(true);
+}
+
+Engine::SceneRegistrar reg("development", Build);
+
+} // namespace

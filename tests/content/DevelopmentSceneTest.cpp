@@ -1,0 +1,205 @@
+// The development scene: its enemy table follows the balance numbers, its environment and
+// outfit buttons wrap both ways, and its combo keys hurt the fighter they aim at, bar and all.
+#include "devtools/ZelmorDevelopment.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Loop.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "fight/Character.h"
+#include "fight/CharacterCustomisation.h"
+#include "fight/HealthBar.h"
+#include "fight/Player.h"
+#include "fight/Ragdoll.h"
+#include "framework/ui/Dialog.h"
+#include "game/Balance.h"
+#include "game/GameDatabase.h"
+#include "platform/FreshEngine.h"
+#include "platform/RenderProbe.h"
+#include "scenery/Environment.h"
+#include "sdk/Sdk.h"
+#include "tween/Tweens.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+using Belmaro::ZelmorDevelopment;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(DevelopmentEnemyTable, FollowsTheBalanceNumbersLevelByLevel) {
+    const Belmaro::OrvexGameConfig saved = Belmaro::Balance::Config;
+    // Damage 10 growing by 2, 4, 6 ... per level; health 100 growing by 20, 40, 60 ...
+    Belmaro::Balance::Config.BaseEnemyDamage = 10;
+    Belmaro::Balance::Config.EnemyDamageIncrimentMultiplier = 2.0f;
+    Belmaro::Balance::Config.BaseEnemyHealth = 100;
+    Belmaro::Balance::Config.EnemyHealthMultiplier = 20;
+    const std::string table = ZelmorDevelopment::EnemyTable();
+    Belmaro::Balance::Config = saved;
+
+    const std::vector<std::string> lines = Lines(table);
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[0], "[1] DMG: 10(0) HP: 100(0) ");
+    EXPECT_EQ(lines[1], "[2] DMG: 12(2) HP: 120(20) ");
+    EXPECT_EQ(lines[2], "[3] DMG: 16(4) HP: 160(40) ");
+    EXPECT_EQ(lines[18], "[19] DMG: 352(36) HP: 3520(360) ");
+    EXPECT_EQ(table.substr(table.size() - 2), " \n") << "every entry ends as the format says";
+}
+
+TEST(DevelopmentEnemyTable, HitShakeFollowsTheDamageAndTheFinisher) {
+    struct Case {
+        int damage;
+        bool finisher;
+        float power;
+    } cases[] = {{0, false, 0.05f}, {34, false, 0.05f}, {35, false, 0.15f}, {999999, false, 0.15f},
+                 {10, true, 0.35f}, {70, true, 0.45f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ZelmorDevelopment::HitShakePower(c.damage, c.finisher), c.power)
+            << c.damage << (c.finisher ? " finisher" : "");
+}
+
+class DevelopmentSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FreshEngine(3);
+        OrvexSdk::Sdk::ResetForTests();
+        Keel::UI::Dialog::ActiveDialogs().clear();
+        RenderProbe::UseProjectContent();
+        AudioDevice::OpenNull();
+        ASSERT_TRUE(Scenes::Exists("development"));
+        Scenes::LoadScene("development");
+        Loop::StepFrames(3);
+        dev = World::Get().FindObjectOfType<ZelmorDevelopment>();
+        ASSERT_NE(dev, nullptr);
+    }
+    void TearDown() override {
+        World::Reset();
+        AudioDevice::MixNull(256);
+        Tweening::Tweens::Clear();
+        Keel::UI::Dialog::ActiveDialogs().clear();
+        AudioDevice::Close();
+        AudioMixer::Reset();
+        Input::Reset();
+        OrvexSdk::Sdk::ResetForTests();
+    }
+    static void Press(KeyCode key) {
+        Input::FeedKey(key, true);
+        Loop::Step(1 / 60.f);
+        Input::FeedKey(key, false);
+        Loop::Step(1 / 60.f);
+    }
+    ZelmorDevelopment* dev = nullptr;
+};
+
+TEST_F(DevelopmentSceneTest, StartsWithFullNamedBarsInTheFirstEnvironment) {
+    EXPECT_EQ(dev->PlayerHealthBar->BarName(), "PLAYER");
+    EXPECT_EQ(dev->EnemyHealthBar->BarName(), "LV. 3 SCUBADIVER");
+    EXPECT_FLOAT_EQ(dev->PlayerHealthBar->Health(), 1.0f);
+    EXPECT_FLOAT_EQ(dev->EnemyHealthBar->Health(), 1.0f);
+    EXPECT_EQ(dev->Environment->activeEnvironment, dev->TracedCombo);
+    EXPECT_EQ(dev->DebugEnvironmentName->text, Belmaro::GameDatabase::Global().Environments[0].Name);
+    EXPECT_EQ(Lines(dev->DebugText->text).size(), 19u);
+}
+
+TEST_F(DevelopmentSceneTest, EnvironmentButtonsWrapBothWays) {
+    const auto& envs = Belmaro::GameDatabase::Global().Environments;
+    ASSERT_GE(envs.size(), 2u);
+    const int last = static_cast<int>(envs.size()) - 1;
+    dev->PreviousEnvironment();
+    EXPECT_EQ(dev->Environment->activeEnvironment, last);
+    EXPECT_EQ(dev->DebugEnvironmentName->text, envs.back().Name);
+    dev->NextEnvironment();
+    EXPECT_EQ(dev->Environment->activeEnvironment, 0);
+    EXPECT_EQ(dev->DebugEnvironmentName->text, envs.front().Name);
+    // M brings back the traced environment, and the buttons carry on from there.
+    dev->NextEnvironment();
+    Press(KeyCode::M);
+    EXPECT_EQ(dev->Environment->activeEnvironment, dev->TracedCombo);
+    dev->NextEnvironment();
+    EXPECT_EQ(dev->Environment->activeEnvironment, dev->TracedCombo + 1);
+}
+
+TEST_F(DevelopmentSceneTest, OutfitButtonsWrapAndDressTheEnemy) {
+    ASSERT_GE(dev->Skins.size(), 2u);
+    Loop::StepFrames(5); // the enemy has put on the first outfit
+    const auto worn = [&] { return dev->EnemyCharacter->CharacterCustomisation->SkinThemes()->skinName; };
+    EXPECT_EQ(worn(), dev->Skins.front().skinName);
+    dev->PreviousSkin();
+    EXPECT_EQ(dev->CurrentSkin, static_cast<int>(dev->Skins.size()) - 1);
+    EXPECT_EQ(worn(), dev->Skins.back().skinName);
+    EXPECT_EQ(dev->DebugEquipmentName->text.rfind(dev->Skins.back().skinName + " / ", 0), 0u)
+        << dev->DebugEquipmentName->text;
+    dev->NextSkin();
+    EXPECT_EQ(dev->CurrentSkin, 0);
+    EXPECT_EQ(worn(), dev->Skins.front().skinName);
+}
+
+TEST_F(DevelopmentSceneTest, KeyABeatsTheEnemyAndKeySHurtsThePlayer) {
+    Belmaro::Player* enemySide = dev->EnemyCharacter->CharacterPlayer.get();
+    Belmaro::Player* playerSide = dev->PlayerCharacter->CharacterPlayer.get();
+    ASSERT_NE(enemySide, nullptr);
+    ASSERT_NE(playerSide, nullptr);
+
+    Press(KeyCode::S);
+    Loop::StepSeconds(6.0f);
+    EXPECT_LT(playerSide->Health, playerSide->HealthCapacity) << "the enemy's combo landed";
+    EXPECT_NEAR(dev->PlayerHealthBar->Health(),
+                static_cast<float>(playerSide->Health) / 100.0f, 1e-4f);
+    EXPECT_EQ(enemySide->Health, enemySide->HealthCapacity);
+
+    Press(KeyCode::A);
+    Loop::StepSeconds(6.0f);
+    EXPECT_EQ(enemySide->Health, 0);
+    EXPECT_FALSE(enemySide->Alive);
+    EXPECT_FLOAT_EQ(dev->EnemyHealthBar->Health(), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+bool Thrown(const Belmaro::Character* c) { return c->CharacterRagdoll && c->CharacterRagdoll->Activated(); }
+
+TEST_F(DevelopmentSceneTest, BeatenFightersComeBackFreshOnRunAndReset) {
+    // A beaten enemy: B runs on and a fresh one with full health waits at the end of the run.
+    Press(KeyCode::A);
+    Loop::StepSeconds(6.0f);
+    Belmaro::Character* beaten = dev->EnemyCharacter.get();
+    ASSERT_TRUE(Thrown(beaten));
+    Press(KeyCode::B);
+    Loop::StepSeconds(3.0f);
+    ASSERT_NE(dev->EnemyCharacter.get(), nullptr);
+    EXPECT_NE(dev->EnemyCharacter.get(), beaten);
+    EXPECT_FALSE(Thrown(dev->EnemyCharacter.get()));
+    EXPECT_TRUE(dev->EnemyCharacter->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(dev->EnemyCharacter->CharacterPlayer->Alive);
+    EXPECT_FLOAT_EQ(dev->EnemyHealthBar->Health(), 1.0f);
+    EXPECT_EQ(dev->EnemyCharacter->EnemyCharacter.get(), dev->PlayerCharacter.get());
+    EXPECT_EQ(dev->PlayerCharacter->EnemyCharacter.get(), dev->EnemyCharacter.get());
+
+    // A thrown player: reset brings a fresh one, and it can fight the new enemy.
+    Press(KeyCode::K);
+    Loop::StepSeconds(1.0f);
+    ASSERT_TRUE(Thrown(dev->PlayerCharacter.get()));
+    dev->ResetPlayer();
+    Loop::StepFrames(3);
+    EXPECT_FALSE(Thrown(dev->PlayerCharacter.get()));
+    Press(KeyCode::A);
+    Loop::StepSeconds(6.0f);
+    EXPECT_FALSE(dev->EnemyCharacter->CharacterPlayer->Alive);
+}
+
+} // namespace
