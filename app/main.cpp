@@ -15,6 +15,7 @@
 #include "engine/SvgCache.h"
 #include "engine/WorkerThreads.h"
 #include "game/OrvexApp.h"
+#include "game/ProductIdentity.h"
 #include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
 #include "sdk/RemoteConfig.h"
@@ -119,7 +120,9 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     mallopt(M_ARENA_MAX, 2);
 #endif
-    CLI::App cli{"Snack Brawl: drag chains of snacks to power a street fight."};
+    // Before anything asks for the data folder or opens the window.
+    Engine::Application::SetIdentity(Belmaro::ProductIdentity());
+    CLI::App cli{std::string(Belmaro::ProductName) + ": drag chains of snacks to power a street fight."};
     Engine::LoopOptions options;
     std::string scene, dataDir, remoteConfig, audioOut, ads = "reward";
     bool listScenes = false, autoplay = false, dev = false;

@@ -1,15 +1,16 @@
 // Save and load of a realistic app.dat (3 fighters with 4, 3 and 3 outfits, the shape of the
 // reference vector full.dat): write the graph into a reused buffer, then read it back. The
 // reference BinaryFormatter under Mono needs about 330 us for the same round trip.
+#include "game/SaveClasses.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
-#include "serialization/SaveClasses.h"
 
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
 
 using namespace Engine::Nrbf;
+using Belmaro::SaveClasses;
 
 namespace {
 

@@ -7,12 +7,12 @@
 //   savetool repair FILE OUT                        a readable save from it, defaults for what is lost
 #include "game/GameSaveData.h"
 #include "game/GameSaveTimeData.h"
+#include "game/SaveClasses.h"
+#include "game/SaveJson.h"
 #include "serialization/AtomicFile.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfSalvage.h"
 #include "serialization/NrbfWriter.h"
-#include "serialization/SaveClasses.h"
-#include "serialization/SaveJson.h"
 
 #include <CLI/CLI.hpp>
 
@@ -40,7 +40,7 @@ int Print(const std::string& file, const std::string& expect) {
     Nrbf::ReadResult read = Nrbf::NrbfReader::Read(bytes, options);
     if (!read.Ok()) return Fail(file + ": " + read.error);
     std::string json;
-    if (!Nrbf::SaveJson::Print(read.document, json, error)) return Fail(file + ": " + error);
+    if (!Belmaro::SaveJson::Print(read.document, json, error)) return Fail(file + ": " + error);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the output");
 }
@@ -55,9 +55,9 @@ int Write(const std::string& jsonFile, const std::string& out, const std::string
         if (!AtomicFile::Read(jsonFile, bytes, error)) return Fail(error);
         text.assign(bytes.begin(), bytes.end());
     }
-    const Nrbf::SaveClasses classes(library);
+    const Belmaro::SaveClasses classes(library);
     Nrbf::Document document;
-    if (!Nrbf::SaveJson::Parse(text, classes, document, error)) return Fail(jsonFile + ": " + error);
+    if (!Belmaro::SaveJson::Parse(text, classes, document, error)) return Fail(jsonFile + ": " + error);
     std::vector<std::uint8_t> bytes;
     if (!Nrbf::NrbfWriter::Write(document, bytes, error)) return Fail(error);
     if (!AtomicFile::Write(out, bytes, error)) return Fail(error);
@@ -194,7 +194,7 @@ int Show(const std::string& file) {
     Nrbf::ReadResult read = Nrbf::NrbfReader::Read(bytes);
     if (read.Ok()) {
         std::string json;
-        if (Nrbf::SaveJson::Print(read.document, json, error)) {
+        if (Belmaro::SaveJson::Print(read.document, json, error)) {
             std::cout << "# " << file << " reads whole (" << bytes.size() << " bytes)\n";
             // A damaged member name still reads; the game then misses the member.
             for (const std::string& note : Recover(bytes).notes)
@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
 
     std::string json;
     std::string out;
-    std::string library(Nrbf::SaveClasses::DefaultLibrary);
+    std::string library(Belmaro::SaveClasses::DefaultLibrary);
     CLI::App* write = app.add_subcommand("write", "Write a save file from JSON");
     write->add_option("json", json, "JSON in the layout that print produces, - for standard input")
         ->required();

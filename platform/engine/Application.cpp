@@ -29,6 +29,7 @@ namespace Engine {
 namespace {
 
 struct State {
+    ApplicationIdentity identity;
     std::optional<RuntimePlatform> platform;
     std::optional<bool> headless;
     std::optional<NetworkReachability> reachability;
@@ -136,17 +137,17 @@ bool AnyInterfaceUp() {
     return up;
 }
 
-std::filesystem::path DefaultDataPath() {
+std::filesystem::path DefaultDataPath(const std::string& folder) {
 #ifdef __EMSCRIPTEN__
     return "/persistent"; // mounted on IndexedDB by the page before the game starts (web/pre.js)
 #endif
     // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
-        return std::filesystem::path(xdg) / "snackbrawl";
+        return std::filesystem::path(xdg) / folder;
     if (const char* home = std::getenv("HOME"); home && *home && home[0] == '/')
-        return std::filesystem::path(home) / ".local" / "share" / "snackbrawl";
+        return std::filesystem::path(home) / ".local" / "share" / folder;
     // No home at all (a bare service account): keep the data beside the working folder.
-    return std::filesystem::current_path() / "snackbrawl-data";
+    return std::filesystem::current_path() / (folder + "-data");
 }
 
 } // namespace
@@ -180,9 +181,23 @@ void Application::SetPlatform(std::optional<RuntimePlatform> p) {
     S().platform = p;
 }
 
+bool Application::SetIdentity(const ApplicationIdentity& identity) {
+    const std::string& folder = identity.dataFolderName;
+    if (identity.productName.empty() || identity.identifier.empty() || folder.empty() || folder == "." ||
+        folder == ".." || folder.find('/') != std::string::npos || folder.find('\0') != std::string::npos) {
+        Debug::LogError("SetIdentity refused an empty name or a data folder name that is not one folder");
+        return false;
+    }
+    S().identity = identity;
+    return true;
+}
+
+const ApplicationIdentity& Application::identity() {
+    return S().identity;
+}
+
 const std::string& Application::identifier() {
-    static const std::string id = "com.orvex.snackbrawl";
-    return id;
+    return S().identity.identifier;
 }
 
 const std::string& Application::version() {
@@ -191,8 +206,7 @@ const std::string& Application::version() {
 }
 
 const std::string& Application::productName() {
-    static const std::string name = "Snack Brawl";
-    return name;
+    return S().identity.productName;
 }
 
 bool Application::isHeadless() {
@@ -248,7 +262,8 @@ int Application::openedURLCount() {
 
 std::filesystem::path Application::persistentDataPath() {
     State& s = S();
-    std::filesystem::path path = s.dataPathOverride.empty() ? DefaultDataPath() : s.dataPathOverride;
+    std::filesystem::path path =
+        s.dataPathOverride.empty() ? DefaultDataPath(s.identity.dataFolderName) : s.dataPathOverride;
     if (path != s.createdPath) {
         std::error_code ec;
         std::filesystem::create_directories(path, ec);
@@ -313,6 +328,10 @@ namespace Engine {
 namespace {
 bool g_developmentBuild = false;
 }
-bool Application::isDevelopmentBuild() { return g_developmentBuild; }
-void Application::SetDevelopmentBuild(bool on) { g_developmentBuild = on; }
+bool Application::isDevelopmentBuild() {
+    return g_developmentBuild;
+}
+void Application::SetDevelopmentBuild(bool on) {
+    g_developmentBuild = on;
+}
 } // namespace Engine

@@ -11,6 +11,14 @@ enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPh
 
 enum class NetworkReachability { NotReachable, ViaCarrier, ViaLocalArea };
 
+// Who the program is to the operating system. The engine knows no product: the app sets its own
+// at start-up, and until then these neutral values stand.
+struct ApplicationIdentity {
+    std::string productName = "Application";    // the window title, the name shown to players
+    std::string identifier = "org.example.app"; // the store's and the system's id
+    std::string dataFolderName = "app";         // one folder name under the user's data folder
+};
+
 class Application {
 public:
     static RuntimePlatform platform();
@@ -19,9 +27,13 @@ public:
     // Tests and development tools pretend to be another platform; nullopt restores the real one.
     static void SetPlatform(std::optional<RuntimePlatform> p);
 
-    static const std::string& identifier();  // "com.orvex.snackbrawl"
-    static const std::string& version();     // the build's version number
-    static const std::string& productName(); // "Snack Brawl"
+    // False (and nothing changes) when a field is empty or the data folder name is not one plain
+    // folder name ("", ".", "..", or holding a '/'), so the data can never land outside its folder.
+    static bool SetIdentity(const ApplicationIdentity& identity);
+    static const ApplicationIdentity& identity();
+    static const std::string& identifier();
+    static const std::string& version(); // the build's version number
+    static const std::string& productName();
 
     // Headless runs have no desktop: URLs are only recorded and the network counts as reachable,
     // so runs repeat exactly. By default a process is headless unless the loop runs a window
@@ -41,8 +53,8 @@ public:
     static const std::string& lastOpenedURL(); // the last accepted URL (tests)
     static int openedURLCount();
 
-    // $XDG_DATA_HOME/snackbrawl, else ~/.local/share/snackbrawl, unless set (--data-dir);
-    // "/persistent" in the browser.
+    // $XDG_DATA_HOME/<data folder name>, else ~/.local/share/<data folder name>, else
+    // <working folder>/<data folder name>-data, unless set (--data-dir); "/persistent" in the browser.
     // Created on first use.
     static std::filesystem::path persistentDataPath();
     // An empty path returns to the default.
@@ -62,11 +74,11 @@ public:
 
     static void Quit(int exitCode = 0);
 
-    // Back to start-up values (tests).
     // Development builds show the developer's readouts and tools (a debug setting).
     static bool isDevelopmentBuild();
     static void SetDevelopmentBuild(bool on);
 
+    // Back to start-up values (tests), the neutral identity included.
     static void ResetForTests();
 };
 

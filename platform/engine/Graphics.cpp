@@ -1,5 +1,6 @@
 #include "engine/Graphics.h"
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Loop.h"
 #include "engine/RenderPipeline.h"
@@ -44,7 +45,8 @@ bool Graphics::Init(const GraphicsOptions& options) {
     g.passes = 0;
     g.drawn = false;
     if (options.backend == GraphicsBackend::Window) {
-        if (!SdlWindow::Open(options.title, options.width, options.height, options.vsync)) return false;
+        const std::string& title = options.title.empty() ? Application::productName() : options.title;
+        if (!SdlWindow::Open(title, options.width, options.height, options.vsync)) return false;
         Loop::SetPlatform({[] { return SdlWindow::PumpEvents(); }, [] { SdlWindow::Present(G().frame); },
                            [] { return SdlWindow::Now(); }, [](double t) { SdlWindow::WaitUntil(t); }});
     }

@@ -20,7 +20,7 @@ struct GraphicsOptions {
     // Offscreen: written with the last frame drawn when the run ends (Shutdown). In a headless
     // run of a known number of frames only that last frame is drawn.
     std::filesystem::path screenshotPath;
-    std::string title = "Snack Brawl";
+    std::string title; // empty: the product name (Application::productName)
     bool vsync = true;
 };
 

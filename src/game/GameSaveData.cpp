@@ -6,7 +6,7 @@
 #include "game/GameSaveStream.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
-#include "serialization/SaveClasses.h"
+#include "game/SaveClasses.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,8 +17,8 @@ namespace Nrbf = Engine::Nrbf;
 
 namespace {
 
-const Nrbf::SaveClasses& Classes() {
-    static const Nrbf::SaveClasses classes;
+const SaveClasses& Classes() {
+    static const SaveClasses classes;
     return classes;
 }
 
@@ -39,7 +39,7 @@ public:
         if (Check(name, v.status)) out = v.value ? *v.value : std::string();
     }
     void Outfit(std::string_view name, OutfitType& out) {
-        Nrbf::Lookup<std::int64_t> v = object_.GetEnum(name, Nrbf::SaveClasses::OutfitTypeName);
+        Nrbf::Lookup<std::int64_t> v = object_.GetEnum(name, SaveClasses::OutfitTypeName);
         // Values outside the enum are kept as they were stored.
         if (Check(name, v.status))
             out = static_cast<OutfitType>(static_cast<int>(std::clamp<std::int64_t>(
@@ -130,7 +130,7 @@ bool GameSaveData::Serialize(std::vector<std::uint8_t>& out, std::string& error)
 }
 
 bool GameSaveData::SerializeGeneral(std::vector<std::uint8_t>& out, std::string& error) const {
-    const Nrbf::SaveClasses& c = Classes();
+    const SaveClasses& c = Classes();
     Nrbf::Document doc;
     Nrbf::ClassObject& root = doc.NewObject(c.gameSaveData);
     doc.SetRoot(root);
@@ -234,20 +234,20 @@ std::optional<GameSaveData> GameSaveData::DeserializeGeneral(std::span<const std
     r.Float("OutfitProgress", d.OutfitProgress);
     r.Float("FighterUnlockProgress", d.FighterUnlockProgress);
     r.Bool("RateUsClicked", d.RateUsClicked);
-    const Nrbf::Array* fighters = r.ArrayOf("Fighters", Nrbf::SaveClasses::FighterInfoName);
+    const Nrbf::Array* fighters = r.ArrayOf("Fighters", SaveClasses::FighterInfoName);
     if (!r.Ok()) return std::nullopt;
 
     if (fighters) {
-        bool ok = EachObject(*fighters, Nrbf::SaveClasses::FighterInfoName, error,
+        bool ok = EachObject(*fighters, SaveClasses::FighterInfoName, error,
                              [&](const Nrbf::ClassObject& fo) {
                                  FighterInfo f;
                                  MemberReader fr(fo, error, missing);
                                  fr.Bool("Unlocked", f.Unlocked);
                                  fr.Int("Id", f.Id);
-                                 const Nrbf::Array* skins = fr.ArrayOf("Skins", Nrbf::SaveClasses::SkinName);
+                                 const Nrbf::Array* skins = fr.ArrayOf("Skins", SaveClasses::SkinName);
                                  if (!fr.Ok()) return false;
                                  if (skins) {
-                                     bool skinsOk = EachObject(*skins, Nrbf::SaveClasses::SkinName, error,
+                                     bool skinsOk = EachObject(*skins, SaveClasses::SkinName, error,
                                                                [&](const Nrbf::ClassObject& so) {
                                                                    FighterInfo::Skin s;
                                                                    MemberReader sr(so, error, missing);

@@ -1,7 +1,7 @@
 #include "game/GameSaveStream.h"
 
 #include "game/GameSaveData.h"
-#include "serialization/SaveClasses.h"
+#include "game/SaveClasses.h"
 #include "serialization/Utf8.h"
 
 #include <cstring>
@@ -12,7 +12,7 @@ namespace Belmaro::GameSaveStream {
 
 namespace {
 
-using Classes = Engine::Nrbf::SaveClasses;
+using Classes = SaveClasses;
 using Bytes = std::vector<std::uint8_t>;
 
 // Record numbers as .NET gives them: the root is 1, its library 2, the date text 3, the

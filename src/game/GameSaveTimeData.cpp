@@ -3,7 +3,7 @@
 #include "game/Game.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
-#include "serialization/SaveClasses.h"
+#include "game/SaveClasses.h"
 
 namespace Belmaro {
 
@@ -11,8 +11,8 @@ namespace Nrbf = Engine::Nrbf;
 
 namespace {
 
-const Nrbf::SaveClasses& Classes() {
-    static const Nrbf::SaveClasses classes;
+const SaveClasses& Classes() {
+    static const SaveClasses classes;
     return classes;
 }
 

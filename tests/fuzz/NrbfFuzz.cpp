@@ -1,11 +1,11 @@
 // libFuzzer target for the save reader: any bytes must give a document or an error, never a crash,
 // a hang or a huge allocation; and whatever it accepts must survive our own writer: written, read
 // again, written again to the same bytes.
+#include "game/SaveClasses.h"
+#include "game/SaveJson.h"
 #include "serialization/LayoutCache.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
-#include "serialization/SaveClasses.h"
-#include "serialization/SaveJson.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,8 @@
 #include <vector>
 
 using namespace Engine::Nrbf;
+using Belmaro::SaveClasses;
+using Belmaro::SaveJson;
 
 namespace {
 

@@ -37,17 +37,47 @@ private:
     std::optional<std::string> old_;
 };
 
+// An identity no game has, so the tests show the engine uses whatever it is given.
+const ApplicationIdentity TestIdentity{"Test Product", "org.example.testproduct", "testproduct"};
+
 class ApplicationTest : public ::testing::Test {
 protected:
-    void SetUp() override { Application::ResetForTests(); }
+    void SetUp() override {
+        Application::ResetForTests();
+        Application::SetIdentity(TestIdentity);
+    }
     void TearDown() override { Application::ResetForTests(); }
 };
 
 TEST_F(ApplicationTest, IdentityFacts) {
-    EXPECT_EQ(Application::identifier(), "com.orvex.snackbrawl");
-    EXPECT_EQ(Application::productName(), "Snack Brawl");
+    EXPECT_EQ(Application::identifier(), "org.example.testproduct");
+    EXPECT_EQ(Application::productName(), "Test Product");
+    EXPECT_EQ(Application::identity().dataFolderName, "testproduct");
     EXPECT_EQ(Application::version(), SB_VERSION);
     EXPECT_FALSE(Application::version().empty());
+}
+
+TEST_F(ApplicationTest, TheEngineAloneHasANeutralIdentity) {
+    Application::ResetForTests();
+    const ApplicationIdentity neutral;
+    EXPECT_EQ(Application::productName(), neutral.productName);
+    EXPECT_EQ(Application::identifier(), neutral.identifier);
+    EXPECT_EQ(Application::identity().dataFolderName, neutral.dataFolderName);
+}
+
+TEST_F(ApplicationTest, AnIdentityThatCouldMisplaceTheDataIsRefused) {
+    const ApplicationIdentity refused[] = {
+        {"", "org.example.x", "x"},     {"X", "", "x"},
+        {"X", "org.example.x", ""},     {"X", "org.example.x", "."},
+        {"X", "org.example.x", ".."},   {"X", "org.example.x", "a/b"},
+        {"X", "org.example.x", "/abs"}, {"X", "org.example.x", std::string("a\0b", 3)}};
+    for (const ApplicationIdentity& identity : refused) {
+        LogCapture log;
+        EXPECT_FALSE(Application::SetIdentity(identity)) << identity.dataFolderName;
+        EXPECT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(Application::productName(), "Test Product");
+        EXPECT_EQ(Application::identity().dataFolderName, "testproduct");
+    }
 }
 
 TEST_F(ApplicationTest, PlatformNamesAndOverride) {
@@ -89,8 +119,8 @@ TEST_F(ApplicationTest, TestsRunHeadlessByDefault) {
 
 TEST_F(ApplicationTest, HeadlessOpenUrlOnlyRecords) {
     Application::SetHeadless(true);
-    EXPECT_TRUE(Application::OpenURL("market://details?id=com.orvex.snackbrawl"));
-    EXPECT_EQ(Application::lastOpenedURL(), "market://details?id=com.orvex.snackbrawl");
+    EXPECT_TRUE(Application::OpenURL("market://details?id=org.example.testproduct"));
+    EXPECT_EQ(Application::lastOpenedURL(), "market://details?id=org.example.testproduct");
     EXPECT_EQ(Application::openedURLCount(), 1);
 }
 
@@ -145,7 +175,7 @@ TEST_F(ApplicationTest, DataFolderFollowsXdgDataHome) {
     EnvVar xdg("XDG_DATA_HOME");
     xdg.Set((dir / "xdg").string());
     std::filesystem::path p = Application::persistentDataPath();
-    EXPECT_EQ(p, dir / "xdg" / "snackbrawl");
+    EXPECT_EQ(p, dir / "xdg" / "testproduct");
     EXPECT_TRUE(std::filesystem::is_directory(p));
 }
 
@@ -160,9 +190,23 @@ TEST_F(ApplicationTest, DataFolderFallsBackToHomeWhenXdgIsUnsetOrRelative) {
         else
             xdg.Unset();
         std::filesystem::path p = Application::persistentDataPath();
-        EXPECT_EQ(p, dir / "home" / ".local" / "share" / "snackbrawl");
+        EXPECT_EQ(p, dir / "home" / ".local" / "share" / "testproduct");
         EXPECT_TRUE(std::filesystem::is_directory(p));
     }
+}
+
+TEST_F(ApplicationTest, WithoutAHomeTheDataSitsBesideTheWorkingFolder) {
+    TempFolder dir;
+    EnvVar xdg("XDG_DATA_HOME");
+    EnvVar home("HOME");
+    xdg.Unset();
+    home.Unset();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::filesystem::path p = Application::persistentDataPath();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(p, std::filesystem::canonical(dir.path()) / "testproduct-data");
+    EXPECT_TRUE(std::filesystem::is_directory(p));
 }
 
 TEST_F(ApplicationTest, DataFolderOverrideWinsAndIsCreated) {
@@ -173,7 +217,7 @@ TEST_F(ApplicationTest, DataFolderOverrideWinsAndIsCreated) {
     EXPECT_EQ(Application::persistentDataPath(), dir / "custom" / "deeper");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "custom" / "deeper"));
     Application::SetPersistentDataPath({});
-    EXPECT_EQ(Application::persistentDataPath(), dir / "xdg" / "snackbrawl");
+    EXPECT_EQ(Application::persistentDataPath(), dir / "xdg" / "testproduct");
 }
 
 TEST_F(ApplicationTest, UncreatableDataFolderIsAnError) {

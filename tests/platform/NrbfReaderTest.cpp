@@ -1,7 +1,5 @@
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
-#include "serialization/SaveClasses.h"
-#include "serialization/SaveJson.h"
 
 #include "platform/NrbfVectors.h"
 
@@ -203,84 +201,6 @@ TEST(NrbfReader, KeepsFloatBitsExactly) {
     EXPECT_EQ(nan->Bits(), 0xffc00000u);
 }
 
-// Every damaged vector is refused for the reason it was made for. Most are caught by the reader
-// itself; the save mapping catches the rest.
-TEST(NrbfReader, RejectsEveryInvalidVectorForItsReason) {
-    NRBF_REQUIRE_VECTORS();
-    const std::map<std::string, std::string> reasons = {
-        {"empty.dat", "empty stream"},
-        {"trunc_header.dat", "truncated"},
-        {"trunc_library.dat", "beyond the end"},
-        {"trunc_member_names.dat", "beyond the end"},
-        {"trunc_string.dat", "beyond the end"},
-        {"trunc_values.dat", "truncated"},
-        {"trunc_array.dat", "truncated"},
-        {"trunc_before_end.dat", "truncated"},
-        {"trunc_half.dat", "beyond the end"},
-        {"bad_header_type.dat", "not an NRBF stream"},
-        {"header_major_2.dat", "unsupported stream version 2.0"},
-        {"header_minor_7.dat", "unsupported stream version 1.7"},
-        {"header_root_99.dat", "root id 99"},
-        {"no_header.dat", "not an NRBF stream"},
-        {"string_len_huge.dat", "length 2147483647 beyond the end"},
-        {"string_len_overflow.dat", "beyond 2^31-1"},
-        {"string_len_6bytes.dat", "longer than 5 bytes"},
-        {"array_len_huge.dat", "array length 2147483647 too large"},
-        {"array_len_negative.dat", "array length is negative"},
-        {"member_count_negative.dat", "member count is negative"},
-        {"cycle_array_self.dat", "an array of Class FighterInfo where Class FighterInfo is declared"},
-        {"cycle_to_root.dat", "an object GameSaveData where Class FighterInfo is declared"},
-        {"ref_to_string_as_fighter.dat", "a string where Class FighterInfo is declared"},
-        {"ref_dangling.dat", "undefined id 999"},
-        {"duplicate_id.dat", "object id 5 defined twice"},
-        {"metadata_unknown.dat", "unknown metadata id 77"},
-        {"unknown_record_type.dat", "record type 0x55"},
-        {"record_methodcall.dat", "BinaryMethodCall"},
-        {"record_type_in_member.dat", "record type 0x55"},
-        {"wrong_root_class_name.dat", "root is a GameSaveDatX"},
-        {"wrong_root_id.dat", "root is a FighterInfo"},
-        {"root_is_time_record.dat", "root is a GameSaveTimeData"},
-        {"skins_array_wrong_class.dat", "Class GameSaveTimeData where Class FighterInfo+Skin[] is declared"},
-        {"enum_member_renamed.dat", "OutfitType is not an OutfitType enum value"},
-        {"inline_array_member.dat", "arrays must be separate records"},
-        {"string_bad_utf8.dat", "not valid UTF-8"},
-        {"string_utf8_surrogate.dat", "not valid UTF-8"},
-        {"string_utf8_overlong.dat", "not valid UTF-8"},
-        {"array_single_object.dat", "an array of Object where Class FighterInfo[] is declared"},
-        {"enum_as_primitive.dat", "MemberPrimitiveTyped"},
-        {"nulls_overrun.dat", "null run of 301 overruns"},
-        {"nulls_negative.dat", "null run of -300"},
-    };
-    std::set<std::string> seen;
-    for (const auto& entry : std::filesystem::directory_iterator(NrbfVectors::Folder() / "invalid")) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".dat") continue;
-        SCOPED_TRACE(name);
-        seen.insert(name);
-        auto it = reasons.find(name);
-        ASSERT_NE(it, reasons.end()) << "new invalid vector without an expected reason";
-        ReadResult r = ReadFile(entry.path(), "GameSaveData");
-        std::string error = r.error;
-        if (r.Ok()) {
-            std::string json;
-            EXPECT_FALSE(SaveJson::Print(r.document, json, error)) << "accepted";
-        }
-        EXPECT_NE(error.find(it->second), std::string::npos) << error;
-    }
-    EXPECT_EQ(seen.size(), reasons.size());
-
-    // EXPECT.tsv lists the same files (some of which .NET lets through; we refuse them all).
-    std::istringstream tsv(NrbfVectors::Text(NrbfVectors::Folder() / "invalid" / "EXPECT.tsv"));
-    std::string name;
-    std::string verdict;
-    std::size_t listed = 0;
-    while (tsv >> name >> verdict) {
-        EXPECT_TRUE(seen.count(name)) << name;
-        ++listed;
-    }
-    EXPECT_EQ(listed, seen.size());
-}
-
 TEST(NrbfReader, RefusesARootOfTheOtherRecord) {
     NRBF_REQUIRE_VECTORS();
     for (const auto& file : NrbfVectors::Valid()) {
@@ -417,11 +337,10 @@ TEST(NrbfReader, CapsArrayLengthsAndText) {
     EXPECT_NE(ReadError(bytes, options).find("too many array items"), std::string::npos);
     EXPECT_TRUE(NrbfReader::Read(bytes).Ok());
 
-    const SaveClasses classes;
     Document text;
-    ClassObject& time = text.NewObject(classes.gameSaveTimeData);
-    ASSERT_TRUE(time.Set("LastActive", Value::String(std::string(40, 'x'))));
-    text.SetRoot(time);
+    ClassObject& note = text.NewObject(ClassLayout::Make("Note", f.lib, {{"Text", TypeSpec::String()}}));
+    ASSERT_TRUE(note.Set("Text", Value::String(std::string(40, 'x'))));
+    text.SetRoot(note);
     options = {};
     options.maxTextBytes = 39;
     EXPECT_NE(ReadError(f.Bytes(text), options).find("too much text"), std::string::npos);

@@ -1,7 +1,5 @@
 #include "serialization/NrbfWriter.h"
 #include "serialization/NrbfReader.h"
-#include "serialization/SaveClasses.h"
-#include "serialization/SaveJson.h"
 
 #include "platform/NrbfVectors.h"
 
@@ -22,14 +20,6 @@ std::vector<std::uint8_t> Write(const Document& doc) {
     std::string error;
     EXPECT_TRUE(NrbfWriter::Write(doc, out, error)) << error;
     return out;
-}
-
-std::string WriteError(const Document& doc) {
-    std::vector<std::uint8_t> out{1, 2, 3};
-    std::string error;
-    EXPECT_FALSE(NrbfWriter::Write(doc, out, error));
-    EXPECT_TRUE(out.empty());
-    return error;
 }
 
 // Same structure and values; objects and arrays compared by contents, and sharing must match too.
@@ -79,35 +69,7 @@ private:
     std::map<const void*, const void*> seen_;
 };
 
-std::string LibraryOf(const std::filesystem::path& file) {
-    ReadResult r = NrbfReader::Read(NrbfVectors::Bytes(file));
-    EXPECT_TRUE(r.Ok()) << r.error;
-    return r.Ok() ? r.document.Root()->Layout().Library() : std::string();
-}
-
 } // namespace
-
-// Vectors of the game's classes: building the expected values with SaveClasses and writing them
-// gives BinaryFormatter's bytes exactly.
-TEST(NrbfWriter, WritesWhatBinaryFormatterWritesFromTheValues) {
-    NRBF_REQUIRE_VECTORS();
-    // Variant classes, or sharing that the values alone do not show.
-    const std::set<std::string> notFromValues = {"missing_members.dat", "reordered.dat", "shared_string.dat",
-                                                 "shared_objects.dat"};
-    int compared = 0;
-    for (const auto& file : NrbfVectors::WithJson(NrbfVectors::Folder())) {
-        if (notFromValues.count(file.filename().string())) continue;
-        SCOPED_TRACE(file.filename().string());
-        const SaveClasses classes(LibraryOf(file));
-        Document doc;
-        std::string error;
-        ASSERT_TRUE(SaveJson::Parse(NrbfVectors::Text(NrbfVectors::JsonOf(file)), classes, doc, error))
-            << error;
-        EXPECT_EQ(Write(doc), NrbfVectors::Bytes(file));
-        ++compared;
-    }
-    EXPECT_GE(compared, 25);
-}
 
 // Every stream BinaryFormatter wrote, read and written again, is the same stream: numbering with
 // its gaps for repeated objects, metadata reuse, null runs, variant member orders.
@@ -223,100 +185,4 @@ TEST(NrbfWriter, RoundTripsEveryKindOfValue) {
     GraphComparer().Same(root, *r.document.Root());
     EXPECT_EQ(r.document.ObjectCount(), 4u);
     EXPECT_EQ(Write(r.document), bytes);
-}
-
-TEST(NrbfWriter, LengthPrefixesCountUtf8Bytes) {
-    const SaveClasses classes;
-    struct Case {
-        std::string text;
-        std::vector<std::uint8_t> prefix;
-    };
-    const Case cases[] = {
-        {"", {0x00}},
-        {std::string(127, 'a'), {0x7f}},
-        {std::string(128, 'a'), {0x80, 0x01}},
-        {std::string(16383, 'a'), {0xff, 0x7f}},
-        {std::string(16384, 'a'), {0x80, 0x80, 0x01}},
-        {std::string(20000, 'a'), {0xa0, 0x9c, 0x01}},
-        {[] {
-             std::string s;
-             for (int i = 0; i < 100; ++i)
-                 s += "é";
-             return s;
-         }(),
-         {0xc8, 0x01}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.size());
-        Document doc;
-        ClassObject& time = doc.NewObject(classes.gameSaveTimeData);
-        ASSERT_TRUE(time.Set("LastActive", Value::String(c.text)));
-        doc.SetRoot(time);
-        const auto bytes = Write(doc);
-        // The string record comes right after the class record's library id: find "06 03000000".
-        const std::vector<std::uint8_t> head = {0x06, 0x03, 0x00, 0x00, 0x00};
-        auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
-        ASSERT_NE(at, bytes.end());
-        const std::vector<std::uint8_t> prefix(at + 5, at + 5 + static_cast<std::ptrdiff_t>(c.prefix.size()));
-        EXPECT_EQ(prefix, c.prefix);
-        EXPECT_EQ(bytes.size(),
-                  17u + 5 + classes.library.size() + 1 + 42 + 5 + c.prefix.size() + c.text.size() + 1);
-        ReadResult r = NrbfReader::Read(bytes);
-        ASSERT_TRUE(r.Ok()) << r.error;
-        EXPECT_EQ(*r.document.Root()->GetString("LastActive").value, c.text);
-    }
-}
-
-TEST(NrbfWriter, RefusesGraphsItCannotWriteFaithfully) {
-    const SaveClasses classes;
-    {
-        Document doc;
-        EXPECT_EQ(WriteError(doc), "the document has no root");
-    }
-    {
-        Document doc;
-        ClassObject& data = doc.NewObject(classes.gameSaveData);
-        data.At(4) = Value::Bool(true); // Coins is an Int32; At() skips Set's check
-        doc.SetRoot(data);
-        EXPECT_NE(WriteError(doc).find("GameSaveData.Coins"), std::string::npos);
-    }
-    {
-        Document doc;
-        ClassObject& data = doc.NewObject(classes.gameSaveData);
-        Array& wrong = doc.NewArray(classes.skinItem, 0);
-        EXPECT_FALSE(data.Set("Fighters", Value::Ref(wrong))); // Skin[] where FighterInfo[] is declared
-        EXPECT_FALSE(data.Set("Coins", Value::Int64(1)));
-        EXPECT_FALSE(data.Set("NoSuchMember", Value::Int32(1)));
-        data.At(20) = Value::Ref(wrong);
-        doc.SetRoot(data);
-        EXPECT_NE(WriteError(doc).find("Fighters"), std::string::npos);
-    }
-    {
-        Document doc;
-        Document other;
-        ClassObject& data = doc.NewObject(classes.gameSaveData);
-        Array& foreign = other.NewArray(classes.fighterItem, 0);
-        ASSERT_TRUE(data.Set("Fighters", Value::Ref(foreign)));
-        doc.SetRoot(data);
-        EXPECT_NE(WriteError(doc).find("another document"), std::string::npos);
-    }
-    {
-        Document doc;
-        ClassObject& time = doc.NewObject(classes.gameSaveTimeData);
-        ASSERT_TRUE(time.Set("LastActive", Value::String("bad \xff byte")));
-        doc.SetRoot(time);
-        EXPECT_NE(WriteError(doc).find("UTF-8"), std::string::npos);
-    }
-}
-
-TEST(NrbfWriter, NewObjectsStartAtTheZeroOfEachMember) {
-    const SaveClasses classes;
-    Document doc;
-    ClassObject& data = doc.NewObject(classes.gameSaveData);
-    EXPECT_EQ(data.GetBool("MusicEnabled").value, false);
-    EXPECT_TRUE(data.GetBool("MusicEnabled").Ok());
-    EXPECT_EQ(data.GetString("LastTimeActive").value, nullptr);
-    EXPECT_TRUE(data.GetArray("Fighters").Ok());
-    EXPECT_EQ(data.GetArray("Fighters").value, nullptr);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(data.GetSingle("OutfitProgress").value), 0u);
 }

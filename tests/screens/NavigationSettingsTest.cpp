@@ -7,6 +7,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/PointerEventData.h"
 #include "game/GameSaveData.h"
+#include "game/ProductIdentity.h"
 
 #include <algorithm>
 
@@ -268,7 +269,7 @@ TEST_F(SettingsTest, RatingOpensTheStorePageWithoutAShell) {
     const int before = Engine::Application::openedURLCount();
     settings.RateUs->RateButtonPressed();
     EXPECT_EQ(Engine::Application::openedURLCount(), before + 1);
-    EXPECT_EQ(Engine::Application::lastOpenedURL(), "market://details?id=" + Engine::Application::identifier());
+    EXPECT_EQ(Engine::Application::lastOpenedURL(), std::string("market://details?id=") + Belmaro::ProductIdentifier);
     EXPECT_FALSE(IsOpen(settings.RateUs));
     Engine::Application::SetPlatform(std::nullopt);
 }
@@ -358,7 +359,7 @@ TEST_F(AdButtonTest, TheMoreKeysButtonShowsHowManyKeysTheAdGives) {
 }
 
 TEST(ProductTags, TagsWriteTheApplicationsNameAndVersion) {
-    FreshEngine(1);
+    FreshGame(1);
     Engine::Scenes::CreateScene("Tags");
     Engine::GameObject* a = Engine::GameObject::CreateWith<Engine::RectTransform>("Name");
     a->SetActive(false);
@@ -370,7 +371,7 @@ TEST(ProductTags, TagsWriteTheApplicationsNameAndVersion) {
     b->AddComponent<VersionTag>();
     a->SetActive(true);
     b->SetActive(true);
-    EXPECT_EQ(name->text, Engine::Application::productName());
+    EXPECT_EQ(name->text, Belmaro::ProductName);
     EXPECT_EQ(version->text, Engine::Application::version());
     EXPECT_FALSE(version->text.empty());
     Engine::World::Reset();

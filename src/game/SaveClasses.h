@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace Engine::Nrbf {
+namespace Belmaro {
 
 struct SaveClasses {
     // The library name recorded for the classes; a .NET reader without a custom binder loads the
@@ -23,13 +23,13 @@ struct SaveClasses {
     explicit SaveClasses(std::string_view library = DefaultLibrary);
 
     std::string library;
-    LayoutPtr gameSaveData;     // 21 members, Fighters is "FighterInfo[]"
-    LayoutPtr fighterInfo;      // Unlocked, Id, Skins ("FighterInfo+Skin[]")
-    LayoutPtr skin;             // Unlocked, Id, Viewed, Hidden, OutfitType
-    LayoutPtr outfitType;       // enum, value__ Int32
-    LayoutPtr gameSaveTimeData; // LastActive
-    TypeSpec fighterItem;       // item type of the Fighters array
-    TypeSpec skinItem;          // item type of a Skins array
+    Engine::Nrbf::LayoutPtr gameSaveData;     // 21 members, Fighters is "FighterInfo[]"
+    Engine::Nrbf::LayoutPtr fighterInfo;      // Unlocked, Id, Skins ("FighterInfo+Skin[]")
+    Engine::Nrbf::LayoutPtr skin;             // Unlocked, Id, Viewed, Hidden, OutfitType
+    Engine::Nrbf::LayoutPtr outfitType;       // enum, value__ Int32
+    Engine::Nrbf::LayoutPtr gameSaveTimeData; // LastActive
+    Engine::Nrbf::TypeSpec fighterItem;       // item type of the Fighters array
+    Engine::Nrbf::TypeSpec skinItem;          // item type of a Skins array
 };
 
-} // namespace Engine::Nrbf
+} // namespace Belmaro

@@ -1,4 +1,4 @@
-#include "serialization/SaveJson.h"
+#include "game/SaveJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +8,9 @@
 #include <limits>
 #include <optional>
 
-namespace Engine::Nrbf {
+namespace Belmaro {
+
+using namespace Engine::Nrbf;
 
 namespace {
 
@@ -423,4 +425,4 @@ std::string SaveJson::Quote(std::string_view text) {
     return out;
 }
 
-} // namespace Engine::Nrbf
+} // namespace Belmaro

@@ -1,4 +1,4 @@
-#include "serialization/SaveJson.h"
+#include "game/SaveJson.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
 
@@ -11,6 +11,8 @@
 #include <limits>
 
 using namespace Engine::Nrbf;
+using Belmaro::SaveClasses;
+using Belmaro::SaveJson;
 
 TEST(SaveJson, PrintsEveryValidVectorExactlyAsItsJson) {
     NRBF_REQUIRE_VECTORS();

@@ -1,6 +1,8 @@
-#include "serialization/SaveClasses.h"
+#include "game/SaveClasses.h"
 
-namespace Engine::Nrbf {
+namespace Belmaro {
+
+using namespace Engine::Nrbf;
 
 SaveClasses::SaveClasses(std::string_view libraryName) : library(libraryName) {
     const TypeSpec boolean = TypeSpec::Primitive(PrimitiveType::Boolean);
@@ -47,4 +49,4 @@ SaveClasses::SaveClasses(std::string_view libraryName) : library(libraryName) {
         ClassLayout::Make(std::string(GameSaveTimeDataName), library, {{"LastActive", TypeSpec::String()}});
 }
 
-} // namespace Engine::Nrbf
+} // namespace Belmaro
