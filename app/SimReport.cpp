@@ -404,12 +404,14 @@ std::string SummaryText(const ConfigStats& s, const Input& in) {
     if (!s.levels.empty() && !std::isnan(s.levels.back().timeMean))
         t << "  the first " << in.levels << " levels take " << Num(s.levels.back().timeMean, 1) << " min of play (from "
           << Num(s.levels.back().timeMin, 1) << " to " << Num(s.levels.back().timeMax, 1) << ")\n";
-    const std::vector<int> walls = LevelsBelow(s, WallShare), hard = LevelsBelow(s, HardShare);
+    const std::vector<int> walls = LevelsBelow(s, WallShare);
+    std::vector<int> hard = LevelsBelow(s, HardShare);
+    std::erase_if(hard, [&](int l) { return std::find(walls.begin(), walls.end(), l) != walls.end(); });
     if (walls.empty())
         t << "  no wall: every level is won at least once in three tries\n";
     else
         t << "  walls (fewer than one win in three tries):" << LevelList(s, walls) << "\n";
-    if (hard.size() > walls.size()) t << "  won in fewer than half the tries:" << LevelList(s, hard) << "\n";
+    if (!hard.empty()) t << "  also won in fewer than half the tries:" << LevelList(s, hard) << "\n";
     return t.str();
 }
 
