@@ -25,7 +25,6 @@ bool BoardAutoplay::Requested() {
 void BoardAutoplay::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Construction");
     g.Field("Field", Field);
-    g.EndClass();
 }
 
 namespace {

@@ -34,7 +34,6 @@ void Cell::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Debug");
     g.Field("DebugShape", DebugShape);
     g.Field("DebugPlacementText", DebugPlacementText);
-    g.EndClass();
 }
 
 void Cell::Construct() {

@@ -53,7 +53,6 @@ void CellField::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Looks");
     g.Field("Mask", Mask);
     g.Field("BackgroundRenderer", BackgroundRenderer);
-    g.EndClass();
 }
 
 void CellField::Construct() {

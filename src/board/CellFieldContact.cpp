@@ -7,7 +7,6 @@ namespace Belmaro {
 void CellFieldContact::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Construction");
     g.Field("Field", Field);
-    g.EndClass();
 }
 
 void CellFieldContact::MouseDown() {

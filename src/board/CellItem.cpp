@@ -68,7 +68,6 @@ void CellItem::DeclareFields(Keel::ConstructionGroup& g) {
     g.Field("CollapseCellEffect", CollapseCellEffect);
     g.Field("CellSelectedGlow", CellSelectedGlow);
     g.Field("CellSelectedParticles", CellSelectedParticles);
-    g.EndClass();
 }
 
 void CellItem::Construct() {

@@ -10,7 +10,6 @@ namespace Belmaro {
 void CellPowerupFinisher::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Construction");
     g.Field("Caption", Caption);
-    g.EndClass();
     CellPowerup::DeclareFields(g);
 }
 

@@ -22,7 +22,6 @@ void CollectionChain::DeclareFields(Keel::ConstructionGroup& g) {
     g.Field("LowFinisherReadyEffect", LowFinisherReadyEffect);
     g.Field("MedFinisherReadyEffect", MedFinisherReadyEffect);
     g.Field("HighFinisherReadyEffect", HighFinisherReadyEffect);
-    g.EndClass();
 }
 
 void CollectionChain::SetField(CellField* field) {

@@ -11,7 +11,6 @@ Engine::Ref<DebugCursor> DebugCursor::Global;
 void DebugCursor::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Construction");
     g.Field("CursorImage", CursorImage);
-    g.EndClass();
 }
 
 void DebugCursor::Construct() {

@@ -24,7 +24,6 @@ using Tweening::Ease;
 void WidgetCombo::DeclareFields(Keel::ConstructionGroup& g) {
     g.Heading("Layout");
     g.Value("WidgetItems");
-    g.EndClass();
     Widget::DeclareFields(g);
 }
 

@@ -50,7 +50,6 @@ void BossHealthBar::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Construction");
     group.Field("ResistRect", ResistRect);
     group.Field("DamageRect", DamageRect);
-    group.EndClass();
     HealthBar::DeclareFields(group);
 }
 

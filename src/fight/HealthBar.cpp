@@ -36,7 +36,6 @@ void HealthBar::DeclareFields(Keel::ConstructionGroup& group) {
     group.Field("HealText", HealText);
     group.Heading("Optional");
     group.Field("CloneBar", CloneBar);
-    group.EndClass();
 }
 
 void HealthBar::Construct() {

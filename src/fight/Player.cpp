@@ -25,7 +25,6 @@ void Player::DeclareFields(Keel::ConstructionGroup& group) {
     group.Value("PauseAfterMove");
     group.Value("PauseAfterFightWon");
     group.Value("LogColor");
-    group.EndClass();
 }
 
 void Player::BindCharacter(Belmaro::Character* character) {

@@ -13,7 +13,6 @@ void CellFieldSceneManager::DeclareFields(Keel::ConstructionGroup& group) {
     group.Field("Field", Field);
     group.Heading("Cards");
     group.Value("Item0Template");
-    group.EndClass();
 }
 
 void CellFieldSceneManager::FirstAwake() {
@@ -39,7 +38,6 @@ void CellFieldSceneManager::FirstUpdate() {
 void KeelUIManager::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Construction");
     group.Field("GameLost", GameLost);
-    group.EndClass();
 }
 
 void KeelUIManager::FirstUpdate() {

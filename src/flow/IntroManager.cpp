@@ -18,7 +18,6 @@ void IntroManager::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Settings");
     group.Value("LoadedScene");
     group.Value("FalseLoadingTime");
-    group.EndClass();
 }
 
 void IntroManager::FirstAwake() {
@@ -87,7 +86,6 @@ void LoadingProgressBar::DeclareFields(Keel::ConstructionGroup& group) {
     group.Field("Bar", Bar);
     group.Heading("Settings");
     group.Value("BarSizeMin");
-    group.EndClass();
 }
 
 void LoadingProgressBar::Construct() {

@@ -20,8 +20,6 @@ public:
     template <class T> void Field(const char* name, T* ptr) { Add(name, ptr == nullptr); }
     // A value type or list: present whatever it holds.
     void Value(const char* name) { Add(name, false); }
-    // Ends one class's fields; the next class's (the base's) follow.
-    void EndClass() {}
 
     // The names of the fields inside "Construction" groups that are empty.
     std::vector<std::string> MissingFields() const { return {missing_.begin(), missing_.end()}; }

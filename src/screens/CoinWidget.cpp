@@ -11,7 +11,6 @@ namespace Belmaro {
 void CoinWidget::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Construction");
     group.Field("TextCoin", TextCoin);
-    group.EndClass();
 }
 
 void CoinWidget::ConstructWidget() {

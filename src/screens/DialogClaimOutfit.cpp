@@ -50,7 +50,6 @@ void DialogClaimOutfit::DeclareFields(Keel::ConstructionGroup& group) {
     group.Field("LoseItText", LoseItText);
     group.Heading("Display");
     group.Field("DressableCharacter", DressableCharacter);
-    group.EndClass();
 }
 
 DialogGameWon* DialogClaimOutfit::WonDialog() const {

@@ -51,7 +51,6 @@ void DialogFighters::DeclareFields(Keel::ConstructionGroup& group) {
     group.Value("AnimCurve");
     group.Value("CardAimationDuration");
     group.Value("TimeTillNextCardAnim");
-    group.EndClass();
 }
 
 void DialogFighters::SetX(Engine::RectTransform* rect, float x) {

@@ -76,7 +76,6 @@ void OutfitCard::DeclareFields(Keel::ConstructionGroup& group) {
     group.Field("Lock", Lock);
     group.Field("NewOutfitIndicator", NewOutfitIndicator);
     group.Field("SpecialMark", SpecialMark);
-    group.EndClass();
 }
 
 DialogFighters* OutfitCard::Dialog() const {
@@ -188,7 +187,6 @@ void FighterPage::DeclareFields(Keel::ConstructionGroup& group) {
     group.Value("OutfitCards");
     group.Value("FighterId");
     group.Field("PageRect", PageRect);
-    group.EndClass();
 }
 
 DialogFighters* FighterPage::Dialog() const {

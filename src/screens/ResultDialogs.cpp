@@ -63,7 +63,6 @@ void DialogGameWon::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Outfit");
     group.Field("OutfitProgress", OutfitProgress);
     group.Field("NextOutfitToUnlock", NextOutfitToUnlock);
-    group.EndClass();
 }
 
 void DialogGameWon::OnOpen() {
@@ -166,7 +165,6 @@ void DialogGameLost::DeclareFields(Keel::ConstructionGroup& group) {
     group.Field("NoThanksText", NoThanksText);
     group.Field("RetryControls", RetryControls);
     group.Field("FailControls", FailControls);
-    group.EndClass();
 }
 
 void DialogGameLost::OnOpen() {
@@ -192,7 +190,6 @@ void DialogOfflineCoins::DeclareFields(Keel::ConstructionGroup& group) {
     group.Field("RewardText", RewardText);
     group.Field("ButtonRewardText", ButtonRewardText);
     group.Field("ButtonReward2xText", ButtonReward2xText);
-    group.EndClass();
 }
 
 void DialogOfflineCoins::OnOpen() {
@@ -260,7 +257,6 @@ void DialogOfflineCoins::PayOut() {
 void DialogCoinsClaimed::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Construction");
     group.Field("CoinText", CoinText);
-    group.EndClass();
 }
 
 void DialogCoinsClaimed::OnOpen() {

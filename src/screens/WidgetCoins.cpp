@@ -9,7 +9,6 @@ namespace Belmaro {
 void WidgetCoins::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Construction");
     group.Field("CoinsText", CoinsText);
-    group.EndClass();
 }
 
 void WidgetCoins::ProcessWidget() {

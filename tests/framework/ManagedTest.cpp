@@ -96,7 +96,6 @@ TEST(ConstructionGroupTest, GroupRunsFromItsHeadingToTheNextHeadingOfAnotherName
     g.Field("A", none);
     g.Heading("Tuning");
     g.Field("B", none);
-    g.EndClass();
     // the base class's fields: the flag carries over from the concrete class
     g.Field("C", none);
     g.Heading("Construction");
