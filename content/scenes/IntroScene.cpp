@@ -8,6 +8,7 @@
 #include "engine/RectMask2D.h"
 #include "engine/Scene.h"
 #include "flow/IntroManager.h"
+#include "scenery/CloudAnimation.h"
 #include "flow/LoadingProgressBar.h"
 #include "framework/Ignition.h"
 #include "framework/ui/AnimationController.h"
@@ -16,6 +17,7 @@
 #include "ui/DialogKit.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,26 @@ void Build(Engine::Scene&) {
     auto* backImage = back->gameObject()->AddComponent<Engine::Image>();
     backImage->sprite = Engine::Sprite::Load("ui/menu/intro_backdrop.svg");
     backImage->raycastTarget = true; // nothing behind takes a press while loading
+
+    // Clouds drift across the sky behind the title, each from its start marker on the left to
+    // its end marker on the right, at a size and speed drawn per crossing.
+    RectTransform* sky = Fill(ui, "MenuClouds");
+    auto* holder = sky->gameObject()->AddComponent<Belmaro::CloudHolder>();
+    RectTransform* drifting = Fill(sky, "Clouds"); // the holder's first child: the clouds themselves
+    RectTransform* markers = Fill(sky, "Markers");
+    const char* cloudArt[] = {"arena/desert/cloud_0.svg", "arena/desert/cloud_1.svg", "arena/desert/cloud_2.svg"};
+    const float cloudHeights[] = {1760, 1600, 860};
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        holder->cloudPos.emplace_back(Rect(markers, "Start" + n, {-820, cloudHeights[i]}, {10, 10}, {0.5f, 0}));
+        holder->cloudEndPos.emplace_back(Rect(markers, "End" + n, {820, cloudHeights[i]}, {10, 10}, {0.5f, 0}));
+        RectTransform* cloud = Rect(drifting, "Cloud" + n, {-820, cloudHeights[i]}, {420, 144}, {0.5f, 0});
+        Picture(cloud, cloudArt[i])->color = Color(1, 1, 1, 0.35f); // a haze over the sunburst
+        auto* drift = cloud->gameObject()->AddComponent<Belmaro::CloudAnimation>();
+        drift->cloudID = i;
+        drift->cloudPosHolder.Reset(holder);
+        holder->clouds.emplace_back(drift);
+    }
 
     // The title: the snacks around the name.
     const char* snacks[] = {"board/cards/pizza.svg", "board/cards/donut.svg", "board/cards/hotdog.svg",
