@@ -8,7 +8,9 @@
 #include "arena/EnvironmentBuilder.h"
 #include "arena/HudTemplates.h"
 #include "board/DebugCursor.h"
+#include "devtools/ZelmorConnectObjects.h"
 #include "devtools/ZelmorDevelopment.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -30,6 +32,8 @@
 #include "fight/HealthBarController.h"
 #include "ui/DialogKit.h"
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -94,6 +98,61 @@ Player* MakeSide(const std::string& name, const std::string& shown, Color log) {
     side->HealthCapacity = 100;
     side->Health = 100;
     return side;
+}
+
+// The prototype cards: a row of one card per kind, held by the camera just above the bench, the
+// second and fourth in their flat form. Entering or pressing one selects it; leaving lets go.
+void BuildPrototypeCards(Engine::Camera* camera) {
+    static constexpr std::array<const char*, 5> kinds{"pizza", "chips", "donut", "hotdog", "energy"};
+    const auto art = [](const char* kind, const char* suffix) {
+        return Engine::Sprite::Load(std::string("board/cards/") + kind + suffix + ".svg");
+    };
+    // Laid out at a fixed distance in front of the lens, so the row keeps its place on screen
+    // whatever view the rig takes.
+    constexpr float distance = 4.0f;
+    constexpr float aspect = 1080.0f / 1920.0f;
+    const float halfHeight = distance * std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float halfWidth = halfHeight * aspect;
+    const float spacing = 2.0f * halfWidth * 0.17f;
+    const float scale = spacing * 0.8f / 0.9f; // the card pictures are 0.9 units across
+    GameObject* row = GameObject::Create("PrototypeCards", camera->transform());
+    row->transform()->SetLocalPosition({0, -0.08f * halfHeight, distance});
+    for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
+        GameObject* go = GameObject::CreateInactive("Zelmor_ConnectObjects" + std::to_string(i), row->transform());
+        go->transform()->SetLocalPosition({spacing * (static_cast<float>(i) - 2.0f), 0, 0});
+        go->transform()->SetLocalScale(Vector3::one() * scale);
+        auto* card = go->AddComponent<Zelmor_ConnectObjects>();
+        for (const char* kind : kinds) {
+            card->Models.push_back(art(kind, ""));
+            card->Shadows.push_back(art(kind, "_shadow"));
+            card->Glows.push_back(art(kind, "_glow"));
+            card->Icons.push_back(Engine::Sprite::Load(std::string("board/icons/") + kind + ".svg"));
+        }
+        const auto sprite = [](GameObject* parent, const char* name, Vector3 at, int order) {
+            GameObject* child = GameObject::Create(name, parent->transform());
+            child->transform()->SetLocalPosition(at);
+            auto* r = child->AddComponent<Engine::SpriteRenderer>();
+            r->sortingOrder = order;
+            return r;
+        };
+        card->Glow.Reset(sprite(go, "Glow", {0, 0, 0.02f}, 40));
+        GameObject* model = GameObject::Create("Model3D", go->transform());
+        card->Model3D.Reset(model);
+        card->Shadow.Reset(sprite(model, "Shadow", {0.03f, -0.05f, 0.01f}, 41));
+        card->Model.Reset(sprite(model, "Model", {0, 0, 0}, 42));
+        GameObject* flat = GameObject::Create("Flat2D", go->transform());
+        card->Flat2D.Reset(flat);
+        card->Icon.Reset(sprite(flat, "Icon", {0, 0, 0}, 42));
+        card->Icon->transform()->SetLocalScale(Vector3::one() * 1.3f); // the icons are drawn smaller
+        auto* collider = go->AddComponent<Engine::SphereCollider>();
+        collider->radius = 0.45f;
+        card->Collider.Reset(collider);
+        card->Is2D = i == 1 || i == 3;
+        card->SetNumber(i);
+        card->Selected.Subscribe(card, [](Zelmor_ConnectObjects* c, bool) { c->Select(); });
+        card->Deselected.Subscribe(card, [](Zelmor_ConnectObjects* c) { c->Deselect(); });
+        go->SetActive(true);
+    }
 }
 
 void Build(Engine::Scene&) {
@@ -243,6 +302,7 @@ void Build(Engine::Scene&) {
         if (const SkinThemes* s = db.FindSkin(env.EnvironmentBossSkin)) dev->Skins.push_back(*s);
     }
     dev->TracedCombo = 0;
+    BuildPrototypeCards(camera);
 
     if (const char* keys = std::getenv("SB_DEVELOPMENT_KEYS"))
         root->AddComponent<DevelopmentKeyScript>()->Keys = keys;

@@ -1,5 +1,6 @@
 // The development scene: its enemy table follows the balance numbers, its environment and
 // outfit buttons wrap both ways, and its combo keys hurt the fighter they aim at, bar and all.
+#include "devtools/ZelmorConnectObjects.h"
 #include "devtools/ZelmorDevelopment.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +202,71 @@ TEST_F(DevelopmentSceneTest, BeatenFightersComeBackFreshOnRunAndReset) {
     Press(KeyCode::A);
     Loop::StepSeconds(6.0f);
     EXPECT_FALSE(dev->EnemyCharacter->CharacterPlayer->Alive);
+}
+
+TEST_F(DevelopmentSceneTest, PrototypeCardsPickTheirArtAndPlayTheGlowBack) {
+    using Belmaro::Zelmor_ConnectObjects;
+    auto cards = World::Get().FindObjectsOfType<Zelmor_ConnectObjects>();
+    ASSERT_EQ(cards.size(), 5u);
+    int flat = 0;
+    for (Zelmor_ConnectObjects* c : cards) {
+        flat += c->Is2D;
+        EXPECT_EQ(c->Model3D->activeSelf(), !c->Is2D);
+        EXPECT_EQ(c->Flat2D->activeSelf(), c->Is2D);
+    }
+    EXPECT_EQ(flat, 2);
+
+    std::vector<Zelmor_ConnectObjects*> models;
+    for (Zelmor_ConnectObjects* c : cards)
+        if (!c->Is2D) models.push_back(c);
+    Zelmor_ConnectObjects* card = models[0];
+    const float rest = models[1]->Model3D->transform()->localScale().x;
+    card->Glow->color.a = 1; // a glow left over from before
+    ASSERT_TRUE(card->SetNumber(3));
+    EXPECT_EQ(card->Number(), 3);
+    EXPECT_EQ(card->Model->sprite, card->Models[3]);
+    EXPECT_EQ(card->Shadow->sprite, card->Shadows[3]);
+    EXPECT_EQ(card->Glow->sprite, card->Glows[3]);
+    EXPECT_EQ(card->Icon->sprite, card->Icons[3]);
+    EXPECT_NE(card->Models[3], card->Models[0]);
+    EXPECT_FLOAT_EQ(card->Glow->color.a, 0.0f);
+    EXPECT_FALSE(card->SetNumber(5)) << "there are five kinds";
+    EXPECT_EQ(card->Number(), 3);
+
+    // Entering reports a selection (not a press); the scene selects, and leaving lets go.
+    bool reported = false, pressed = true;
+    card->Selected.Subscribe([&](Zelmor_ConnectObjects*, bool press) {
+        reported = true;
+        pressed = press;
+    });
+    card->MouseEnter();
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(pressed);
+    Loop::StepSeconds(1.0f);
+    EXPECT_TRUE(card->IsSelected());
+    EXPECT_NEAR(card->Glow->color.a, 1.0f, 1e-4f);
+    EXPECT_GT(card->Model3D->transform()->localScale().x, rest * 1.1f);
+    card->MouseExit();
+    Loop::StepSeconds(1.0f);
+    EXPECT_FALSE(card->IsSelected());
+    EXPECT_NEAR(card->Glow->color.a, 0.0f, 1e-4f);
+    EXPECT_NEAR(card->Model3D->transform()->localScale().x, rest, 1e-4f);
+
+    // A flat card lifts and turns its icon while selected and settles back where it was.
+    Zelmor_ConnectObjects* flatCard = nullptr;
+    for (Zelmor_ConnectObjects* c : cards)
+        if (c->Is2D) flatCard = c;
+    Transform* icon = flatCard->Icon->transform();
+    const Vector3 iconRest = icon->localPosition();
+    flatCard->MouseDown();
+    Loop::StepSeconds(0.5f);
+    EXPECT_GT(icon->localPosition().y, iconRest.y + 0.1f);
+    EXPECT_GT(std::abs(icon->localEulerAngles().z), 1.0f) << "turning";
+    flatCard->MouseExit();
+    Loop::StepSeconds(1.0f);
+    EXPECT_NEAR(icon->localPosition().y, iconRest.y, 1e-4f);
+    EXPECT_NEAR(Quaternion::Angle(icon->localRotation(), Quaternion::identity()), 0.0f, 0.01f);
+    EXPECT_NEAR(flatCard->Glow->color.a, 0.0f, 1e-4f);
 }
 
 } // namespace
