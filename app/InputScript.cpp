@@ -64,7 +64,8 @@ void Apply(const Step& s) {
 
 bool Load(const std::filesystem::path& path, std::string& error) {
     std::string text;
-    if (Engine::RegularFile::Read(path, text, error, std::size_t{16} << 20) != Engine::RegularFile::Status::Ok)
+    if (Engine::RegularFile::Read(path, text, error, std::size_t{16} << 20) !=
+        Engine::RegularFile::Status::Ok)
         return false;
     g_steps.clear();
     std::istringstream lines(text);
@@ -112,7 +113,8 @@ bool Load(const std::filesystem::path& path, std::string& error) {
         }
         g_steps.push_back(s);
     }
-    std::stable_sort(g_steps.begin(), g_steps.end(), [](const Step& a, const Step& b) { return a.frame < b.frame; });
+    std::stable_sort(g_steps.begin(), g_steps.end(),
+                     [](const Step& a, const Step& b) { return a.frame < b.frame; });
     return true;
 }
 
@@ -120,7 +122,8 @@ std::function<void()> Feeder() {
     return [next = std::size_t{0}]() mutable {
         // Before frame F runs, F - 1 frames have completed.
         const int frame = Engine::Time::frameCount + 1;
-        while (next < g_steps.size() && g_steps[next].frame <= frame) Apply(g_steps[next++]);
+        while (next < g_steps.size() && g_steps[next].frame <= frame)
+            Apply(g_steps[next++]);
     };
 }
 

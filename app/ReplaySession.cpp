@@ -46,7 +46,8 @@ std::vector<fs::path> DataFiles() {
 
 std::uint64_t BuildIdentity() {
     std::vector<fs::path> files{"/proc/self/exe"};
-    for (fs::path& p : DataFiles()) files.push_back(std::move(p));
+    for (fs::path& p : DataFiles())
+        files.push_back(std::move(p));
     return Engine::Replay::BuildIdentity(files);
 }
 
@@ -106,8 +107,9 @@ bool PrepareReplay(const Engine::ReplayData& replay, RunSettings& run, const fs:
             return false;
         }
     }
-    OrvexSdk::RemoteConfig::SetReplayedText(
-        st.hasRemoteConfig ? std::optional<std::string>(st.remoteConfig) : std::nullopt, st.remoteConfigOrigin);
+    OrvexSdk::RemoteConfig::SetReplayedText(st.hasRemoteConfig ? std::optional<std::string>(st.remoteConfig)
+                                                               : std::nullopt,
+                                            st.remoteConfigOrigin);
     Engine::Replay::StartPlaying(replay);
     return true;
 }
@@ -131,18 +133,20 @@ void StartRecording(RunSettings& run) {
     const fs::path folder = Engine::Application::persistentDataPath();
     for (const std::string& name : StartFileNames()) {
         std::string content, error;
-        if (Engine::RegularFile::Read(folder / name, content, error, kMaxStartFile) == Engine::RegularFile::Status::Ok)
+        if (Engine::RegularFile::Read(folder / name, content, error, kMaxStartFile) ==
+            Engine::RegularFile::Status::Ok)
             st.files.emplace_back(name, std::move(content));
     }
     std::string error;
     if (!run.remoteConfig.empty()) {
         st.remoteConfigOrigin = run.remoteConfig.string();
-        st.hasRemoteConfig = Engine::RegularFile::Read(run.remoteConfig, st.remoteConfig, error,
-                                                       OrvexSdk::RemoteConfig::MaxSize) ==
-                             Engine::RegularFile::Status::Ok;
+        st.hasRemoteConfig =
+            Engine::RegularFile::Read(run.remoteConfig, st.remoteConfig, error,
+                                      OrvexSdk::RemoteConfig::MaxSize) == Engine::RegularFile::Status::Ok;
     } else {
         st.remoteConfigOrigin = (Engine::Resources::DataRoot() / "remote_config.json").string();
-        if (std::optional<std::string> text = Engine::Resources::LoadText(OrvexSdk::RemoteConfig::DefaultResource)) {
+        if (std::optional<std::string> text =
+                Engine::Resources::LoadText(OrvexSdk::RemoteConfig::DefaultResource)) {
             st.hasRemoteConfig = true;
             st.remoteConfig = std::move(*text);
         }

@@ -28,7 +28,9 @@ struct Table {
     std::vector<std::vector<std::string>> rows;
 
     const std::string& Text(size_t r, const std::string& column) const { return rows[r][index.at(column)]; }
-    double Number(size_t r, const std::string& column) const { return std::strtod(Text(r, column).c_str(), nullptr); }
+    double Number(size_t r, const std::string& column) const {
+        return std::strtod(Text(r, column).c_str(), nullptr);
+    }
     int Int(size_t r, const std::string& column) const { return static_cast<int>(Number(r, column)); }
 };
 
@@ -80,7 +82,7 @@ struct SeedLevel {
     bool present = false, won = false;
     int attempts = 0, moves = 0, deaths = 0, revives = 0, retries = 0, fights = 0;
     double endMinutes = 0;
-    int coinsEarned = 0, coinsHeld = 0; // at the end of the level: earned since the start, held
+    int coinsEarned = 0, coinsHeld = 0;        // at the end of the level: earned since the start, held
     int health = 0, damage = 0, generator = 0; // upgrade levels at its first fight
     double adaptiveSum = 0;
     std::array<int, MaxEnemies> deathsByEnemy{};
@@ -146,7 +148,8 @@ void Accumulate(const Table& t, int levels, ConfigStats& stats) {
         }
         const std::string& result = t.Text(r, "result");
         if (result != "open") {
-            Adaptive& a = stats.adaptive[static_cast<size_t>(std::clamp(t.Int(r, "adaptive"), 0, MaxAdaptive))];
+            Adaptive& a =
+                stats.adaptive[static_cast<size_t>(std::clamp(t.Int(r, "adaptive"), 0, MaxAdaptive))];
             ++a.fights;
             if (result == "won") ++a.wins;
             a.hitsDealt += t.Int(r, "hits_dealt");
@@ -225,11 +228,20 @@ std::string Html(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -259,15 +271,16 @@ std::string Shell(const std::string& text) {
 bool WriteData(const fs::path& dir, const ConfigStats& s, std::string& error) {
     const std::string label = s.config.label;
     std::ofstream levels(dir / ("levels-" + label + ".dat"));
-    levels << "# level win_rate moves_mean moves_min moves_max minutes_mean minutes_min minutes_max coins_earned "
+    levels << "# level win_rate moves_mean moves_min moves_max minutes_mean minutes_min minutes_max "
+              "coins_earned "
               "coins_held health damage generator adaptive reached completed attempts deaths\n";
     for (size_t l = 0; l < s.levels.size(); ++l) {
         const Summary& v = s.levels[l];
-        levels << l + 1 << ' ' << Num(v.winRate, 4) << ' ' << Num(v.movesMean) << ' ' << Num(v.movesMin) << ' '
-               << Num(v.movesMax) << ' ' << Num(v.timeMean) << ' ' << Num(v.timeMin) << ' ' << Num(v.timeMax) << ' '
-               << Num(v.coinsEarned) << ' ' << Num(v.coinsHeld) << ' ' << Num(v.health) << ' ' << Num(v.damage) << ' '
-               << Num(v.generator) << ' ' << Num(v.adaptive) << ' ' << v.reached << ' ' << v.completed << ' '
-               << v.attempts << ' ' << v.deaths << '\n';
+        levels << l + 1 << ' ' << Num(v.winRate, 4) << ' ' << Num(v.movesMean) << ' ' << Num(v.movesMin)
+               << ' ' << Num(v.movesMax) << ' ' << Num(v.timeMean) << ' ' << Num(v.timeMin) << ' '
+               << Num(v.timeMax) << ' ' << Num(v.coinsEarned) << ' ' << Num(v.coinsHeld) << ' '
+               << Num(v.health) << ' ' << Num(v.damage) << ' ' << Num(v.generator) << ' ' << Num(v.adaptive)
+               << ' ' << v.reached << ' ' << v.completed << ' ' << v.attempts << ' ' << v.deaths << '\n';
     }
     std::ofstream deaths(dir / ("deaths-" + label + ".dat"));
     deaths << "# level deaths_by_enemy_1..\n";
@@ -307,12 +320,14 @@ std::string PlotScript(const std::vector<ConfigStats>& stats, int levels) {
         std::string s;
         for (size_t i = 0; i < stats.size(); ++i) {
             if (i) s += ", \\\n     ";
-            s += "\"" + Gp(file) + "-" + Gp(stats[i].config.label) + ".dat\" using " + using_ + " with " + style +
-                 " lc rgb \"" + Colours[i % 2] + "\" title \"" + Gp(stats[i].config.label + suffix) + "\"";
+            s += "\"" + Gp(file) + "-" + Gp(stats[i].config.label) + ".dat\" using " + using_ + " with " +
+                 style + " lc rgb \"" + Colours[i % 2] + "\" title \"" + Gp(stats[i].config.label + suffix) +
+                 "\"";
         }
         return s;
     };
-    g << "set output \"winrate.png\"\n" << range
+    g << "set output \"winrate.png\"\n"
+      << range
       << "set title \"Win rate per try of a level (levels won / tries, all seeds)\"\n"
          "set ylabel \"win rate\"\nset yrange [0:1.05]\nset key bottom left\n"
       << "plot " << each("levels", "1:2", "linespoints lw 2 pt 7 ps 0.8", "") << "\n";
@@ -321,7 +336,8 @@ std::string PlotScript(const std::vector<ConfigStats>& stats, int levels) {
          "set ylabel \"moves\"\n"
       << "plot " << each("levels", "1:3:4:5", "yerrorlines lw 2 pt 7 ps 0.8", "") << "\n";
     g << "set output \"time.png\"\n"
-         "set title \"Play time from the start to the end of each level (mean; bars: fastest and slowest seed)\"\n"
+         "set title \"Play time from the start to the end of each level (mean; bars: fastest and slowest "
+         "seed)\"\n"
          "set ylabel \"minutes\"\n"
       << "plot " << each("levels", "1:6:7:8", "yerrorlines lw 2 pt 7 ps 0.6", "") << "\n";
     g << "set output \"progression.png\"\nset terminal pngcairo size 960,720 font \"DejaVu Sans,10\"\n"
@@ -338,7 +354,8 @@ std::string PlotScript(const std::vector<ConfigStats>& stats, int levels) {
       << "unset multiplot\nset terminal pngcairo size 960,440 font \"DejaVu Sans,10\"\n";
     for (const ConfigStats& s : stats) {
         g << "set output \"deaths-" << Gp(s.config.label) << ".png\"\n"
-          << "set title \"Where the bot dies: knock-outs per level and enemy, all seeds (" << Gp(s.config.label)
+          << "set title \"Where the bot dies: knock-outs per level and enemy, all seeds ("
+          << Gp(s.config.label)
           << ")\"\n"
              "set ylabel \"knock-outs\"\nset style data histograms\nset style histogram rowstacked\n"
              "set style fill solid 0.85 border -1\nset boxwidth 0.8\nset xtics 5\n"
@@ -351,7 +368,8 @@ std::string PlotScript(const std::vector<ConfigStats>& stats, int levels) {
     g << "set output \"adaptive.png\"\nset terminal pngcairo size 960,440 font \"DejaVu Sans,10\"\n"
          "set multiplot layout 1,2\n"
          "set title \"Fights by adaptive difficulty level\"\nset xlabel \"adaptive difficulty level\"\n"
-         "set xrange [-0.5:5.5]\nset xtics 1\nset yrange [0:1.05]\nset ylabel \"share\"\nset key center left\n"
+         "set xrange [-0.5:5.5]\nset xtics 1\nset yrange [0:1.05]\nset ylabel \"share\"\nset key center "
+         "left\n"
       << "plot " << each("adaptive", "1:3", "linespoints lw 2 pt 7", ": fights won") << ", \\\n     "
       << each("adaptive", "1:4", "linespoints lw 2 pt 5 dt 2", ": player hits critical") << ", \\\n     "
       << each("adaptive", "1:5", "linespoints lw 2 pt 9 dt 3", ": enemy hits blocked") << "\n"
@@ -366,7 +384,8 @@ std::string PlotScript(const std::vector<ConfigStats>& stats, int levels) {
 std::vector<int> LevelsBelow(const ConfigStats& s, double share) {
     std::vector<int> out;
     for (size_t l = 0; l < s.levels.size(); ++l)
-        if (!std::isnan(s.levels[l].winRate) && s.levels[l].winRate < share) out.push_back(static_cast<int>(l));
+        if (!std::isnan(s.levels[l].winRate) && s.levels[l].winRate < share)
+            out.push_back(static_cast<int>(l));
     std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
         return s.levels[static_cast<size_t>(a)].winRate < s.levels[static_cast<size_t>(b)].winRate;
     });
@@ -397,13 +416,15 @@ std::string SummaryText(const ConfigStats& s, const Input& in) {
         revives += v.revives;
     }
     if (!s.levels.empty()) reachedAll = s.levels.back().completed;
-    t << s.config.label << ": " << reachedAll << " of " << in.seeds << " seeds won all " << in.levels << " levels";
+    t << s.config.label << ": " << reachedAll << " of " << in.seeds << " seeds won all " << in.levels
+      << " levels";
     if (ends.count("gave-up")) t << ", " << ends["gave-up"] << " gave up";
     if (ends.count("time-out")) t << ", " << ends["time-out"] << " ran out of time";
     t << "; " << deaths << " knock-outs, " << revives << " revived\n";
     if (!s.levels.empty() && !std::isnan(s.levels.back().timeMean))
-        t << "  the first " << in.levels << " levels take " << Num(s.levels.back().timeMean, 1) << " min of play (from "
-          << Num(s.levels.back().timeMin, 1) << " to " << Num(s.levels.back().timeMax, 1) << ")\n";
+        t << "  the first " << in.levels << " levels take " << Num(s.levels.back().timeMean, 1)
+          << " min of play (from " << Num(s.levels.back().timeMin, 1) << " to "
+          << Num(s.levels.back().timeMax, 1) << ")\n";
     const std::vector<int> walls = LevelsBelow(s, WallShare);
     std::vector<int> hard = LevelsBelow(s, HardShare);
     std::erase_if(hard, [&](int l) { return std::find(walls.begin(), walls.end(), l) != walls.end(); });
@@ -418,19 +439,25 @@ std::string SummaryText(const ConfigStats& s, const Input& in) {
 std::string LevelTable(const ConfigStats& s) {
     std::ostringstream h;
     h << "<p>Red rows: walls, levels won in fewer than one in three tries; pale rows: won in fewer than "
-         "half the tries.</p>\n<table><tr><th>level</th><th>type</th><th>seeds in</th><th>won</th><th>tries</th><th>win rate</th>"
+         "half the tries.</p>\n<table><tr><th>level</th><th>type</th><th>seeds "
+         "in</th><th>won</th><th>tries</th><th>win rate</th>"
          "<th>moves</th><th>knock-outs</th><th>revived</th><th>minutes (end)</th><th>coins held</th>"
          "<th>health / damage / generator</th><th>adaptive</th></tr>\n";
     for (size_t l = 0; l < s.levels.size(); ++l) {
         const Summary& v = s.levels[l];
         const bool wall = !std::isnan(v.winRate) && v.winRate < WallShare;
         const bool hardLevel = !std::isnan(v.winRate) && v.winRate < HardShare;
-        h << "<tr" << (wall ? " class=\"wall\"" : hardLevel ? " class=\"hard\"" : "") << "><td>" << l + 1 << "</td><td>" << Html(v.levelType)
-          << "</td><td>" << v.reached << "</td><td>" << v.completed << "</td><td>" << v.attempts << "</td><td>"
-          << (std::isnan(v.winRate) ? "–" : Num(100 * v.winRate, 0) + "%") << "</td><td>" << Num(v.movesMean, 1)
-          << "</td><td>" << v.deaths << "</td><td>" << v.revives << "</td><td>" << Num(v.timeMean, 1) << "</td><td>"
-          << Num(v.coinsHeld, 0) << "</td><td>" << Num(v.health, 1) << " / " << Num(v.damage, 1) << " / "
-          << Num(v.generator, 1) << "</td><td>" << Num(v.adaptive, 2) << "</td></tr>\n";
+        h << "<tr"
+          << (wall        ? " class=\"wall\""
+              : hardLevel ? " class=\"hard\""
+                          : "")
+          << "><td>" << l + 1 << "</td><td>" << Html(v.levelType) << "</td><td>" << v.reached << "</td><td>"
+          << v.completed << "</td><td>" << v.attempts << "</td><td>"
+          << (std::isnan(v.winRate) ? "–" : Num(100 * v.winRate, 0) + "%") << "</td><td>"
+          << Num(v.movesMean, 1) << "</td><td>" << v.deaths << "</td><td>" << v.revives << "</td><td>"
+          << Num(v.timeMean, 1) << "</td><td>" << Num(v.coinsHeld, 0) << "</td><td>" << Num(v.health, 1)
+          << " / " << Num(v.damage, 1) << " / " << Num(v.generator, 1) << "</td><td>" << Num(v.adaptive, 2)
+          << "</td></tr>\n";
     }
     h << "</table>\n";
     return h.str();
@@ -439,18 +466,23 @@ std::string LevelTable(const ConfigStats& s) {
 bool WriteHtml(const fs::path& dir, const std::vector<ConfigStats>& stats, const Input& in,
                const std::string& summary, std::string& error) {
     std::ostringstream h;
-    h << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>Snack Brawl balance report</title>\n"
+    h << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>Snack Brawl balance "
+         "report</title>\n"
          "<style>body{font-family:sans-serif;margin:2em;max-width:1000px;color:#222}"
          "img{max-width:100%;border:1px solid #ccc;margin:.5em 0}"
-         "table{border-collapse:collapse;font-size:90%}td,th{border:1px solid #ccc;padding:2px 6px;text-align:right}"
-         "tr.wall td{background:#f9c4c4}tr.hard td{background:#fdeede}pre{background:#f4f4f4;padding:1em;white-space:pre-wrap}</style></head><body>\n"
+         "table{border-collapse:collapse;font-size:90%}td,th{border:1px solid #ccc;padding:2px "
+         "6px;text-align:right}"
+         "tr.wall td{background:#f9c4c4}tr.hard "
+         "td{background:#fdeede}pre{background:#f4f4f4;padding:1em;white-space:pre-wrap}</style></"
+         "head><body>\n"
          "<h1>Balance report</h1>\n<p>"
       << in.seeds << " seeds &times; the first " << in.levels << " levels, bot <b>" << Html(in.bot)
       << "</b>, ads <b>" << Html(in.ads) << "</b>, frame step " << Num(in.step, 4) << " s; "
       << Num(in.wallSeconds, 1) << " s on " << in.cores << " cores.</p>\n<p>Configurations:";
     for (const ConfigStats& s : stats)
         h << " <b>" << Html(s.config.label) << "</b> ("
-          << Html(s.config.document.empty() ? "the shipped remote configuration" : s.config.document.string()) << ")";
+          << Html(s.config.document.empty() ? "the shipped remote configuration" : s.config.document.string())
+          << ")";
     h << "</p>\n<pre>" << Html(summary) << "</pre>\n";
     const char* const plots[][2] = {
         {"winrate.png", "Win rate per level"},
@@ -462,10 +494,11 @@ bool WriteHtml(const fs::path& dir, const std::vector<ConfigStats>& stats, const
         h << "<h2>" << p[1] << "</h2>\n<img src=\"" << p[0] << "\" alt=\"" << p[1] << "\">\n";
     h << "<h2>Where the bot dies</h2>\n";
     for (const ConfigStats& s : stats)
-        h << "<img src=\"deaths-" << Html(s.config.label) << ".png\" alt=\"knock-outs of " << Html(s.config.label)
-          << "\">\n";
+        h << "<img src=\"deaths-" << Html(s.config.label) << ".png\" alt=\"knock-outs of "
+          << Html(s.config.label) << "\">\n";
     h << "<h2>The adaptive difficulty</h2>\n<img src=\"adaptive.png\" alt=\"adaptive difficulty\">\n"
-         "<p>After each lost fight the adaptive level rises by one (at most five), after each won level it falls "
+         "<p>After each lost fight the adaptive level rises by one (at most five), after each won level it "
+         "falls "
          "by one; each level adds to the player's critical and block chances and shortens the enemy's combos "
          "from level three.</p>\n";
     for (const ConfigStats& s : stats)
@@ -474,7 +507,8 @@ bool WriteHtml(const fs::path& dir, const std::vector<ConfigStats>& stats, const
          "(level bonus, vault, upgrades).</p><ul>\n";
     for (const Run& r : in.runs)
         h << "<li><a href=\"" << Html(r.csv.filename().string()) << "\">" << Html(r.csv.filename().string())
-          << "</a> (" << Html(r.end) << ", <a href=\"logs/" << Html(r.log.filename().string()) << "\">log</a>)</li>\n";
+          << "</a> (" << Html(r.end) << ", <a href=\"logs/" << Html(r.log.filename().string())
+          << "\">log</a>)</li>\n";
     h << "</ul>\n</body></html>\n";
     std::ofstream out(dir / "index.html", std::ios::trunc);
     out << h.str();

@@ -144,8 +144,8 @@ void DrawBar(const std::vector<Job>& jobs, int levels, bool tty, double seconds)
     const int filled = total ? static_cast<int>(width * done / total) : width;
     char line[160];
     std::snprintf(line, sizeof line, "[%s%s] %3ld%%  %d/%zu runs  %.0f s", std::string(filled, '#').c_str(),
-                  std::string(width - filled, '.').c_str(), total ? 100 * done / total : 100, finished, jobs.size(),
-                  seconds);
+                  std::string(width - filled, '.').c_str(), total ? 100 * done / total : 100, finished,
+                  jobs.size(), seconds);
     if (tty) {
         std::cerr << '\r' << line << std::flush;
     } else if (finished == static_cast<int>(jobs.size())) {
@@ -192,10 +192,23 @@ int Run(const Options& o, const fs::path& program) {
             fs::create_directories(data, ec);
             char stepText[32];
             std::snprintf(stepText, sizeof stepText, "%.6f", step);
-            job.arguments = {"--headless",      "--simulate-run", job.run.csv.string(), "--sim-label", c.label,
-                             "--seed",          std::to_string(seed), "--levels", std::to_string(o.levels),
-                             "--bot",           o.bot,           "--ads",        o.ads, "--data-dir", data.string(),
-                             "--sim-step",      stepText};
+            job.arguments = {"--headless",
+                             "--simulate-run",
+                             job.run.csv.string(),
+                             "--sim-label",
+                             c.label,
+                             "--seed",
+                             std::to_string(seed),
+                             "--levels",
+                             std::to_string(o.levels),
+                             "--bot",
+                             o.bot,
+                             "--ads",
+                             o.ads,
+                             "--data-dir",
+                             data.string(),
+                             "--sim-step",
+                             stepText};
             if (!c.document.empty()) {
                 job.arguments.push_back("--remote-config");
                 job.arguments.push_back(c.document.string());
@@ -207,7 +220,9 @@ int Run(const Options& o, const fs::path& program) {
     const int jobsAtOnce = std::max(1, o.jobs > 0 ? o.jobs : AvailableCores());
     const bool tty = isatty(2);
     const auto started = std::chrono::steady_clock::now();
-    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
     size_t next = 0;
     int running = 0;
     std::string error;
@@ -246,8 +261,9 @@ int Run(const Options& o, const fs::path& program) {
         const bool ok = WIFEXITED(j.status) && WEXITSTATUS(j.status) == 0 && fs::exists(j.run.csv);
         if (!ok) {
             std::cerr << "snackbrawl: --simulate: the run of " << j.run.config << " seed " << j.run.seed
-                      << " failed (" << (WIFSIGNALED(j.status) ? std::string("signal ") + strsignal(WTERMSIG(j.status))
-                                                                 : "exit " + std::to_string(WEXITSTATUS(j.status)))
+                      << " failed ("
+                      << (WIFSIGNALED(j.status) ? std::string("signal ") + strsignal(WTERMSIG(j.status))
+                                                : "exit " + std::to_string(WEXITSTATUS(j.status)))
                       << "); its log is " << j.run.log.string() << "\n";
             return 1;
         }

@@ -17,8 +17,8 @@ struct Options {
     std::filesystem::path compare; // empty: one configuration only
     std::string bot = "longest";
     std::string ads = "reward";
-    int jobs = 0;          // 0: the cores this process may run on
-    float step = 0;        // frame step of the runs in seconds (0: the default fast step)
+    int jobs = 0;   // 0: the cores this process may run on
+    float step = 0; // frame step of the runs in seconds (0: the default fast step)
 };
 
 // The simulated runs step this much game time per frame unless told otherwise: a person's pace

@@ -1,8 +1,10 @@
 // The game's entry point: the command line, the platform services, then a window or a headless run.
+#include "InputScript.h"
+#include "ReplaySession.h"
+#include "Simulator.h"
 #include "board/BoardAutoplay.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
-#include "engine/WavFile.h"
 #include "engine/Debug.h"
 #include "engine/Graphics.h"
 #include "engine/Loop.h"
@@ -13,23 +15,21 @@
 #include "engine/Screen.h"
 #include "engine/SoftwareRasterizer.h"
 #include "engine/SvgCache.h"
+#include "engine/WavFile.h"
 #include "engine/WorkerThreads.h"
 #include "game/OrvexApp.h"
 #include "game/ProductIdentity.h"
 #include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
 #include "sdk/RemoteConfig.h"
-#include "InputScript.h"
-#include "ReplaySession.h"
-#include "Simulator.h"
 #include "sim/BalanceObserver.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #ifdef __GLIBC__
@@ -89,7 +89,8 @@ std::string CheckScreenshot(std::string& text) {
 // A remote-configuration document: a file holding one JSON object.
 std::string CheckConfigDocument(std::string& text) {
     std::string body, error;
-    if (Engine::RegularFile::Read(text, body, error, 16u << 20) != Engine::RegularFile::Status::Ok) return error;
+    if (Engine::RegularFile::Read(text, body, error, 16u << 20) != Engine::RegularFile::Status::Ok)
+        return error;
     std::string problem;
     const auto json = Engine::Resources::ParseJson(body, problem);
     if (!json || !json->is_object())
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Validator(CheckScreenshot, "FILE"));
     cli.add_option("--audio-out", audioOut, "Write the mixed sound of the run to this WAVE file (headless)");
     cli.add_flag("--autoplay", autoplay, "A simple bot plays: the longest chain it finds each move");
-    cli.add_flag("--dev", dev, "Development build: frame-rate readout and developer tools (F1 opens the debug panel)");
+    cli.add_flag("--dev", dev,
+                 "Development build: frame-rate readout and developer tools (F1 opens the debug panel)");
     cli.add_flag("--fixed-step", options.fixedStep,
                  "In a window too, step a fixed 1/60 s per frame (with --seed a run repeats exactly)");
     auto* windowOption =
@@ -160,8 +162,11 @@ int main(int argc, char** argv) {
     std::string recordPath, replayPath, inputPath;
     cli.add_option("--input", inputPath, "Headless: feed scripted pointer, key and focus events from FILE")
         ->check(CLI::ExistingFile);
-    cli.add_option("--record", recordPath, "Write a replay of this run to FILE (windowed runs also keep last.replay in the data folder)");
-    cli.add_option("--replay", replayPath, "Play a recorded run again, headless or in a window, from its own saves")
+    cli.add_option(
+        "--record", recordPath,
+        "Write a replay of this run to FILE (windowed runs also keep last.replay in the data folder)");
+    cli.add_option("--replay", replayPath,
+                   "Play a recorded run again, headless or in a window, from its own saves")
         ->excludes("--record")
         ->excludes("--scene")
         ->excludes("--seed")
@@ -174,24 +179,29 @@ int main(int argc, char** argv) {
     bool simulate = false;
     std::string simulateRun, simLabel = "shipped";
     float simStep = 0;
-    auto* simulateFlag = cli.add_flag("--simulate", simulate,
-                                      "Balance simulator: bots play --seeds runs of the first --levels levels "
-                                      "headless and write a report of plots to --report DIR");
-    auto* seedsOption = cli.add_option("--seeds", sim.seeds, "Simulator: runs (seeds 1 to N) per configuration")
-                            ->check(CLI::Range(1, 10000))
-                            ->needs(simulateFlag);
-    auto* levelsOption = cli.add_option("--levels", sim.levels, "Simulator: levels each run plays (from the first)")
-                             ->check(CLI::Range(1, 100000));
+    auto* simulateFlag =
+        cli.add_flag("--simulate", simulate,
+                     "Balance simulator: bots play --seeds runs of the first --levels levels "
+                     "headless and write a report of plots to --report DIR");
+    auto* seedsOption =
+        cli.add_option("--seeds", sim.seeds, "Simulator: runs (seeds 1 to N) per configuration")
+            ->check(CLI::Range(1, 10000))
+            ->needs(simulateFlag);
+    auto* levelsOption =
+        cli.add_option("--levels", sim.levels, "Simulator: levels each run plays (from the first)")
+            ->check(CLI::Range(1, 100000));
     cli.add_option("--report", sim.report, "Simulator: the report folder (CSV tables, plots, index.html)")
         ->needs(simulateFlag);
     cli.add_option("--config", sim.config, "Simulator: the remote-configuration document to play under")
         ->check(CLI::Validator(CheckConfigDocument, "FILE"))
         ->needs(simulateFlag);
-    cli.add_option("--compare", sim.compare, "Simulator: a second remote-configuration document, side by side")
+    cli.add_option("--compare", sim.compare,
+                   "Simulator: a second remote-configuration document, side by side")
         ->check(CLI::Validator(CheckConfigDocument, "FILE"))
         ->needs(simulateFlag);
-    auto* botOption = cli.add_option("--bot", sim.bot, "Simulator: the bot's strategy: longest, random or greedy-finisher")
-                          ->check(CLI::IsMember({"longest", "random", "greedy-finisher"}));
+    auto* botOption =
+        cli.add_option("--bot", sim.bot, "Simulator: the bot's strategy: longest, random or greedy-finisher")
+            ->check(CLI::IsMember({"longest", "random", "greedy-finisher"}));
     cli.add_option("--jobs", sim.jobs, "Simulator: runs at once (default: the cores this process may use)")
         ->check(CLI::Range(1, 1024))
         ->needs(simulateFlag);
@@ -199,7 +209,10 @@ int main(int argc, char** argv) {
     auto* simulateRunOption = cli.add_option("--simulate-run", simulateRun)->group("");
     cli.add_option("--sim-label", simLabel)->group("")->needs(simulateRunOption);
     cli.add_option("--sim-step", simStep)->group("")->check(CLI::Range(0.001, 0.25));
-    simulateFlag->excludes("--replay")->excludes("--record")->excludes("--input")->excludes("--scene")
+    simulateFlag->excludes("--replay")
+        ->excludes("--record")
+        ->excludes("--input")
+        ->excludes("--scene")
         ->excludes(simulateRunOption);
     CLI11_PARSE(cli, argc, argv);
     (void)seedsOption;
@@ -279,7 +292,8 @@ int main(int argc, char** argv) {
         // The recorded number of frames: the run ends where the recording ended, and a headless
         // screenshot shows that last frame.
         options.frames = static_cast<int>(replay->deltas.size());
-        std::cerr << "Replaying " << replay->deltas.size() << " frames; the run's saves go to " << dataDir << "\n";
+        std::cerr << "Replaying " << replay->deltas.size() << " frames; the run's saves go to " << dataDir
+                  << "\n";
     }
     width = run.width;
     height = run.height;
@@ -377,7 +391,8 @@ int main(int argc, char** argv) {
         if (!recordPath.empty() && !ReplaySession::Write(recordPath) && code == 0) code = 1;
         if (keepLastReplay) ReplaySession::Write(lastReplay);
     } else if (Engine::Replay::mode() == Engine::Replay::Mode::Playing && Engine::Replay::Diverged()) {
-        Engine::Debug::LogError("The replay went another way than the recorded run (it asked for more than was recorded)");
+        Engine::Debug::LogError(
+            "The replay went another way than the recorded run (it asked for more than was recorded)");
         if (code == 0) code = 3;
     }
     // A screenshot asked for and not written is a failed run.

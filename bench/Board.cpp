@@ -3,18 +3,18 @@
 // (one object each, no pictures or effects), so the figures are the board's own work plus the
 // engine's cost of making objects, not the content's.
 #include "board/BoardRules.h"
+#include "board/BoardTemplates.h"
 #include "board/Cell.h"
 #include "board/CellField.h"
 #include "board/CellItem.h"
 #include "board/CollectionChain.h"
 #include "board/ItemTemplate.h"
-#include "board/BoardTemplates.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
 #include "engine/Loop.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Resources.h"
-#include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -119,10 +119,8 @@ std::unique_ptr<Board> FreshBoard(int width, int rows, bool real = false) {
     b->field->FxGroup.Reset(Engine::GameObject::Create("Fx", root->transform())->transform());
     b->field->Chain.Reset(
         Engine::GameObject::Create("Chain", root->transform())->AddComponent<CollectionChain>());
-    b->field->CellTemplate = {"Cell",
-                              [](BuildSpot spot) {
-                                  return static_cast<Cell*>(Inactive(spot)->AddComponent<BareCell>());
-                              }};
+    b->field->CellTemplate = {
+        "Cell", [](BuildSpot spot) { return static_cast<Cell*>(Inactive(spot)->AddComponent<BareCell>()); }};
     if (real) b->field->CellTemplate = BoardContent::CellTemplate();
     root->SetActive(true);
     Level level;
@@ -196,11 +194,15 @@ void BM_GenerateRealCards(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["components"] = static_cast<double>(objects);
-    state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(w * (h + 1)),
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(static_cast<double>(w * (h + 1)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_GenerateRealCards)->Apply(SizeArgs)->Args({200, 200})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GenerateRealCards)
+    ->Apply(SizeArgs)
+    ->Args({200, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // A frame of a generated real board that nothing touches (null renderer): the idle cards'
 // particle systems cost nothing, so the frame grows with the components that do run.

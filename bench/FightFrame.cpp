@@ -21,8 +21,8 @@
 #include "engine/SoftwareRasterizer.h"
 #include "engine/SvgCache.h"
 #include "engine/Time.h"
-#include "engine/World.h"
 #include "engine/WorkerThreads.h"
+#include "engine/World.h"
 #include "fight/Character.h"
 #include "fight/PlayerAI.h"
 #include "fight/PlayerHuman.h"
@@ -37,12 +37,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <numeric>
-#include <vector>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -190,13 +190,16 @@ void FightFrame(benchmark::State& state) {
     }
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+    auto at = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
+    };
     const double n = static_cast<double>(frames.size());
     state.counters["mean_ms"] = std::accumulate(frames.begin(), frames.end(), 0.0) / n;
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["worst_ms"] = sorted.back();
-    state.counters["over_16ms"] = static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double v) { return v > 16.7; }));
+    state.counters["over_16ms"] =
+        static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double v) { return v > 16.7; }));
     state.counters["rasters_per_frame"] = static_cast<double>(rasters) / n;
     state.counters["blocking_per_frame"] = static_cast<double>(blocking) / n;
     state.counters["cache_MB"] = cacheBytes / (1 << 20);
@@ -205,6 +208,13 @@ void FightFrame(benchmark::State& state) {
 }
 
 // 0: the null renderer; otherwise the frame's width (portrait 9:16).
-BENCHMARK(FightFrame)->ArgName("width")->Arg(0)->Arg(540)->Arg(1080)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FightFrame)
+    ->ArgName("width")
+    ->Arg(0)
+    ->Arg(540)
+    ->Arg(1080)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -51,7 +51,8 @@ void BM_GameSound(benchmark::State& state) {
     std::vector<AudioClipPtr> clips;
     for (const auto& e : Belmaro::Sounds::Entries())
         if (const auto& fx = bank.*e.effect)
-            for (const auto& c : fx->clips) clips.push_back(c);
+            for (const auto& c : fx->clips)
+                clips.push_back(c);
     for (int i = 0; i < voices; ++i) {
         auto* source = GameObject::Create("Voice" + std::to_string(i))->AddComponent<AudioSource>();
         source->clip = clips[static_cast<size_t>(i * 7) % clips.size()];

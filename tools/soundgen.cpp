@@ -72,15 +72,15 @@ int main(int argc, char** argv) {
     auto write = [&](const std::string& file, const std::string& effect, const std::string& sound,
                      const std::vector<float>& s, int channels) {
         std::string error;
-        if (!Engine::Wav::Write(std::filesystem::path(out) / file, s.data(), s.size() / static_cast<size_t>(channels),
-                                channels, Rate, error)) {
+        if (!Engine::Wav::Write(std::filesystem::path(out) / file, s.data(),
+                                s.size() / static_cast<size_t>(channels), channels, Rate, error)) {
             std::cerr << "soundgen: " << error << "\n";
             return false;
         }
         Measure m = Measured(s, channels);
         char line[512];
-        std::snprintf(line, sizeof line, "%s\t%s\t%s\t%.3f\t%.1f\t%.1f\t%.6f\t%.6f\n", file.c_str(), effect.c_str(),
-                      sound.c_str(), m.seconds, m.peakDb, m.rmsDb, m.dc, m.edge);
+        std::snprintf(line, sizeof line, "%s\t%s\t%s\t%.3f\t%.1f\t%.1f\t%.6f\t%.6f\n", file.c_str(),
+                      effect.c_str(), sound.c_str(), m.seconds, m.peakDb, m.rmsDb, m.dc, m.edge);
         table << line;
         return true;
     };
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         if (!only.empty() && only != recipe.name) continue;
         std::vector<Buffer> clips = recipe.make(maker);
         if (clips.empty()) {
-            std::cerr << "soundgen: " << recipe.name << ": " << (maker.error.empty() ? "no clips made" : maker.error) << "\n";
+            std::cerr << "soundgen: " << recipe.name << ": "
+                      << (maker.error.empty() ? "no clips made" : maker.error) << "\n";
             return 1;
         }
         for (size_t i = 0; i < clips.size(); ++i) {
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
                 Trim(b, 0.0005f);
                 Finish(b, -1.0f, 1.0f, 8.0f);
             }
-            if (!write(recipe.name + "_" + std::to_string(i + 1) + ".wav", recipe.name, recipe.sound, b, 1)) return 1;
+            if (!write(recipe.name + "_" + std::to_string(i + 1) + ".wav", recipe.name, recipe.sound, b, 1))
+                return 1;
             ++files;
         }
     }

@@ -28,7 +28,7 @@ struct ProbeState {
     Engine::ScopedSubscription collapse;
     int collected = 0; // cards taken by finished chains since the page loaded
     int chains = 0;
-    std::string text;  // the last answer, alive until the next call
+    std::string text; // the last answer, alive until the next call
 };
 
 ProbeState& P() {
@@ -84,8 +84,12 @@ EMSCRIPTEN_KEEPALIVE const char* sb_probe_state() {
             const Engine::Camera* cam = PickingCamera(*cell->gameObject());
             if (!cam) continue;
             Engine::Vector3 s = cam->WorldToScreenPoint(cell->transform()->position());
-            if (s.x < 0 || s.y < 0 || s.x >= Engine::Screen::width() || s.y >= Engine::Screen::height()) continue;
-            cells.push_back({{"x", cell->Placement.X}, {"y", cell->Placement.Y}, {"id", cell->Item()->Id}, {"sx", s.x},
+            if (s.x < 0 || s.y < 0 || s.x >= Engine::Screen::width() || s.y >= Engine::Screen::height())
+                continue;
+            cells.push_back({{"x", cell->Placement.X},
+                             {"y", cell->Placement.Y},
+                             {"id", cell->Item()->Id},
+                             {"sx", s.x},
                              {"sy", Engine::Screen::height() - s.y}});
         }
     }
@@ -104,7 +108,8 @@ EMSCRIPTEN_KEEPALIVE const char* sb_probe_frame_stats() {
     j["frames"] = ms.size();
     if (!ms.empty()) {
         double sum = 0;
-        for (double m : ms) sum += m;
+        for (double m : ms)
+            sum += m;
         std::sort(ms.begin(), ms.end());
         j["meanMs"] = sum / static_cast<double>(ms.size());
         j["p95Ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];

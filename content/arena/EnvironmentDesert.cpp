@@ -39,7 +39,8 @@ void Street(Engine::Transform* chunk, int index) {
 
 // The saloon's flag, waving on its pole.
 void Flag(Engine::Transform* chunk, Vector3 at) {
-    Engine::Transform* pole = Upright(chunk, "Flag Pole", "desert/flag_pole.svg", at, Order::WallDetail)->transform();
+    Engine::Transform* pole =
+        Upright(chunk, "Flag Pole", "desert/flag_pole.svg", at, Order::WallDetail)->transform();
     Engine::GameObject* flag = Group(pole, "Flag", {0.09f, 2.42f, 0});
     auto* mesh = flag->AddComponent<Engine::SkinnedMeshRenderer>();
     mesh->sprite = ArenaSprite("desert/flag.svg", {0.0f, 0.9f});
@@ -65,7 +66,8 @@ std::shared_ptr<Engine::AnimatorController> CatController() {
             c->Curve("Body", AnimProperty::ScaleY, AnimationCurve::Smooth(std::move(stretch)));
             return c;
         };
-        auto idle = clip("Cat Idle", 2.4f, {{0, -6}, {1.2f, 8}, {2.4f, -6}}, {{0, 1}, {1.2f, 1.03f}, {2.4f, 1}});
+        auto idle =
+            clip("Cat Idle", 2.4f, {{0, -6}, {1.2f, 8}, {2.4f, -6}}, {{0, 1}, {1.2f, 1.03f}, {2.4f, 1}});
         idle->wrapMode = Engine::WrapMode::Loop;
         auto flick = clip("Cat Flick", 0.8f, {{0, -6}, {0.2f, 28}, {0.4f, -14}, {0.6f, 20}, {0.8f, -6}},
                           {{0, 1}, {0.8f, 1}});
@@ -107,7 +109,8 @@ std::shared_ptr<Engine::AnimatorController> CatController() {
 
 void Cat(Engine::Transform* chunk, Vector3 at) {
     Engine::GameObject* cat = Group(chunk, "Cat", at);
-    Engine::Transform* body = Upright(cat->transform(), "Body", "desert/cat.svg", {}, Order::Prop)->transform();
+    Engine::Transform* body =
+        Upright(cat->transform(), "Body", "desert/cat.svg", {}, Order::Prop)->transform();
     Upright(cat->transform(), "Tail", "desert/cat_tail.svg", {0.22f, 0.13f, 0.01f}, Order::Prop - 1,
             {0.133f, 0.05f});
     Engine::SpriteRenderer* eyes =
@@ -220,8 +223,8 @@ void Backdrop(Engine::Transform* backdrop, EnvironmentPieces& pieces) {
     pieces.clouds.push_back(clouds);
 
     // Rolls along the road behind the fighters, from off screen left to off screen right.
-    Engine::SpriteRenderer* weed =
-        Upright(backdrop, "Tumbleweed", "desert/tumbleweed.svg", {-15.0f, 0.5f, 2.2f}, Order::Prop, {0.5f, 0.5f});
+    Engine::SpriteRenderer* weed = Upright(backdrop, "Tumbleweed", "desert/tumbleweed.svg",
+                                           {-15.0f, 0.5f, 2.2f}, Order::Prop, {0.5f, 0.5f});
     weed->gameObject()->AddComponent<Belmaro::Tumbleweed>()->endPosition = 15.0f;
 }
 

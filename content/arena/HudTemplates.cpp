@@ -29,9 +29,9 @@ namespace {
 const Color Ink = Color::Hex("#2B1431");
 constexpr float BarTopY = -205; // centre of the bars below the top edge
 constexpr float BarHeight = 64;
-constexpr float BarInset = 8; // the rim the fills slide under
-constexpr float BadgeRadius = 52; // the portrait at the bar's outer end
-constexpr float BadgeInset = 8;   // how far the badge's centre sits inside the bar's end
+constexpr float BarInset = 8;          // the rim the fills slide under
+constexpr float BadgeRadius = 52;      // the portrait at the bar's outer end
+constexpr float BadgeInset = 8;        // how far the badge's centre sits inside the bar's end
 constexpr float MinimumFillShown = 20; // canvas units of fill for any health above 0
 
 RectTransform* RectOf(GameObject* go) {
@@ -154,8 +154,8 @@ void LayOutBar(HealthBar* bar, RectTransform* root, const BarArt& art, bool onLe
     const float fillHeight = BarHeight - 2 * BarInset;
     const float badgeCentre = w / 2 - BadgeInset;
     const float halfChord = std::sqrt(BadgeRadius * BadgeRadius - fillHeight * fillHeight / 4);
-    const float outer = badgeCentre - halfChord;        // the fill's end at the badge
-    const float inner = w / 2 - BarInset;               // the fill's far end
+    const float outer = badgeCentre - halfChord; // the fill's end at the badge
+    const float inner = w / 2 - BarInset;        // the fill's far end
     const float fillWidth = outer + inner;
     RectTransform* mask = Ui(root, "Mask", {-side * (inner - outer) / 2, 0}, {fillWidth, fillHeight});
     mask->gameObject()->AddComponent<Engine::RectMask2D>();

@@ -40,7 +40,9 @@ uint32_t NextEffectSeed() {
 GameObject* Root(std::string_view name, Engine::Transform* parent = nullptr) {
     return GameObject::CreateInactive(name, parent);
 }
-GameObject* Root(BuildSpot spot) { return Root(spot.name, spot.parent); }
+GameObject* Root(BuildSpot spot) {
+    return Root(spot.name, spot.parent);
+}
 
 GameObject* Child(GameObject* parent, const std::string& name, Vector3 local = {}) {
     GameObject* go = GameObject::Create(name, parent->transform());

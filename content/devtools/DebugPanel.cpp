@@ -91,9 +91,12 @@ Belmaro::IngameDebug* BuildDebugPanel() {
     Engine::Ref<DebugPanelControl> self(control);
     for (int i = 0; i < IngameDebug::ActionCount; ++i) {
         const int col = i % 3, row = i / 3;
-        const Vector2 at{-350.0f + 350.0f * static_cast<float>(col), 740.0f - 142.0f * static_cast<float>(row)};
+        const Vector2 at{-350.0f + 350.0f * static_cast<float>(col),
+                         740.0f - 142.0f * static_cast<float>(row)};
         const bool toggle = i == 16 || i == 19 || i == 20 || i == 21 || i == 26 || i == 28;
-        const ButtonColor color = i == 22 ? ButtonColor::Red : toggle ? ButtonColor::Orange : ButtonColor::Blue;
+        const ButtonColor color = i == 22  ? ButtonColor::Red
+                                  : toggle ? ButtonColor::Orange
+                                           : ButtonColor::Blue;
         Engine::Text* label = nullptr;
         auto* button = PillButton(holder, std::string(IngameDebug::ActionNames()[static_cast<size_t>(i)]), at,
                                   {336, 120}, color, &label);
@@ -102,18 +105,30 @@ Belmaro::IngameDebug* BuildDebugPanel() {
         button->ClickEvent.Subscribe(button, [self, i](bool) {
             if (self) self->Pressed(i);
         });
-        Engine::Text* keyText =
-            Caption(button->transform(), "Key", "", {-4, 0}, {300, 96}, key);
+        Engine::Text* keyText = Caption(button->transform(), "Key", "", {-4, 0}, {300, 96}, key);
         panel->BindableButtonText[static_cast<size_t>(i)].Reset(keyText);
         Engine::Ref<Engine::Text> ref(label);
         switch (i) {
-        case 16: panel->InstaKillText = ref; break;
-        case 19: panel->AdaptiveDifficultyTextDecrease = ref; break;
-        case 20: panel->AdaptiveDifficultyTextIncrease = ref; break;
-        case 21: panel->GodModeText = ref; break;
-        case 26: panel->FinisherText = ref; break;
-        case 28: panel->EyeToggleText = ref; break;
-        default: break;
+        case 16:
+            panel->InstaKillText = ref;
+            break;
+        case 19:
+            panel->AdaptiveDifficultyTextDecrease = ref;
+            break;
+        case 20:
+            panel->AdaptiveDifficultyTextIncrease = ref;
+            break;
+        case 21:
+            panel->GodModeText = ref;
+            break;
+        case 26:
+            panel->FinisherText = ref;
+            break;
+        case 28:
+            panel->EyeToggleText = ref;
+            break;
+        default:
+            break;
         }
     }
 

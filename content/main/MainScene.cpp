@@ -5,6 +5,7 @@
 #include "arena/HudTemplates.h"
 #include "board/BoardAutoplay.h"
 #include "board/BoardTemplates.h"
+#include "devtools/DebugPanel.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -20,15 +21,14 @@
 #include "main/ResultDialogs.h"
 #include "main/ScreenAutoplay.h"
 #include "main/TutorialHint.h"
-#include "devtools/DebugPanel.h"
 #include "screens/DialogIntro.h"
+#include "sound/SoundBank.h"
 #include "ui/DialogKit.h"
 #include "ui/FightersScreen.h"
 #include "ui/SettingsDialog.h"
 #include "ui/StartScreen.h"
 #include "ui/UiKit.h"
 #include "vault/VaultRoom.h"
-#include "sound/SoundBank.h"
 
 #include <string>
 
@@ -94,14 +94,14 @@ Transition* BuildTransition() {
 // The level bar's slot under the board: the bar rests in it (anchored y LevelBarInY) and slides
 // up behind the board's lower edge to hide (LevelBarOutY), clipped by the slot.
 void BuildLevelBarSlot(Engine::Transform* hud, MainManager* manager) {
-    RectTransform* slot = DialogKit::Rect(hud, "LevelBarSlot", {0, LevelBarSlotHeight / 2}, {1080, LevelBarSlotHeight},
-                                          {0.5f, 0});
+    RectTransform* slot = DialogKit::Rect(hud, "LevelBarSlot", {0, LevelBarSlotHeight / 2},
+                                          {1080, LevelBarSlotHeight}, {0.5f, 0});
     slot->gameObject()->AddComponent<Engine::RectMask2D>();
     // The bar's anchored y counts from a point below the slot, so that its resting value puts
     // it where it rests.
-    RectTransform* origin = DialogKit::Rect(slot, "LevelBarOrigin",
-                                            {0, LevelBarRestY - LevelBarSlotHeight / 2 - MainManager::LevelBarInY},
-                                            {1080, 0});
+    RectTransform* origin =
+        DialogKit::Rect(slot, "LevelBarOrigin",
+                        {0, LevelBarRestY - LevelBarSlotHeight / 2 - MainManager::LevelBarInY}, {1080, 0});
     UIContent::BuildLevelBar(origin, manager);
     RectTransform* group = manager->LevelWidgetsGroupTransform.get();
     group->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

@@ -36,8 +36,8 @@ void SetLayerRecursively(Engine::GameObject* go, int layer);
 using ManagerFactory = std::function<Belmaro::MainManager*(Engine::GameObject* root)>;
 
 struct MainSceneOptions {
-    bool autoplay = false;    // the board's bot draws the chains and the screen bot works the menus
-    bool startScreen = true;  // without it the level flow plays the first level at once
+    bool autoplay = false;   // the board's bot draws the chains and the screen bot works the menus
+    bool startScreen = true; // without it the level flow plays the first level at once
 };
 
 // Builds the main scene into the active scene: the manager, every part it refers to, and the

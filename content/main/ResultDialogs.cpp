@@ -34,7 +34,8 @@ TextLook InkLook(int size) {
 
 // An ad button: the green face with the ad mark while an ad is ready, a grey face with "NO AD
 // YET" while none is; the caption texts sit above both.
-template <class T> T* AdButton(Engine::Transform* parent, const std::string& name, Vector2 position, Vector2 size) {
+template <class T>
+T* AdButton(Engine::Transform* parent, const std::string& name, Vector2 position, Vector2 size) {
     RectTransform* r = Rect(parent, name, position, size);
     T* button = r->gameObject()->template AddComponent<T>();
     button->TweenClick = true;
@@ -94,8 +95,8 @@ DialogGameWon* BuildDialogGameWon() {
 
     RectTransform* stats = Rect(p, "Stats", {0, -10}, {760, 200});
     Picture(stats, "ui/menu/box_light.svg", 40);
-    dialog->TextEnemiesDefeated.Reset(StatRow(stats, "ENEMIES DEFEATED", 46, "ui/menu/icon_fist.svg",
-                                              "TextEnemiesDefeated"));
+    dialog->TextEnemiesDefeated.Reset(
+        StatRow(stats, "ENEMIES DEFEATED", 46, "ui/menu/icon_fist.svg", "TextEnemiesDefeated"));
     dialog->TextStageBonus.Reset(StatRow(stats, "STAGE BONUS", -46, "ui/coin.svg", "TextStageBonus"));
 
     // The outfit bar: the next outfit's picture and a bar that fills with the level's gain.
@@ -160,7 +161,8 @@ DialogGameLost* BuildDialogGameLost() {
     Engine::Ref<DialogGameLost> self(dialog);
 
     RectTransform* retry = Rect(p, "RetryControls", {0, -250}, {760, 400});
-    Caption(retry, "Offer", "Watch an ad to get back up\nwith full health!", {0, 110}, {740, 130}, InkLook(40));
+    Caption(retry, "Offer", "Watch an ad to get back up\nwith full health!", {0, 110}, {740, 130},
+            InkLook(40));
     auto* revive = AdButton<ButtonAdRetry>(retry, "ButtonRevive", {0, -60}, {560, 170});
     Caption(revive->transform(), "Label", "REVIVE", {20, 4}, {400, 100}, Look(72));
     revive->ClickEvent.Subscribe(dialog, [self](bool) {
@@ -213,7 +215,8 @@ DialogOfflineCoins* BuildDialogOfflineCoins() {
     Picture(Rect(multiplied->transform(), "Coin", {-110, -22}, {66, 66}), "ui/coin.svg");
     TextLook big = Look(62);
     big.alignment = Engine::TextAnchor::MiddleLeft;
-    dialog->ButtonReward2xText.Reset(Caption(multiplied->transform(), "Amount", "", {80, -20}, {260, 80}, big));
+    dialog->ButtonReward2xText.Reset(
+        Caption(multiplied->transform(), "Amount", "", {80, -20}, {260, 80}, big));
     multiplied->ClickEvent.Subscribe(dialog, [self](bool) {
         if (self && self->Interactive()) self->OnButtonClaimMultiplied();
     });

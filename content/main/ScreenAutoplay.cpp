@@ -149,7 +149,8 @@ RectTransform* ScreenAutoplay::Choose(Keel::UI::Dialog* dialog) {
             if (TakesAd(revive)) return RectOf(revive);
             return WhenShown(lost->NoThanksText.get());
         }
-        return lost->FailControls ? RectOf(FindButton<Keel::UI::Button>(lost->FailControls->transform())) : nullptr;
+        return lost->FailControls ? RectOf(FindButton<Keel::UI::Button>(lost->FailControls->transform()))
+                                  : nullptr;
     }
     if (auto* claim = dynamic_cast<DialogClaimOutfit*>(dialog)) {
         auto* button = FindButton<ButtonAdClaimOutfit>(root);
@@ -191,8 +192,8 @@ RectTransform* ScreenAutoplay::ChooseOnStartScreen(Keel::UI::Dialog* dialog) {
                 return RectOf(card->ButtonWatch->transform());
             }
         }
-        if (state == WidgetUpgrade::State::Buy && Shown(card->ButtonBuy) && card->CalculatePrice() <= Game::Coins &&
-            card->CalculatePrice() < price) {
+        if (state == WidgetUpgrade::State::Buy && Shown(card->ButtonBuy) &&
+            card->CalculatePrice() <= Game::Coins && card->CalculatePrice() < price) {
             cheapest = card;
             price = card->CalculatePrice();
         }
@@ -206,7 +207,8 @@ RectTransform* ScreenAutoplay::ChooseOnStartScreen(Keel::UI::Dialog* dialog) {
         rosterDone_ = true;
         MainManager* main = MainManager::Inst.get();
         auto* navigation = main ? dynamic_cast<DialogNavigation*>(main->DialogNavigation.get()) : nullptr;
-        if (navigation && navigation->gameObject()->activeInHierarchy() && navigation->NavigationButtons.size() > 2)
+        if (navigation && navigation->gameObject()->activeInHierarchy() &&
+            navigation->NavigationButtons.size() > 2)
             if (Engine::GameObject* fighters = navigation->NavigationButtons[2].get())
                 return static_cast<RectTransform*>(fighters->transform());
     }
@@ -219,7 +221,8 @@ RectTransform* ScreenAutoplay::ChooseInRoster(Keel::UI::Dialog* dialog) {
     switch (rosterStep_++) {
     case 0:
         // The next fighter's page, by a swipe to the left across the cards.
-        Swipe(roster->ScrollView ? static_cast<RectTransform*>(roster->ScrollView->transform()) : nullptr, -260);
+        Swipe(roster->ScrollView ? static_cast<RectTransform*>(roster->ScrollView->transform()) : nullptr,
+              -260);
         return nullptr;
     case 1:
         return roster->ButtonNextPage ? RectOf(roster->ButtonNextPage.get()) : nullptr;
@@ -239,7 +242,8 @@ void ScreenAutoplay::Swipe(RectTransform* area, float pixels) {
     if (!area) return;
     const auto corners = area->GetWorldCorners();
     const float width = corners[2].x - corners[0].x;
-    swipeAt_ = {(corners[0].x + corners[2].x) / 2 - pixels / 2 * width / 1080.0f, (corners[0].y + corners[2].y) / 2};
+    swipeAt_ = {(corners[0].x + corners[2].x) / 2 - pixels / 2 * width / 1080.0f,
+                (corners[0].y + corners[2].y) / 2};
     const int frames = 8;
     swipeStep_ = {pixels * width / 1080.0f / static_cast<float>(frames), 0};
     swipeFrames_ = frames;

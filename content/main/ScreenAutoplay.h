@@ -42,10 +42,10 @@ private:
     bool holding_ = false;
     int presses_ = 0;
     int purchases_ = 0;
-    int visits_ = 0;       // start screens seen
+    int visits_ = 0;          // start screens seen
     bool rosterDone_ = false; // looked at on this visit
     int rosterStep_ = 0;
-    int swipeFrames_ = 0;  // frames of the swipe still to draw
+    int swipeFrames_ = 0; // frames of the swipe still to draw
     Engine::Vector2 swipeAt_, swipeStep_;
     std::string lastPressed_;
 };

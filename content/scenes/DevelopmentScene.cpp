@@ -10,26 +10,26 @@
 #include "board/DebugCursor.h"
 #include "devtools/ZelmorConnectObjects.h"
 #include "devtools/ZelmorDevelopment.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "fight/CameraStates.h"
 #include "fight/Character.h"
+#include "fight/CharacterCustomisation.h"
+#include "fight/HealthBar.h"
+#include "fight/HealthBarController.h"
 #include "fight/Player.h"
 #include "fighters/FighterTemplate.h"
 #include "game/GameDatabase.h"
 #include "main/MainScene.h"
 #include "scenery/Environment.h"
 #include "sound/SoundBank.h"
-#include "fight/CameraStates.h"
-#include "fight/CharacterCustomisation.h"
-#include "fight/HealthBar.h"
-#include "fight/HealthBarController.h"
 #include "ui/DialogKit.h"
 
 #include <array>
@@ -62,8 +62,9 @@ public:
         if (t < 0 || next_ >= Keys.size() || t < 0.5f * static_cast<float>(next_)) return;
         const char c = Keys[next_++];
         if (c != '\t' && (c < 'A' || c > 'Z')) return; // anything else is a pause
-        const Engine::KeyCode key = c == '\t' ? Engine::KeyCode::Tab
-                                              : static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::A) + (c - 'A'));
+        const Engine::KeyCode key =
+            c == '\t' ? Engine::KeyCode::Tab
+                      : static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::A) + (c - 'A'));
         Engine::Input::FeedKey(key, true);
         Engine::Input::FeedKey(key, false);
     }
@@ -118,7 +119,8 @@ void BuildPrototypeCards(Engine::Camera* camera) {
     GameObject* row = GameObject::Create("PrototypeCards", camera->transform());
     row->transform()->SetLocalPosition({0, -0.08f * halfHeight, distance});
     for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
-        GameObject* go = GameObject::CreateInactive("Zelmor_ConnectObjects" + std::to_string(i), row->transform());
+        GameObject* go =
+            GameObject::CreateInactive("Zelmor_ConnectObjects" + std::to_string(i), row->transform());
         go->transform()->SetLocalPosition({spacing * (static_cast<float>(i) - 2.0f), 0, 0});
         go->transform()->SetLocalScale(Vector3::one() * scale);
         auto* card = go->AddComponent<Zelmor_ConnectObjects>();
@@ -210,8 +212,9 @@ void Build(Engine::Scene&) {
         Character* opponent = (human ? devRef->EnemyCharacter : devRef->PlayerCharacter).get();
         Player* side = (human ? playerSideRef : enemySideRef).get();
         if (!side) return nullptr;
-        Character* fresh = MakeFighter(fightersRef.get(), human ? MainContent::PlayerSpot : MainContent::EnemySpot,
-                                       human ? 90.0f : -90.0f, human ? "CharacterHuman" : "CharacterAI");
+        Character* fresh =
+            MakeFighter(fightersRef.get(), human ? MainContent::PlayerSpot : MainContent::EnemySpot,
+                        human ? 90.0f : -90.0f, human ? "CharacterHuman" : "CharacterAI");
         WireFighter(fresh, opponent, side, human, shoutRef.get(), rigRef.get(), arenaRef.get());
         fresh->gameObject()->SetActive(true);
         return fresh;
@@ -236,7 +239,8 @@ void Build(Engine::Scene&) {
     small.alignment = Engine::TextAnchor::UpperLeft;
     small.outline = 0;
     small.shadow = 2;
-    dev->DebugEnvironmentName.Reset(Caption(bench, "DebugEnvironmentName", "", {-265, 360}, {510, 44}, title));
+    dev->DebugEnvironmentName.Reset(
+        Caption(bench, "DebugEnvironmentName", "", {-265, 360}, {510, 44}, title));
     dev->DebugEquipmentName.Reset(Caption(bench, "DebugEquipmentName", "", {-265, 316}, {510, 40}, small));
     dev->DebugText.Reset(Caption(bench, "DebugText", "", {-265, -60}, {510, 640}, small));
     TextLook keysLook = small;
@@ -268,7 +272,8 @@ void Build(Engine::Scene&) {
         {"RESET PLAYER", &ZelmorDevelopment::ResetPlayer, ButtonColor::Red},
     };
     for (size_t i = 0; i < std::size(entries); ++i) {
-        const Vector2 at{130.0f + 265.0f * static_cast<float>(i % 2), 330.0f - 112.0f * static_cast<float>(i / 2)};
+        const Vector2 at{130.0f + 265.0f * static_cast<float>(i % 2),
+                         330.0f - 112.0f * static_cast<float>(i / 2)};
         Engine::Text* label = nullptr;
         auto* button = PillButton(bench, entries[i].caption, at, {250, 96}, entries[i].color, &label);
         label->text = entries[i].caption;
@@ -281,10 +286,11 @@ void Build(Engine::Scene&) {
 
     // The drawn cursor for recordings (Tab), over everything.
     auto* cursorHolder = GameObject::Create("DebugCursor")->AddComponent<DebugCursor>();
-    RectTransform* cursorRect = Rect(ArenaContent::BuildHudCanvas("Cursor", 95)->transform(), "Finger", {0, 0},
-                                     {120, 160}, {0, 0}, {40.0f / 120.0f, 1.0f - 18.0f / 160.0f});
+    RectTransform* cursorRect = Rect(ArenaContent::BuildHudCanvas("Cursor", 95)->transform(), "Finger",
+                                     {0, 0}, {120, 160}, {0, 0}, {40.0f / 120.0f, 1.0f - 18.0f / 160.0f});
     auto* cursorImage = cursorRect->gameObject()->AddComponent<Engine::Image>();
-    cursorHolder->IdleCursorSprite = Engine::Sprite::Create("board/tutorial/finger_idle.svg", {0.5f, 0.5f}, 130.0f);
+    cursorHolder->IdleCursorSprite =
+        Engine::Sprite::Create("board/tutorial/finger_idle.svg", {0.5f, 0.5f}, 130.0f);
     cursorHolder->ClickedCursorSprite =
         Engine::Sprite::Create("board/tutorial/finger_clicked.svg", {0.5f, 0.5f}, 130.0f);
     cursorImage->sprite = cursorHolder->IdleCursorSprite;

@@ -1,13 +1,13 @@
 // Two small development scenes: "cellfield" (a board of the default size with one card in the
 // spawn row; each press of space runs one refill pass) and "dialogs" (the lost dialog over an
 // empty screen: key 1 opens it, key 2 closes it).
+#include "flow/DevelopmentScenes.h"
+#include "arena/HudTemplates.h"
 #include "board/BoardTemplates.h"
 #include "board/CellField.h"
 #include "board/FieldCamera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "arena/HudTemplates.h"
-#include "flow/DevelopmentScenes.h"
 #include "framework/Ignition.h"
 #include "main/ResultDialogs.h"
 
@@ -16,7 +16,8 @@ namespace {
 using namespace Belmaro;
 
 void BuildCellField(Engine::Scene&) {
-    auto* manager = Engine::GameObject::Create("CellFieldSceneManager")->AddComponent<CellFieldSceneManager>();
+    auto* manager =
+        Engine::GameObject::Create("CellFieldSceneManager")->AddComponent<CellFieldSceneManager>();
     CellField* field = BoardContent::BuildBoard();
     field->gameObject()->SetActive(true);
     FieldCamera* camera = BoardContent::BuildFieldCamera();

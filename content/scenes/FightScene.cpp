@@ -11,8 +11,8 @@ void Build(Engine::Scene&) {
     MainContent::MainSceneOptions options;
     options.autoplay = Belmaro::BoardAutoplay::Requested();
     options.startScreen = false;
-    MainContent::BuildMainScene([](Engine::GameObject* root) { return root->AddComponent<Belmaro::MainManager>(); },
-                                options);
+    MainContent::BuildMainScene(
+        [](Engine::GameObject* root) { return root->AddComponent<Belmaro::MainManager>(); }, options);
 }
 
 Engine::SceneRegistrar reg("fight", Build);

@@ -8,10 +8,10 @@
 #include "engine/RectMask2D.h"
 #include "engine/Scene.h"
 #include "flow/IntroManager.h"
-#include "scenery/CloudAnimation.h"
 #include "flow/LoadingProgressBar.h"
 #include "framework/Ignition.h"
 #include "framework/ui/AnimationController.h"
+#include "scenery/CloudAnimation.h"
 #include "screens/ProgressBar2.h"
 #include "sound/SoundBank.h"
 #include "ui/DialogKit.h"
@@ -65,12 +65,15 @@ void Build(Engine::Scene&) {
     auto* holder = sky->gameObject()->AddComponent<Belmaro::CloudHolder>();
     RectTransform* drifting = Fill(sky, "Clouds"); // the holder's first child: the clouds themselves
     RectTransform* markers = Fill(sky, "Markers");
-    const char* cloudArt[] = {"arena/desert/cloud_0.svg", "arena/desert/cloud_1.svg", "arena/desert/cloud_2.svg"};
+    const char* cloudArt[] = {"arena/desert/cloud_0.svg", "arena/desert/cloud_1.svg",
+                              "arena/desert/cloud_2.svg"};
     const float cloudHeights[] = {1760, 1600, 860};
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
-        holder->cloudPos.emplace_back(Rect(markers, "Start" + n, {-820, cloudHeights[i]}, {10, 10}, {0.5f, 0}));
-        holder->cloudEndPos.emplace_back(Rect(markers, "End" + n, {820, cloudHeights[i]}, {10, 10}, {0.5f, 0}));
+        holder->cloudPos.emplace_back(
+            Rect(markers, "Start" + n, {-820, cloudHeights[i]}, {10, 10}, {0.5f, 0}));
+        holder->cloudEndPos.emplace_back(
+            Rect(markers, "End" + n, {820, cloudHeights[i]}, {10, 10}, {0.5f, 0}));
         RectTransform* cloud = Rect(drifting, "Cloud" + n, {-820, cloudHeights[i]}, {420, 144}, {0.5f, 0});
         Picture(cloud, cloudArt[i])->color = Color(1, 1, 1, 0.35f); // a haze over the sunburst
         auto* drift = cloud->gameObject()->AddComponent<Belmaro::CloudAnimation>();
@@ -89,7 +92,8 @@ void Build(Engine::Scene&) {
     title.size = 170;
     title.outline = 10;
     title.shadow = 16;
-    Label(Rect(ui, "TitleSnack", {0, 1480}, {1000, 200}, {0.5f, 0}), "SNACK", title)->color = Color::Hex("#FFE58A");
+    Label(Rect(ui, "TitleSnack", {0, 1480}, {1000, 200}, {0.5f, 0}), "SNACK", title)->color =
+        Color::Hex("#FFE58A");
     Label(Rect(ui, "TitleBrawl", {0, 1310}, {1000, 200}, {0.5f, 0}), "BRAWL", title);
 
     // The loading bar: a dark track, a fill that grows, the percentage over it.

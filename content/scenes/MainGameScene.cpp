@@ -9,8 +9,8 @@ namespace {
 void Build(Engine::Scene&) {
     MainContent::MainSceneOptions options;
     options.autoplay = Belmaro::BoardAutoplay::Requested();
-    MainContent::BuildMainScene([](Engine::GameObject* root) { return root->AddComponent<Belmaro::MainManager>(); },
-                                options);
+    MainContent::BuildMainScene(
+        [](Engine::GameObject* root) { return root->AddComponent<Belmaro::MainManager>(); }, options);
 }
 
 Engine::SceneRegistrar reg("Main", Build);

@@ -8,15 +8,15 @@
 #include "board/BoardAutoplay.h"
 #include "engine/Scene.h"
 #include "flow/MainManager.h"
+#include "framework/DelayedAction.h"
+#include "game/Balance.h"
 #include "game/Game.h"
 #include "main/MainScene.h"
 #include "screens/CoinWidget.h"
-#include "framework/DelayedAction.h"
 #include "screens/DialogFighterUnlocked.h"
 #include "screens/DialogFighters.h"
 #include "screens/DialogNavigation.h"
 #include "screens/DialogRateUs.h"
-#include "game/Balance.h"
 #include "vault/DialogVaultKey.h"
 
 #include <cstdlib>
@@ -44,7 +44,9 @@ public:
             Game::TimeoutCoinsReady = true;
         }
         if (!Game::Fighters.empty())
-            for (int i = 1; i <= EnvNumber("SB_START_OUTFITS", 0) && i < static_cast<int>(Game::Fighters[0].Skins.size()); ++i) {
+            for (int i = 1; i <= EnvNumber("SB_START_OUTFITS", 0) &&
+                            i < static_cast<int>(Game::Fighters[0].Skins.size());
+                 ++i) {
                 Game::Fighters[0].Skins[static_cast<size_t>(i)].Unlocked = true;
                 Game::Fighters[0].Skins[static_cast<size_t>(i)].Viewed = false;
             }
@@ -65,7 +67,8 @@ public:
         if (which == "lost") dialog = DialogGameLost.get();
         if (which == "offline") dialog = DialogOfflineCoins.get();
         if (which == "rateus")
-            if (auto* rate = dynamic_cast<Belmaro::DialogRateUs*>(DialogRateUs.get())) rate->OpenRateUsDialog();
+            if (auto* rate = dynamic_cast<Belmaro::DialogRateUs*>(DialogRateUs.get()))
+                rate->OpenRateUsDialog();
         if (which == "claim") dialog = DialogClaimOutfit.get();
         if (which == "vaultkey")
             if (auto* keys = dynamic_cast<Belmaro::DialogVaultKey*>(DialogVaultKey.get())) {
@@ -93,9 +96,10 @@ public:
                 navigation->FightersButtonPressed(2);
                 auto* roster = dynamic_cast<Belmaro::DialogFighters*>(self->DialogFighters.get());
                 for (int i = 0; roster && i < EnvNumber("SB_START_PAGES", 0); ++i)
-                    com::DelayedAction(0.5f + 0.4f * static_cast<float>(i), [roster = Engine::Ref<Belmaro::DialogFighters>(roster)] {
-                        if (roster) roster->NextPagePressed();
-                    });
+                    com::DelayedAction(0.5f + 0.4f * static_cast<float>(i),
+                                       [roster = Engine::Ref<Belmaro::DialogFighters>(roster)] {
+                                           if (roster) roster->NextPagePressed();
+                                       });
             });
         }
         if (dialog) {
@@ -111,8 +115,8 @@ private:
 void Build(Engine::Scene&) {
     MainContent::MainSceneOptions options;
     options.autoplay = BoardAutoplay::Requested();
-    MainContent::BuildMainScene([](Engine::GameObject* root) { return root->AddComponent<StartSceneManager>(); },
-                                options);
+    MainContent::BuildMainScene(
+        [](Engine::GameObject* root) { return root->AddComponent<StartSceneManager>(); }, options);
 }
 
 Engine::SceneRegistrar reg("start", Build);

@@ -30,14 +30,14 @@ using namespace Belmaro;
 
 const std::vector<std::string>& CsvColumns() {
     static const std::vector<std::string> columns{
-        "config",         "seed",           "level",        "enemy",          "attempt",
-        "level_type",     "enemy_type",     "enemy_level",  "enemy_health",   "result",
-        "level_won",      "player_moves",   "enemy_moves",  "chains",         "chain_cards",
-        "longest_chain",  "finishers_made", "finisher_chains", "finisher_hits", "damage_dealt",
-        "damage_taken",   "hits_dealt",     "hits_taken",   "blocks",         "criticals",
-        "deaths",         "revives",        "retries",      "coins_earned",   "coins_spent",
-        "coins",          "health_level",   "damage_level", "generator_level", "adaptive",
-        "health_left",    "vault_visits",   "start_s",      "play_time_s"};
+        "config",        "seed",           "level",           "enemy",           "attempt",
+        "level_type",    "enemy_type",     "enemy_level",     "enemy_health",    "result",
+        "level_won",     "player_moves",   "enemy_moves",     "chains",          "chain_cards",
+        "longest_chain", "finishers_made", "finisher_chains", "finisher_hits",   "damage_dealt",
+        "damage_taken",  "hits_dealt",     "hits_taken",      "blocks",          "criticals",
+        "deaths",        "revives",        "retries",         "coins_earned",    "coins_spent",
+        "coins",         "health_level",   "damage_level",    "generator_level", "adaptive",
+        "health_left",   "vault_visits",   "start_s",         "play_time_s"};
     return columns;
 }
 
@@ -46,14 +46,15 @@ std::string CsvLine(const std::string& config, std::uint64_t seed, const FightRo
     char start[32], play[32];
     std::snprintf(start, sizeof start, "%.2f", r.startSeconds);
     std::snprintf(play, sizeof play, "%.2f", r.playSeconds);
-    s << config << ',' << seed << ',' << r.level << ',' << r.enemy << ',' << r.attempt << ',' << r.levelType << ','
-      << r.enemyType << ',' << r.enemyLevel << ',' << r.enemyHealth << ',' << r.result << ',' << r.levelWon << ','
-      << r.playerMoves << ',' << r.enemyMoves << ',' << r.chains << ',' << r.chainCards << ',' << r.longestChain
-      << ',' << r.finishersMade << ',' << r.finisherChains << ',' << r.finisherHits << ',' << r.damageDealt << ','
-      << r.damageTaken << ',' << r.hitsDealt << ',' << r.hitsTaken << ',' << r.blocks << ',' << r.criticals << ','
-      << r.deaths << ',' << r.revives << ',' << r.retries << ',' << r.coinsEarned << ',' << r.coinsSpent << ','
-      << r.coins << ',' << r.healthLevel << ',' << r.damageLevel << ',' << r.generatorLevel << ',' << r.adaptive
-      << ',' << r.healthLeft << ',' << r.vaultVisits << ',' << start << ',' << play;
+    s << config << ',' << seed << ',' << r.level << ',' << r.enemy << ',' << r.attempt << ',' << r.levelType
+      << ',' << r.enemyType << ',' << r.enemyLevel << ',' << r.enemyHealth << ',' << r.result << ','
+      << r.levelWon << ',' << r.playerMoves << ',' << r.enemyMoves << ',' << r.chains << ',' << r.chainCards
+      << ',' << r.longestChain << ',' << r.finishersMade << ',' << r.finisherChains << ',' << r.finisherHits
+      << ',' << r.damageDealt << ',' << r.damageTaken << ',' << r.hitsDealt << ',' << r.hitsTaken << ','
+      << r.blocks << ',' << r.criticals << ',' << r.deaths << ',' << r.revives << ',' << r.retries << ','
+      << r.coinsEarned << ',' << r.coinsSpent << ',' << r.coins << ',' << r.healthLevel << ','
+      << r.damageLevel << ',' << r.generatorLevel << ',' << r.adaptive << ',' << r.healthLeft << ','
+      << r.vaultVisits << ',' << start << ',' << play;
     return s.str();
 }
 
@@ -220,18 +221,19 @@ void WatchManager(State& s, MainManager& m) {
         if (MainManager* mm = manager.get()) FightStarted(*S(), *mm);
     }));
     if (CellField* field = m.Field.get()) {
-        s.sceneSubscriptions.emplace_back(field->OnCollectionCollapse.Subscribe(field, [](CollectionChain* chain) {
-            State& st = *S();
-            if (!st.open || !chain) return;
-            FightRow& r = *st.open;
-            const int n = chain->CurrentChainLength();
-            ++r.playerMoves;
-            ++r.chains;
-            r.chainCards += n;
-            r.longestChain = std::max(r.longestChain, n);
-            if (chain->ContainsFinisherPowerup()) ++r.finisherChains;
-            st.chainEnd.Reset(n > 0 ? chain->Cells.back().get() : nullptr);
-        }));
+        s.sceneSubscriptions.emplace_back(
+            field->OnCollectionCollapse.Subscribe(field, [](CollectionChain* chain) {
+                State& st = *S();
+                if (!st.open || !chain) return;
+                FightRow& r = *st.open;
+                const int n = chain->CurrentChainLength();
+                ++r.playerMoves;
+                ++r.chains;
+                r.chainCards += n;
+                r.longestChain = std::max(r.longestChain, n);
+                if (chain->ContainsFinisherPowerup()) ++r.finisherChains;
+                st.chainEnd.Reset(n > 0 ? chain->Cells.back().get() : nullptr);
+            }));
     }
     if (PlayerHuman* human = m.PlayerHuman.get()) {
         s.sceneSubscriptions.emplace_back(human->OnDamage.Subscribe(human, [](Player* p, int old) {
@@ -312,9 +314,11 @@ void BalanceObserver::Install(Settings settings) {
         const int delta = Game::Coins - st.lastCoins;
         st.lastCoins = Game::Coins;
         (void)old;
-        if (st.open && delta != 0) (delta > 0 ? st.open->coinsEarned : st.open->coinsSpent) += std::abs(delta);
+        if (st.open && delta != 0)
+            (delta > 0 ? st.open->coinsEarned : st.open->coinsSpent) += std::abs(delta);
     });
-    state->hook = Engine::Loop::AddHook(Engine::FramePhase::Update, [] { Frame(); }, 1000);
+    state->hook = Engine::Loop::AddHook(
+        Engine::FramePhase::Update, [] { Frame(); }, 1000);
 }
 
 bool BalanceObserver::Finish(const std::string& end) {

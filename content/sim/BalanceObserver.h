@@ -14,8 +14,8 @@ namespace Simulation {
 // One fight: from the moment the enemy is reached until the next fight starts (so the level
 // bonus, the vault and the upgrades bought on the start screen belong to the fight before them).
 struct FightRow {
-    int level = 0;  // counted from 1
-    int enemy = 0;  // counted from 1
+    int level = 0;   // counted from 1
+    int enemy = 0;   // counted from 1
     int attempt = 1; // tries of this level so far, this one included
     std::string enemyType, levelType;
     int enemyLevel = 0, enemyHealth = 0;
@@ -23,7 +23,7 @@ struct FightRow {
     int levelWon = 0;            // this fight's win completed the level
     int playerMoves = 0, enemyMoves = 0;
     int chains = 0, chainCards = 0, longestChain = 0;
-    int finishersMade = 0; // finisher power-ups the chains left on the board
+    int finishersMade = 0;  // finisher power-ups the chains left on the board
     int finisherChains = 0; // chains that took a power-up in
     int finisherHits = 0;   // finishing blows landed
     int damageDealt = 0, damageTaken = 0;

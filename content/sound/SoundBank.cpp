@@ -179,17 +179,25 @@ std::filesystem::path SoundFolder() {
 #endif
 }
 
-Belmaro::Sounds& Bank() { return Load().bank; }
-Engine::AudioClipPtr MainTheme() { return Load().main; }
-Engine::AudioClipPtr BossTheme() { return Load().boss; }
+Belmaro::Sounds& Bank() {
+    return Load().bank;
+}
+Engine::AudioClipPtr MainTheme() {
+    return Load().main;
+}
+Engine::AudioClipPtr BossTheme() {
+    return Load().boss;
+}
 
 Belmaro::AudioManager* BuildAudioManager() {
     if (Belmaro::AudioManager* existing = Belmaro::AudioManager::Instance.get()) return existing;
     Engine::GameObject* go = Engine::GameObject::CreateInactive("AudioManager");
     auto* manager = go->AddComponent<Belmaro::AudioManager>();
     manager->sfx = &Bank();
-    for (auto [slot, clip] : {std::pair{&manager->music, MainTheme()}, std::pair{&manager->music2, BossTheme()}}) {
-        Engine::GameObject* holder = Engine::GameObject::Create(slot == &manager->music ? "Music" : "Music2", go->transform());
+    for (auto [slot, clip] :
+         {std::pair{&manager->music, MainTheme()}, std::pair{&manager->music2, BossTheme()}}) {
+        Engine::GameObject* holder =
+            Engine::GameObject::Create(slot == &manager->music ? "Music" : "Music2", go->transform());
         auto* source = holder->AddComponent<Engine::AudioSource>();
         source->clip = clip;
         source->loop = true;

@@ -59,8 +59,8 @@ Engine::ClipPtr DialogShowClip(float length, const std::string& scalePath) {
 }
 
 Engine::ClipPtr DialogCloseClip(float length, const std::string& scalePath) {
-    return MakeClip("Close", length, Backwards(ShowScale(length), length), Backwards(ShowAlpha(length), length),
-                    scalePath);
+    return MakeClip("Close", length, Backwards(ShowScale(length), length),
+                    Backwards(ShowAlpha(length), length), scalePath);
 }
 
 void AddDialogClips(Engine::Animation* player, const std::string& scalePath) {

@@ -57,18 +57,23 @@ Engine::Image* Block(RectTransform* r, Color color) {
     return UIContent::Tint(r, color, false);
 }
 
-Engine::Text* Caption(Engine::Transform* parent, const std::string& name, const std::string& text, Vector2 position,
-                      Vector2 size, const TextLook& look) {
+Engine::Text* Caption(Engine::Transform* parent, const std::string& name, const std::string& text,
+                      Vector2 position, Vector2 size, const TextLook& look) {
     return Label(Rect(parent, name, position, size), text, look);
 }
 
 const char* ButtonArt(ButtonColor color) {
     switch (color) {
-    case ButtonColor::Green: return "ui/menu/button_green.svg";
-    case ButtonColor::Orange: return "ui/menu/button_orange.svg";
-    case ButtonColor::Blue: return "ui/menu/button_blue.svg";
-    case ButtonColor::Red: return "ui/menu/button_red.svg";
-    case ButtonColor::Grey: return "ui/menu/button_grey.svg";
+    case ButtonColor::Green:
+        return "ui/menu/button_green.svg";
+    case ButtonColor::Orange:
+        return "ui/menu/button_orange.svg";
+    case ButtonColor::Blue:
+        return "ui/menu/button_blue.svg";
+    case ButtonColor::Red:
+        return "ui/menu/button_red.svg";
+    case ButtonColor::Grey:
+        return "ui/menu/button_grey.svg";
     }
     return "ui/menu/button_green.svg";
 }

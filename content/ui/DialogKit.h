@@ -52,17 +52,18 @@ struct DialogFrame {
     Engine::RectTransform* root = nullptr;  // the dialog's own object (full screen)
     Engine::RectTransform* panel = nullptr; // the card in the middle
 };
-DialogFrame BuildDialogFrame(const std::string& name, Engine::Vector2 panelSize, Engine::Vector2 panelPosition,
-                             float dim = 0.72f);
+DialogFrame BuildDialogFrame(const std::string& name, Engine::Vector2 panelSize,
+                             Engine::Vector2 panelPosition, float dim = 0.72f);
 // The frame's clips played on the dialog object; call once the dialog component exists.
 void UseFrameClips(Keel::UI::Dialog* dialog, const DialogFrame& frame);
 
 // A ribbon across the top of a panel with its title.
-Engine::Text* Ribbon(Engine::RectTransform* panel, const std::string& art, const std::string& title, float width);
+Engine::Text* Ribbon(Engine::RectTransform* panel, const std::string& art, const std::string& title,
+                     float width);
 
 template <class T>
-T* PillButton(Engine::Transform* parent, const std::string& name, Engine::Vector2 position, Engine::Vector2 size,
-              ButtonColor color, Engine::Text** caption) {
+T* PillButton(Engine::Transform* parent, const std::string& name, Engine::Vector2 position,
+              Engine::Vector2 size, ButtonColor color, Engine::Text** caption) {
     Engine::RectTransform* r = Rect(parent, name, position, size);
     T* button = r->gameObject()->template AddComponent<T>();
     MakePillButton(r, color, button);

@@ -108,7 +108,8 @@ DialogFighters* BuildDialogFighters(Engine::Transform* canvas) {
     Picture(tray, ScreenArt + "sheet.svg", true);
 
     // The grid: pages slide sideways inside a window between the two arrows.
-    RectTransform* view = Rect(root, "ScrollView", {0, RosterGridBottom}, {860, RosterGridHeight}, Bottom, Bottom);
+    RectTransform* view =
+        Rect(root, "ScrollView", {0, RosterGridBottom}, {860, RosterGridHeight}, Bottom, Bottom);
     Tint(view, Color(0, 0, 0, 0), true);
     view->gameObject()->AddComponent<Engine::RectMask2D>();
     auto* drag = view->gameObject()->AddComponent<FighterPageDrag>(); // before the scroll view: it goes first
@@ -116,17 +117,20 @@ DialogFighters* BuildDialogFighters(Engine::Transform* canvas) {
     auto* scroll = view->gameObject()->AddComponent<Engine::ScrollRect>();
     scroll->horizontal = false;
     scroll->vertical = false;
-    RectTransform* content = Rect(view, "Content", {0, 0}, {FighterPage::PageWidth, FighterPage::RowHeight * 2}, Top, Top);
+    RectTransform* content =
+        Rect(view, "Content", {0, 0}, {FighterPage::PageWidth, FighterPage::RowHeight * 2}, Top, Top);
     scroll->content.Reset(content);
-    RectTransform* holder = Rect(content, "PageHolder", {0, 0}, {FighterPage::PageWidth, FighterPage::RowHeight * 2}, Top, Top);
+    RectTransform* holder =
+        Rect(content, "PageHolder", {0, 0}, {FighterPage::PageWidth, FighterPage::RowHeight * 2}, Top, Top);
     dialog->ScrollView.Reset(scroll);
     dialog->Content.Reset(content);
     dialog->PageHolder.Reset(holder);
     for (const Fighter& fighter : GameDatabase::Global().Fighters)
         dialog->Pages.emplace_back(BuildPage(holder, fighter, static_cast<float>(dialog->PageOfscreenPosX)));
 
-    RectTransform* track = Rect(root, "ScrollBar", {FighterPage::PageWidth / 2 + 24, RosterGridBottom + RosterGridHeight / 2},
-                                {14, RosterGridHeight - 20}, Bottom);
+    RectTransform* track =
+        Rect(root, "ScrollBar", {FighterPage::PageWidth / 2 + 24, RosterGridBottom + RosterGridHeight / 2},
+             {14, RosterGridHeight - 20}, Bottom);
     Tint(track, Color(0.17f, 0.08f, 0.19f, 0.25f), true);
     auto* bar = track->gameObject()->AddComponent<Engine::Scrollbar>();
     RectTransform* handle = Rect(track, "Handle", {0, 0}, {0, 0});
@@ -146,7 +150,8 @@ DialogFighters* BuildDialogFighters(Engine::Transform* canvas) {
     // The fighter's name on a pill at the tray's top edge.
     RectTransform* pill = Rect(root, "NamePill", {0, RosterNameY}, {520, 110}, Bottom);
     Picture(pill, ScreenArt + "power_pill.svg");
-    dialog->FighterName.Reset(Label(pill, "FighterName", {0, 2}, {420, 80}, "", {.size = 54, .outline = 4, .shadow = 5}));
+    dialog->FighterName.Reset(
+        Label(pill, "FighterName", {0, 2}, {420, 80}, "", {.size = 54, .outline = 4, .shadow = 5}));
 
     // Locked: a lock on the pill, and a big one on the fighter's chest in the arena (the
     // fighter itself shows as a silhouette).
@@ -183,7 +188,8 @@ DialogClaimOutfit* BuildDialogClaimOutfit(Engine::Transform* canvas) {
     dialog->OutfitName.Reset(Caption(frame.panel, "OutfitName", "", {0, -205}, {760, 80}, name));
 
     Engine::Text* label = nullptr;
-    auto* claim = PillButton<ButtonAdClaimOutfit>(frame.panel, "ButtonClaim", {0, -340}, {560, 150}, ButtonColor::Green, &label);
+    auto* claim = PillButton<ButtonAdClaimOutfit>(frame.panel, "ButtonClaim", {0, -340}, {560, 150},
+                                                  ButtonColor::Green, &label);
     label->text = "CLAIM";
     label->rectTransform()->SetAnchoredPosition({40, 6});
     RectTransform* adIcon = Rect(claim->transform(), "AdIcon", {-170, 6}, {96, 80});
@@ -216,7 +222,8 @@ DialogClaimOutfit* BuildDialogClaimOutfit(Engine::Transform* canvas) {
     return dialog;
 }
 
-FightersScreens BuildFightersScreens(Engine::Transform* screens, Engine::Transform* dialogs, MainManager* manager) {
+FightersScreens BuildFightersScreens(Engine::Transform* screens, Engine::Transform* dialogs,
+                                     MainManager* manager) {
     FightersScreens out;
     out.Fighters = BuildDialogFighters(screens);
     out.ClaimOutfit = BuildDialogClaimOutfit(dialogs);

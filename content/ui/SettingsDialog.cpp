@@ -33,7 +33,8 @@ void Dimmer(Engine::Transform* root) {
 RectTransform* Panel(Engine::Transform* root, Vector2 size, const std::string& title) {
     RectTransform* panel = Rect(root, "Panel", {0, 40}, size);
     Picture(panel, Art + "panel.svg", true);
-    Label(panel, "Title", {0, size.y * 0.43f - 4}, {size.x - 160, 80}, title, {.size = 60, .outline = 4, .shadow = 5});
+    Label(panel, "Title", {0, size.y * 0.43f - 4}, {size.x - 160, 80}, title,
+          {.size = 60, .outline = 4, .shadow = 5});
     return panel;
 }
 
@@ -41,7 +42,11 @@ Keel::UI::Toggle* Switch(RectTransform* panel, const std::string& caption, const
     RectTransform* row = Rect(panel, caption, {0, y}, {720, 120});
     Picture(Rect(row, "Icon", {-300, 0}, {96, 96}), Art + icon, false, true);
     Label(row, "Caption", {-70, 0}, {300, 80}, caption,
-          {.size = 50, .color = InkText, .alignment = Engine::TextAnchor::MiddleLeft, .outline = 0, .shadow = 0});
+          {.size = 50,
+           .color = InkText,
+           .alignment = Engine::TextAnchor::MiddleLeft,
+           .outline = 0,
+           .shadow = 0});
     RectTransform* track = Rect(row, "Switch", {250, 0}, {180, 96});
     auto* background = Picture(track, Art + "toggle_track.svg", true);
     RectTransform* on = Rect(track, "PosOn", {42, 4}, {10, 10});
@@ -102,11 +107,19 @@ DialogSettings* BuildSettings(Engine::Transform* canvas) {
 
     RectTransform* tags = Rect(panel, "Tags", {0, -270}, {600, 40});
     Label(tags, "ProductName", {-158, 0}, {300, 40}, "",
-          {.size = 26, .color = Color::Hex("#9C86B0"), .alignment = Engine::TextAnchor::MiddleRight, .outline = 0, .shadow = 0})
+          {.size = 26,
+           .color = Color::Hex("#9C86B0"),
+           .alignment = Engine::TextAnchor::MiddleRight,
+           .outline = 0,
+           .shadow = 0})
         ->gameObject()
         ->AddComponent<ProductNameTag>();
     Label(tags, "Version", {108, 0}, {200, 40}, "",
-          {.size = 26, .color = Color::Hex("#9C86B0"), .alignment = Engine::TextAnchor::MiddleLeft, .outline = 0, .shadow = 0})
+          {.size = 26,
+           .color = Color::Hex("#9C86B0"),
+           .alignment = Engine::TextAnchor::MiddleLeft,
+           .outline = 0,
+           .shadow = 0})
         ->gameObject()
         ->AddComponent<VersionTag>();
     return settings;
@@ -140,7 +153,8 @@ DialogRateUs* BuildRateUs(Engine::Transform* canvas) {
         if (ref) ref->Close(0);
     });
     Tint(later, Color(1, 1, 1, 0), true);
-    Label(later, "Caption", {0, 0}, {400, 60}, "Not now", {.size = 38, .color = InkText, .outline = 0, .shadow = 0});
+    Label(later, "Caption", {0, 0}, {400, 60}, "Not now",
+          {.size = 38, .color = InkText, .outline = 0, .shadow = 0});
     return rate;
 }
 

@@ -45,11 +45,12 @@ void BuildTrayHint(Engine::Transform* root) {
     RectTransform* content = Stretch(holder, "Content");
     const char* icons[] = {"icon_health.svg", "icon_damage.svg", "icon_income.svg"};
     for (int i = 0; i < 3; ++i)
-        Picture(Rect(content, std::string("Icon") + std::to_string(i), {(static_cast<float>(i) - 1) * 200, 90},
-                     {130, 130}),
+        Picture(Rect(content, std::string("Icon") + std::to_string(i),
+                     {(static_cast<float>(i) - 1) * 200, 90}, {130, 130}),
                 Art + icons[i], false, true)
             ->color = Color(1, 1, 1, 0.8f);
-    Label(content, "Text", {0, -80}, {960, 140}, "Win fights to earn coins,\nthen make your fighter stronger here!",
+    Label(content, "Text", {0, -80}, {960, 140},
+          "Win fights to earn coins,\nthen make your fighter stronger here!",
           {.size = 44, .color = Color::Hex("#5A3418"), .outline = 0, .shadow = 0});
     hint->Content.Reset(content->gameObject());
 }
@@ -145,7 +146,8 @@ void ClaimButton(WidgetUpgradeCritical* card) {
     MakeButton(claim, Art + "button_claim.svg", [ref] {
         if (ref) ref->Upgrade();
     });
-    Label(claim, "Claim", {22, 26}, {180, 36}, "CLAIM", {.size = 28, .color = Color::Hex("#FFF8D6"), .shadow = 0});
+    Label(claim, "Claim", {22, 26}, {180, 36}, "CLAIM",
+          {.size = 28, .color = Color::Hex("#FFF8D6"), .shadow = 0});
     Picture(Rect(claim, "Coin", {-88, 6}, {58, 58}), "ui/coin.svg", false, true);
     card->CoinGainText.Reset(Label(claim, "Amount", {22, -12}, {180, 50}, "0", {.size = 42}));
     card->ButtonClaim.Reset(claim->gameObject());
@@ -153,7 +155,7 @@ void ClaimButton(WidgetUpgradeCritical* card) {
 
 // ---- Level map -----------------------------------------------------------------------------------
 
-constexpr int StickSlots = 14; // the longest run of levels in one environment
+constexpr int StickSlots = 14;     // the longest run of levels in one environment
 constexpr float StickSpacing = 44; // wider than a badge: neighbouring badges never overlap
 
 WidgetLevelMap* BuildMap(Engine::Transform* parent) {
@@ -173,8 +175,8 @@ WidgetLevelMap* BuildMap(Engine::Transform* parent) {
     const float first = -StickSpacing * (StickSlots - 1) / 2.0f;
     for (int i = 0; i < StickSlots; ++i) {
         RectTransform* slot =
-            Rect(holder, "Stick" + std::to_string(i), {first + StickSpacing * static_cast<float>(i), 0}, {16, 50},
-                 {0.5f, 0.5f}, {0.5f, 0});
+            Rect(holder, "Stick" + std::to_string(i), {first + StickSpacing * static_cast<float>(i), 0},
+                 {16, 50}, {0.5f, 0.5f}, {0.5f, 0});
         RectTransform* badge = Rect(slot, "Badge", {0, 8}, {42, 44}, {0.5f, 1}, {0.5f, 0});
         Picture(badge, Art + "badge_map_boss.svg", false, true);
         Picture(slot, Art + "stick.svg");
@@ -193,7 +195,8 @@ WidgetLevelMap* BuildMap(Engine::Transform* parent) {
     auto* widget = stage->gameObject()->AddComponent<WidgetStage>();
     Label(stage, "Caption", {-100, 0}, {200, 64}, "LEVEL",
           {.size = 46, .color = Color::Hex("#FFE680"), .alignment = Engine::TextAnchor::MiddleRight});
-    widget->Stage.Reset(Label(stage, "Number", {74, 0}, {120, 64}, "1", {.size = 54, .alignment = Engine::TextAnchor::MiddleLeft}));
+    widget->Stage.Reset(Label(stage, "Number", {74, 0}, {120, 64}, "1",
+                              {.size = 54, .alignment = Engine::TextAnchor::MiddleLeft}));
     return map;
 }
 
@@ -276,11 +279,21 @@ DialogNavigation* BuildNavigation(Engine::Transform* canvas) {
             DialogNavigation* nav = ref.get();
             if (!nav) return;
             switch (i) {
-            case 0: nav->Zero_ButtonPressed(i); break;
-            case 1: nav->One_ButtonPressed(i); break;
-            case 2: nav->FightersButtonPressed(i); break;
-            case 3: nav->Three_ButtonPressed(i); break;
-            default: nav->Four_ButtonPressed(i); break;
+            case 0:
+                nav->Zero_ButtonPressed(i);
+                break;
+            case 1:
+                nav->One_ButtonPressed(i);
+                break;
+            case 2:
+                nav->FightersButtonPressed(i);
+                break;
+            case 3:
+                nav->Three_ButtonPressed(i);
+                break;
+            default:
+                nav->Four_ButtonPressed(i);
+                break;
             }
         };
         MakeButton(button, Art + "nav_idle.svg", press)->TweenClick = false;
@@ -322,7 +335,8 @@ LevelWidget* BuildLevelBar(Engine::Transform* parent, MainManager* manager) {
     RectTransform* stage = Rect(group, "Stage", {-262, 4}, {96, 96});
     Picture(stage, Art + "round_button.svg", false, true);
     auto* stageWidget = stage->gameObject()->AddComponent<WidgetStage>();
-    stageWidget->Stage.Reset(Label(stage, "Number", {0, 4}, {96, 70}, "1", {.size = 44, .color = Color::Hex("#FFE680")}));
+    stageWidget->Stage.Reset(
+        Label(stage, "Number", {0, 4}, {96, 70}, "1", {.size = 44, .color = Color::Hex("#FFE680")}));
 
     RectTransform* dots = Rect(group, "Dots", {44, 4}, {500, 96});
     auto* widget = dots->gameObject()->AddComponent<LevelWidget>();
@@ -334,7 +348,8 @@ LevelWidget* BuildLevelBar(Engine::Transform* parent, MainManager* manager) {
         widget->LevelImages[static_cast<size_t>(state)] = Sprite(art);
     for (int i = 0; i < LevelDots; ++i) {
         const bool boss = i == LevelDots - 1;
-        RectTransform* dot = Rect(dots, "Dot" + std::to_string(i), {0, 0}, boss ? Vector2{76, 80} : Vector2{58, 62});
+        RectTransform* dot =
+            Rect(dots, "Dot" + std::to_string(i), {0, 0}, boss ? Vector2{76, 80} : Vector2{58, 62});
         auto* image = Picture(dot, Art + "dot_not.svg", false, true);
         dot->gameObject()->SetActive(false);
         widget->WidgetsGO.emplace_back(image);
@@ -342,7 +357,8 @@ LevelWidget* BuildLevelBar(Engine::Transform* parent, MainManager* manager) {
     widget->Spacing = 70;
     // The arrow's anchored point sits 120 (140 over the boss) above the dot's centre, 8 to the
     // right; the pivot puts the drawn arrow just over the dot.
-    RectTransform* arrow = Rect(dots, "Indicator", {0, 120}, {56, 48}, {0.5f, 0.5f}, {0.5f + 8.0f / 56.0f, 1.9f});
+    RectTransform* arrow =
+        Rect(dots, "Indicator", {0, 120}, {56, 48}, {0.5f, 0.5f}, {0.5f + 8.0f / 56.0f, 1.9f});
     Picture(arrow, Art + "arrow.svg");
     arrow->SetLocalScale(Engine::Vector3::zero());
     widget->Indicator.Reset(arrow);

@@ -16,8 +16,8 @@ using namespace Belmaro;
 using namespace UIContent;
 using namespace DialogKit;
 using DialogKit::Picture; // the menus' picture (sliced when given a border)
-using Engine::AnimProperty;
 using Engine::AnimationCurve;
+using Engine::AnimProperty;
 using Engine::GameObject;
 using Engine::RectTransform;
 using Engine::Vector2;
@@ -30,7 +30,8 @@ void Adopt(RectTransform* root, Engine::Transform* parent) {
 
 AnimationCurve Poses(std::initializer_list<std::pair<float, float>> points) {
     std::vector<Engine::Keyframe> keys;
-    for (auto [t, v] : points) keys.push_back({t, v, 0, 0});
+    for (auto [t, v] : points)
+        keys.push_back({t, v, 0, 0});
     return AnimationCurve(std::move(keys));
 }
 
@@ -107,10 +108,12 @@ DialogVaultKey* BuildDialogVaultKey(Engine::Transform* parent) {
     // Both openings reveal the newest key when the panel has landed; the last key's opening
     // is longer, with a proud wobble of the panel.
     Engine::Animation* player = dialog->Animations.get();
-    if (Engine::AnimationClip* show = player->GetClip("Show").get()) show->Event(DialogShowLength * 0.8f, "ShowKeys");
+    if (Engine::AnimationClip* show = player->GetClip("Show").get())
+        show->Event(DialogShowLength * 0.8f, "ShowKeys");
     auto opened = DialogShowClip(0.7f, "Panel");
     opened->name = DialogVaultKey::ShowOpenedClipName;
-    opened->Curve("Panel", AnimProperty::RotationZ, Poses({{0.3f, 0}, {0.4f, 4}, {0.5f, -4}, {0.6f, 2}, {0.7f, 0}}));
+    opened->Curve("Panel", AnimProperty::RotationZ,
+                  Poses({{0.3f, 0}, {0.4f, 4}, {0.5f, -4}, {0.6f, 2}, {0.7f, 0}}));
     opened->Event(0.3f, "ShowKeys");
     player->AddClip(opened, opened->name);
 
@@ -120,7 +123,8 @@ DialogVaultKey* BuildDialogVaultKey(Engine::Transform* parent) {
     body.color = Ink;
     body.outline = 0;
     body.shadow = 0;
-    dialog->HintText.Reset(Caption(frame.panel, "Hint", DialogVaultKey::HintCollecting, {0, 190}, {760, 60}, body));
+    dialog->HintText.Reset(
+        Caption(frame.panel, "Hint", DialogVaultKey::HintCollecting, {0, 190}, {760, 60}, body));
 
     const int holders = 5;
     const float spacing = 200;
@@ -153,7 +157,8 @@ DialogVaultKey* BuildDialogVaultKey(Engine::Transform* parent) {
     fx->SetAsFirstSibling();
 
     Engine::Text* label = nullptr;
-    auto* close = PillButton(frame.panel, "ButtonContinue", {0, -260}, {420, 140}, ButtonColor::Orange, &label);
+    auto* close =
+        PillButton(frame.panel, "ButtonContinue", {0, -260}, {420, 140}, ButtonColor::Orange, &label);
     label->text = "CONTINUE";
     Engine::Ref<DialogVaultKey> ref(dialog);
     close->ClickEvent.Subscribe(dialog, [ref](bool) {
@@ -206,7 +211,8 @@ void AddVaultToMainScene(Belmaro::MainManager* manager) {
     manager->DialogVault.Reset(vaultDialog);
     manager->DialogVaultKey.Reset(keyDialog);
     manager->DialogFighterUnlocked.Reset(unlocked);
-    if (BoardAutoplay::Requested()) AddVaultAutoplay(canvas->gameObject(), room, vaultDialog, keyDialog, unlocked);
+    if (BoardAutoplay::Requested())
+        AddVaultAutoplay(canvas->gameObject(), room, vaultDialog, keyDialog, unlocked);
 }
 
 void AddVaultAutoplay(Engine::GameObject* host, Belmaro::Vault* room, Belmaro::DialogVault* vaultDialog,

@@ -4,6 +4,7 @@
 #include "engine/AnimationClip.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
+#include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/ParticleSystem.h"
@@ -11,7 +12,6 @@
 #include "engine/SpriteMask.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
-#include "engine/Font.h"
 #include "framework/ui/AnimationController.h"
 #include "vault/ChestboxKey.h"
 #include "vault/VaultChestbox.h"
@@ -23,8 +23,8 @@
 namespace VaultContent {
 
 using namespace Belmaro;
-using Engine::AnimProperty;
 using Engine::AnimationCurve;
+using Engine::AnimProperty;
 using Engine::Color;
 using Engine::GameObject;
 using Engine::Keyframe;
@@ -65,12 +65,14 @@ AnimationCurve Curve(std::vector<Keyframe> keys) {
 // A curve through (time, value) points with flat tangents: the poses hold at each key.
 AnimationCurve Poses(std::initializer_list<std::pair<float, float>> points) {
     std::vector<Keyframe> keys;
-    for (auto [t, v] : points) keys.push_back({t, v, 0, 0});
+    for (auto [t, v] : points)
+        keys.push_back({t, v, 0, 0});
     return AnimationCurve(std::move(keys));
 }
 AnimationCurve Step(std::initializer_list<std::pair<float, float>> points) {
     std::vector<Keyframe> keys;
-    for (auto [t, v] : points) keys.push_back({t, v, 0, 0, true});
+    for (auto [t, v] : points)
+        keys.push_back({t, v, 0, 0, true});
     return AnimationCurve(std::move(keys));
 }
 
@@ -85,7 +87,8 @@ Engine::ClipPtr NewClip(const char* name, float length) {
 // The lid springs up and tips back, the inside lights up, the box squashes on the pop.
 Engine::ClipPtr OpenClip() {
     auto clip = NewClip("Open", 0.55f);
-    clip->Curve("Lid", AnimProperty::PositionY, Poses({{0, 0.3f}, {0.12f, 0.66f}, {0.3f, 0.5f}, {0.55f, 0.54f}}));
+    clip->Curve("Lid", AnimProperty::PositionY,
+                Poses({{0, 0.3f}, {0.12f, 0.66f}, {0.3f, 0.5f}, {0.55f, 0.54f}}));
     clip->Curve("Lid", AnimProperty::RotationZ, Poses({{0, 0}, {0.12f, 14}, {0.3f, 6}, {0.55f, 8}}));
     clip->Curve("Lid", AnimProperty::ScaleY, Poses({{0, 1}, {0.12f, 0.72f}, {0.55f, 0.78f}}));
     clip->Curve("Inside", AnimProperty::Active, Step({{0, 0}, {0.06f, 1}}));
@@ -102,15 +105,18 @@ Engine::ClipPtr ShakeClip() {
     auto clip = NewClip("Shake", 0.6f);
     clip->Curve("", AnimProperty::RotationZ,
                 Poses({{0, 0}, {0.08f, 7}, {0.18f, -7}, {0.28f, 5}, {0.38f, -3}, {0.48f, 1}, {0.6f, 0}}));
-    clip->Curve("", AnimProperty::ScaleY, Poses({{0, 1}, {0.08f, 1.08f}, {0.2f, 0.96f}, {0.34f, 1.02f}, {0.6f, 1}}));
-    clip->Curve("", AnimProperty::ScaleX, Poses({{0, 1}, {0.08f, 0.95f}, {0.2f, 1.03f}, {0.34f, 0.99f}, {0.6f, 1}}));
+    clip->Curve("", AnimProperty::ScaleY,
+                Poses({{0, 1}, {0.08f, 1.08f}, {0.2f, 0.96f}, {0.34f, 1.02f}, {0.6f, 1}}));
+    clip->Curve("", AnimProperty::ScaleX,
+                Poses({{0, 1}, {0.08f, 0.95f}, {0.2f, 1.03f}, {0.34f, 0.99f}, {0.6f, 1}}));
     return clip;
 }
 
 // Off the bottom of the screen, tumbling.
 Engine::ClipPtr FallClip(Vector3 at) {
     auto clip = NewClip("FallDown", 0.6f);
-    clip->Curve("", AnimProperty::PositionY, Curve({{0, at.y, 0, 2}, {0.12f, at.y + 0.25f, 0, 0}, {0.6f, at.y - 9, -30, 0}}));
+    clip->Curve("", AnimProperty::PositionY,
+                Curve({{0, at.y, 0, 2}, {0.12f, at.y + 0.25f, 0, 0}, {0.6f, at.y - 9, -30, 0}}));
     clip->Curve("", AnimProperty::RotationZ, Poses({{0, 0}, {0.6f, at.x > 0 ? -40.0f : 40.0f}}));
     return clip;
 }
@@ -122,11 +128,16 @@ Engine::ClipPtr FlyInClip() {
         const float start = 0.1f * static_cast<float>(2 - row);
         const std::string path = "Chests/Row" + std::to_string(row);
         clip->Curve(path, AnimProperty::PositionY,
-                    Curve({{0, 9, 0, 0}, {start, 9, 0, 0}, {start + 0.35f, -0.12f, 0, 0}, {start + 0.5f, 0.05f, 0, 0},
+                    Curve({{0, 9, 0, 0},
+                           {start, 9, 0, 0},
+                           {start + 0.35f, -0.12f, 0, 0},
+                           {start + 0.5f, 0.05f, 0, 0},
                            {start + 0.62f, 0, 0, 0}}));
     }
     clip->Curve("Fighter", AnimProperty::PositionY,
-                Curve({{0, FighterY + 4, 0, 0}, {0.35f, FighterY + 4, 0, 0}, {0.75f, FighterY - 0.1f, 0, 0},
+                Curve({{0, FighterY + 4, 0, 0},
+                       {0.35f, FighterY + 4, 0, 0},
+                       {0.75f, FighterY - 0.1f, 0, 0},
                        {0.9f, FighterY, 0, 0}}));
     for (auto axis : {AnimProperty::ScaleX, AnimProperty::ScaleY})
         clip->Curve("Keys", axis, Poses({{0, 0}, {0.7f, 0}, {0.95f, 1.15f}, {1.1f, 1}}));
@@ -146,7 +157,8 @@ VaultChestbox* BuildChestbox(Engine::Transform* parent, int index, Vector3 at) {
 
     GameObject* glow = SpriteAt(go->transform(), "Glow", "glow", {0, 0.38f, 0}, 190, base)->gameObject();
     glow->SetActive(false);
-    GameObject* inside = SpriteAt(go->transform(), "Inside", "chest_inside", {0, 0.35f, 0}, 240, base + 1)->gameObject();
+    GameObject* inside =
+        SpriteAt(go->transform(), "Inside", "chest_inside", {0, 0.35f, 0}, 240, base + 1)->gameObject();
     inside->SetActive(false);
     auto* lid = SpriteAt(go->transform(), "Lid", "chest_lid", {0, 0.3f, 0}, 240, base + 3, {0.5f, 0.1f});
     lid->SetSharedMaterial(shine);
@@ -291,14 +303,15 @@ Vault* BuildVaultRoom() {
     GameObject* keys = Node(root->transform(), "Keys", {0, KeyRowY, 0});
     auto* back = SpriteAt(keys->transform(), "KeyGroupBackground", "key_row", {0, 0, 0}, 128, 300);
     for (int i = 0; i < 3; ++i)
-        SpriteAt(back->transform(), "Slot" + std::to_string(i), "key_slot", {0.62f * static_cast<float>(i - 1), 0, 0},
-                 175, 301);
+        SpriteAt(back->transform(), "Slot" + std::to_string(i), "key_slot",
+                 {0.62f * static_cast<float>(i - 1), 0, 0}, 175, 301);
     vault->KeyGroup.Reset(keys->transform());
     vault->KeyGroupBackground.Reset(back->gameObject());
     vault->DistanceBetweenKeys = 0.62f;
     vault->ChestShineDistance = 1.6f; // the sweep ends past the chestboxes' right edge
     vault->KeyTemplate = {"Key", [](BuildSpot spot) { return BuildKey(spot); }};
-    vault->KeyFlightTemplate = {"FlyingKey", [](BuildSpot spot) { return BuildPicture(spot, "key", 175, 400); }};
+    vault->KeyFlightTemplate = {"FlyingKey",
+                                [](BuildSpot spot) { return BuildPicture(spot, "key", 175, 400); }};
     vault->RewardStarTemplate = {"RewardStar",
                                  [](BuildSpot spot) { return BuildPicture(spot, "shard", 60, 400); }};
     return vault;

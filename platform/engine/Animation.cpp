@@ -18,7 +18,8 @@ void EnsureHook() {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        Loop::AddHook(FramePhase::Animation, [] { Animation::UpdateAll(); }, 0);
+        Loop::AddHook(
+            FramePhase::Animation, [] { Animation::UpdateAll(); }, 0);
     }
 }
 } // namespace
@@ -137,7 +138,8 @@ void Animation::Stop(const std::string& name) {
 }
 
 void Animation::Rewind() {
-    for (auto& s : states_) s.time = 0;
+    for (auto& s : states_)
+        s.time = 0;
 }
 
 void Animation::Rewind(const std::string& name) {
@@ -248,7 +250,8 @@ void Animation::Advance(float dt) {
     if (!self) return;
     // A queued clip starts when nothing else plays.
     if (!isPlaying()) {
-        auto it = std::find_if(states_.begin(), states_.end(), [](const AnimationState& s) { return s.queued; });
+        auto it =
+            std::find_if(states_.begin(), states_.end(), [](const AnimationState& s) { return s.queued; });
         if (it != states_.end()) {
             AnimationState q = *it;
             states_.erase(it);

@@ -18,16 +18,18 @@ struct AnimationState {
     float speed = 1;
     float weight = 0;
     float targetWeight = 0;
-    float fadeSpeed = 0;     // weight change per second while fading
-    bool enabled = false;    // playing
+    float fadeSpeed = 0;  // weight change per second while fading
+    bool enabled = false; // playing
     WrapMode wrapMode = WrapMode::Default;
-    bool queued = false;     // a queued copy waiting for the others to end
+    bool queued = false; // a queued copy waiting for the others to end
     bool stopWhenFaded = false;
     bool firstFrame = true;
 
     float length() const { return clip ? clip->length : 0.0f; }
     float normalizedTime() const { return length() > 0 ? time / length() : 0.0f; }
-    WrapMode EffectiveWrap() const { return wrapMode != WrapMode::Default ? wrapMode : (clip ? clip->wrapMode : WrapMode::Once); }
+    WrapMode EffectiveWrap() const {
+        return wrapMode != WrapMode::Default ? wrapMode : (clip ? clip->wrapMode : WrapMode::Once);
+    }
 };
 
 class Animation : public Component {

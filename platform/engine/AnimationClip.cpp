@@ -27,7 +27,8 @@ AnimationClip& AnimationClip::Event(float time, std::string functionName, Messag
     e.functionName = std::move(functionName);
     e.argument = std::move(arg);
     auto it = events_.begin();
-    while (it != events_.end() && it->time <= time) ++it;
+    while (it != events_.end() && it->time <= time)
+        ++it;
     events_.insert(it, std::move(e));
     length = std::max(length, time);
     return *this;
@@ -36,12 +37,14 @@ AnimationClip& AnimationClip::Event(float time, std::string functionName, Messag
 float AnimationClip::WrapTime(float t, float len, WrapMode mode) {
     if (len <= 0) return 0;
     switch (mode) {
-    case WrapMode::Loop: return std::fmod(std::max(0.0f, t), len);
+    case WrapMode::Loop:
+        return std::fmod(std::max(0.0f, t), len);
     case WrapMode::PingPong: {
         float c = std::fmod(std::max(0.0f, t), 2 * len);
         return c <= len ? c : 2 * len - c;
     }
-    default: return std::clamp(t, 0.0f, len);
+    default:
+        return std::clamp(t, 0.0f, len);
     }
 }
 
@@ -79,7 +82,8 @@ void PoseBuffer::MergeFrom(const PoseBuffer& other, float weight) {
             existing->value += (v.value - existing->value) * weight;
         } else {
             float base = weight >= 1.0f ? v.value : ReadProperty(v.target, v.property, v.custom);
-            values_.push_back({v.target, v.property, v.custom, base + (v.value - base) * std::min(weight, 1.0f)});
+            values_.push_back(
+                {v.target, v.property, v.custom, base + (v.value - base) * std::min(weight, 1.0f)});
         }
     }
 }
@@ -110,9 +114,12 @@ const Getter* FindGetter(const std::string& property) {
 
 float ReadProperty(Transform* t, AnimProperty p, const std::string* custom) {
     switch (p) {
-    case AnimProperty::PositionX: return t->localPosition().x;
-    case AnimProperty::PositionY: return t->localPosition().y;
-    case AnimProperty::PositionZ: return t->localPosition().z;
+    case AnimProperty::PositionX:
+        return t->localPosition().x;
+    case AnimProperty::PositionY:
+        return t->localPosition().y;
+    case AnimProperty::PositionZ:
+        return t->localPosition().z;
     case AnimProperty::RotationX:
     case AnimProperty::RotationY:
     case AnimProperty::RotationZ: {
@@ -120,10 +127,14 @@ float ReadProperty(Transform* t, AnimProperty p, const std::string* custom) {
         float v = p == AnimProperty::RotationX ? e.x : p == AnimProperty::RotationY ? e.y : e.z;
         return v > 180.0f ? v - 360.0f : v;
     }
-    case AnimProperty::ScaleX: return t->localScale().x;
-    case AnimProperty::ScaleY: return t->localScale().y;
-    case AnimProperty::ScaleZ: return t->localScale().z;
-    case AnimProperty::Active: return t->gameObject()->activeSelf() ? 1.0f : 0.0f;
+    case AnimProperty::ScaleX:
+        return t->localScale().x;
+    case AnimProperty::ScaleY:
+        return t->localScale().y;
+    case AnimProperty::ScaleZ:
+        return t->localScale().z;
+    case AnimProperty::Active:
+        return t->gameObject()->activeSelf() ? 1.0f : 0.0f;
     case AnimProperty::Custom:
         if (custom)
             if (auto* g = AnimationBindings::FindGetter(*custom); g && *g) return (*g)(t->gameObject());
@@ -134,7 +145,8 @@ float ReadProperty(Transform* t, AnimProperty p, const std::string* custom) {
 
 PoseBuffer::Value* PoseBuffer::Find(Transform* t, AnimProperty p, const std::string* custom) {
     for (auto& v : values_)
-        if (v.target == t && v.property == p && (p != AnimProperty::Custom || *v.custom == *custom)) return &v;
+        if (v.target == t && v.property == p && (p != AnimProperty::Custom || *v.custom == *custom))
+            return &v;
     return nullptr;
 }
 
@@ -167,18 +179,48 @@ void PoseBuffer::Apply() {
             Value& w = values_[j];
             if (w.target != t) continue;
             switch (w.property) {
-            case AnimProperty::PositionX: pos.x = w.value; hasPos = true; break;
-            case AnimProperty::PositionY: pos.y = w.value; hasPos = true; break;
-            case AnimProperty::PositionZ: pos.z = w.value; hasPos = true; break;
-            case AnimProperty::RotationX: rot.x = w.value; hasRot = true; break;
-            case AnimProperty::RotationY: rot.y = w.value; hasRot = true; break;
-            case AnimProperty::RotationZ: rot.z = w.value; hasRot = true; break;
-            case AnimProperty::ScaleX: scl.x = w.value; hasScl = true; break;
-            case AnimProperty::ScaleY: scl.y = w.value; hasScl = true; break;
-            case AnimProperty::ScaleZ: scl.z = w.value; hasScl = true; break;
-            case AnimProperty::Active: t->gameObject()->SetActive(w.value > 0.5f); break;
+            case AnimProperty::PositionX:
+                pos.x = w.value;
+                hasPos = true;
+                break;
+            case AnimProperty::PositionY:
+                pos.y = w.value;
+                hasPos = true;
+                break;
+            case AnimProperty::PositionZ:
+                pos.z = w.value;
+                hasPos = true;
+                break;
+            case AnimProperty::RotationX:
+                rot.x = w.value;
+                hasRot = true;
+                break;
+            case AnimProperty::RotationY:
+                rot.y = w.value;
+                hasRot = true;
+                break;
+            case AnimProperty::RotationZ:
+                rot.z = w.value;
+                hasRot = true;
+                break;
+            case AnimProperty::ScaleX:
+                scl.x = w.value;
+                hasScl = true;
+                break;
+            case AnimProperty::ScaleY:
+                scl.y = w.value;
+                hasScl = true;
+                break;
+            case AnimProperty::ScaleZ:
+                scl.z = w.value;
+                hasScl = true;
+                break;
+            case AnimProperty::Active:
+                t->gameObject()->SetActive(w.value > 0.5f);
+                break;
             case AnimProperty::Custom:
-                if (auto* s = AnimationBindings::FindSetter(*w.custom); s && *s) (*s)(t->gameObject(), w.value);
+                if (auto* s = AnimationBindings::FindSetter(*w.custom); s && *s)
+                    (*s)(t->gameObject(), w.value);
                 break;
             }
             if (j != i) w.target = nullptr;

@@ -17,11 +17,17 @@ enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
 // What a curve drives. Transform values are local; rotations are Euler angles in degrees.
 enum class AnimProperty {
-    PositionX, PositionY, PositionZ,
-    RotationX, RotationY, RotationZ,
-    ScaleX, ScaleY, ScaleZ,
-    Active,   // > 0.5: active
-    Custom,   // a named float registered by a component type ("CanvasGroup.alpha", "Image.color.a", ...)
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX,
+    RotationY,
+    RotationZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    Active, // > 0.5: active
+    Custom, // a named float registered by a component type ("CanvasGroup.alpha", "Image.color.a", ...)
 };
 
 struct CurveBinding {
@@ -55,7 +61,8 @@ public:
     bool IsLooping() const { return wrapMode == WrapMode::Loop || wrapMode == WrapMode::PingPong; }
 
     // Events passed when the state time moves from `from` to `to` (looping clips wrap).
-    void EventsBetween(float from, float to, bool includeStart, std::vector<const AnimationEvent*>& out) const;
+    void EventsBetween(float from, float to, bool includeStart,
+                       std::vector<const AnimationEvent*>& out) const;
     // The clip time of a state time under a wrap mode.
     static float WrapTime(float time, float length, WrapMode mode);
 

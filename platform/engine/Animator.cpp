@@ -20,7 +20,8 @@ void EnsureHook() {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        Loop::AddHook(FramePhase::Animation, [] { Animator::UpdateAll(); }, 1);
+        Loop::AddHook(
+            FramePhase::Animation, [] { Animator::UpdateAll(); }, 1);
     }
 }
 const std::vector<AnimatorParameter>& NoParameters() {
@@ -55,7 +56,8 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     params_.clear();
     layers_.clear();
     if (!controller_) return;
-    for (auto& p : controller_->parameters) params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (auto& p : controller_->parameters)
+        params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     for (auto& l : controller_->layers) {
         LayerRuntime r;
         r.weight = l.defaultWeight;
@@ -63,7 +65,8 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     }
     for (int i = 0; i < layerCount(); ++i) {
         int s = FindState(i, controller_->layers[static_cast<size_t>(i)].defaultState);
-        layers_[static_cast<size_t>(i)].current = {s < 0 && !controller_->layers[static_cast<size_t>(i)].states.empty() ? 0 : s, 0, true};
+        layers_[static_cast<size_t>(i)].current = {
+            s < 0 && !controller_->layers[static_cast<size_t>(i)].states.empty() ? 0 : s, 0, true};
     }
 }
 
@@ -111,9 +114,15 @@ bool Animator::GetBool(const std::string& n) const {
     int i = FindParam(n);
     return i >= 0 && params_[static_cast<size_t>(i)].b;
 }
-void Animator::SetTrigger(const std::string& n) { SetBool(n, true); }
-void Animator::ResetTrigger(const std::string& n) { SetBool(n, false); }
-bool Animator::IsTriggerSet(const std::string& n) const { return GetBool(n); }
+void Animator::SetTrigger(const std::string& n) {
+    SetBool(n, true);
+}
+void Animator::ResetTrigger(const std::string& n) {
+    SetBool(n, false);
+}
+bool Animator::IsTriggerSet(const std::string& n) const {
+    return GetBool(n);
+}
 
 int Animator::FindState(int layer, const std::string& name) const {
     if (!controller_ || layer < 0 || layer >= layerCount()) return -1;
@@ -123,7 +132,9 @@ int Animator::FindState(int layer, const std::string& name) const {
     return -1;
 }
 
-bool Animator::HasState(int layer, const std::string& state) const { return FindState(layer, state) >= 0; }
+bool Animator::HasState(int layer, const std::string& state) const {
+    return FindState(layer, state) >= 0;
+}
 
 ClipPtr Animator::Resolve(const ClipPtr& c) const {
     if (c && overrides_) {
@@ -167,12 +178,24 @@ bool Animator::ConditionsMet(const AnimatorTransition& t) const {
         float x = p.type == AnimatorParameterType::Float ? v.f : static_cast<float>(v.i);
         bool ok = false;
         switch (c.mode) {
-        case ConditionMode::If: ok = v.b; break;
-        case ConditionMode::IfNot: ok = !v.b; break;
-        case ConditionMode::Greater: ok = x > c.threshold; break;
-        case ConditionMode::Less: ok = x < c.threshold; break;
-        case ConditionMode::Equals: ok = x == c.threshold; break;
-        case ConditionMode::NotEqual: ok = x != c.threshold; break;
+        case ConditionMode::If:
+            ok = v.b;
+            break;
+        case ConditionMode::IfNot:
+            ok = !v.b;
+            break;
+        case ConditionMode::Greater:
+            ok = x > c.threshold;
+            break;
+        case ConditionMode::Less:
+            ok = x < c.threshold;
+            break;
+        case ConditionMode::Equals:
+            ok = x == c.threshold;
+            break;
+        case ConditionMode::NotEqual:
+            ok = x != c.threshold;
+            break;
         }
         if (!ok) return false;
     }
@@ -206,7 +229,8 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     EnsureHook();
 }
 
-void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer, float normalizedOffset) {
+void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer,
+                         float normalizedOffset) {
     int s = FindState(layer, state);
     if (s < 0) {
         Debug::LogWarning("Animator.CrossFade: State could not be found: " + state, this);
@@ -238,7 +262,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (!controller_ || layer < 0 || layer >= layerCount()) return info;
     const LayerRuntime& L = layers_[static_cast<size_t>(layer)];
     if (L.current.state < 0) return info;
-    info.name = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(L.current.state)].name;
+    info.name =
+        controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(L.current.state)].name;
     info.length = StateLength(layer, L.current.state);
     info.normalizedTime = info.length > 0 ? L.current.time / info.length : 0;
     return info;
@@ -255,7 +280,8 @@ void Animator::FireEvents(const ClipPtr& clip, float from, float to, bool includ
     if (due.empty()) return;
     // Copies: a receiver may change the controller or destroy the object.
     std::vector<std::pair<std::string, MessageArg>> calls;
-    for (auto* e : due) calls.emplace_back(e->functionName, e->argument);
+    for (auto* e : due)
+        calls.emplace_back(e->functionName, e->argument);
     Ref<Animator> self(this);
     for (auto& [fn, arg] : calls) {
         if (!self || !gameObject()->activeInHierarchy()) return;
@@ -287,7 +313,8 @@ void Animator::Advance(float dt) {
                 if (to < 0) continue;
                 for (auto& c : t.conditions) {
                     int pi = FindParam(c.parameter);
-                    if (pi >= 0 && parameters()[static_cast<size_t>(pi)].type == AnimatorParameterType::Trigger)
+                    if (pi >= 0 &&
+                        parameters()[static_cast<size_t>(pi)].type == AnimatorParameterType::Trigger)
                         params_[static_cast<size_t>(pi)].b = false;
                 }
                 StartTransition(li, to, t.fixedDuration ? t.duration : t.duration * len, t.offset);

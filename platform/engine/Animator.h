@@ -30,24 +30,24 @@ struct AnimatorCondition {
 };
 
 struct AnimatorTransition {
-    std::string from;          // a state name, or "Any"
+    std::string from; // a state name, or "Any"
     std::string to;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;        // normalised time of the source state
-    float duration = 0.1f;     // normalised to the source state's length, or seconds with fixedDuration
+    float exitTime = 1;    // normalised time of the source state
+    float duration = 0.1f; // normalised to the source state's length, or seconds with fixedDuration
     bool fixedDuration = false;
-    float offset = 0;          // normalised start time of the destination
+    float offset = 0; // normalised start time of the destination
     bool canTransitionToSelf = false;
 };
 
 struct AnimatorState {
     std::string name;
-    ClipPtr clip;                                        // a single clip, or
-    std::string blendParameter;                          // a float parameter picking among clips by threshold
-    std::vector<std::pair<float, ClipPtr>> blendClips;   // (threshold, clip), ascending
+    ClipPtr clip;                                      // a single clip, or
+    std::string blendParameter;                        // a float parameter picking among clips by threshold
+    std::vector<std::pair<float, ClipPtr>> blendClips; // (threshold, clip), ascending
     float speed = 1;
-    std::string speedParameter;                          // multiplies speed when set
+    std::string speedParameter; // multiplies speed when set
 };
 
 struct AnimatorLayer {
@@ -109,8 +109,10 @@ public:
     // Starts a state at a normalised time (negative: keep the time if it is already playing).
     void Play(const std::string& state, int layer = 0, float normalizedTime = -1.0f);
     // Cross-fades to a state over a duration normalised to the current state's length.
-    void CrossFade(const std::string& state, float normalizedDuration, int layer = 0, float normalizedOffset = 0);
-    void CrossFadeInFixedTime(const std::string& state, float seconds, int layer = 0, float offsetSeconds = 0);
+    void CrossFade(const std::string& state, float normalizedDuration, int layer = 0,
+                   float normalizedOffset = 0);
+    void CrossFadeInFixedTime(const std::string& state, float seconds, int layer = 0,
+                              float offsetSeconds = 0);
 
     int layerCount() const { return static_cast<int>(layers_.size()); }
     void SetLayerWeight(int layer, float weight);

@@ -175,10 +175,18 @@ struct Engine {
             GroupDsp& g = groups[static_cast<size_t>(c.group)];
             g.used = true;
             switch (static_cast<MixerParam>(c.param)) {
-            case MixerParam::VolumeDb: g.volumeDb = c.value; break;
-            case MixerParam::LowpassHz: g.lowpassHz = c.value; break;
-            case MixerParam::HighpassHz: g.highpassHz = c.value; break;
-            case MixerParam::Pitch: g.pitch = c.value; break;
+            case MixerParam::VolumeDb:
+                g.volumeDb = c.value;
+                break;
+            case MixerParam::LowpassHz:
+                g.lowpassHz = c.value;
+                break;
+            case MixerParam::HighpassHz:
+                g.highpassHz = c.value;
+                break;
+            case MixerParam::Pitch:
+                g.pitch = c.value;
+                break;
             }
             break;
         }
@@ -194,12 +202,14 @@ struct Engine {
         v.active = false;
         // A voice slot may already belong to a newer play: only that play's owner may be told it ended.
         VoiceShared& sh = shared[static_cast<size_t>(i)];
-        if (sh.gen.load(std::memory_order_acquire) == v.gen) sh.active.store(false, std::memory_order_release);
+        if (sh.gen.load(std::memory_order_acquire) == v.gen)
+            sh.active.store(false, std::memory_order_release);
     }
 
     float GroupPitch(int g) const {
         float p = 1;
-        for (int i = g; i >= 0; i = groups[static_cast<size_t>(i)].parent) p *= groups[static_cast<size_t>(i)].pitch;
+        for (int i = g; i >= 0; i = groups[static_cast<size_t>(i)].parent)
+            p *= groups[static_cast<size_t>(i)].pitch;
         return p;
     }
 
@@ -238,9 +248,11 @@ struct Engine {
                 float t = static_cast<float>(v.pos - i0);
                 float l, r;
                 if (c.channels == 1) {
-                    l = r = c.samples[static_cast<size_t>(i0)] * (1 - t) + c.samples[static_cast<size_t>(i1)] * t;
+                    l = r =
+                        c.samples[static_cast<size_t>(i0)] * (1 - t) + c.samples[static_cast<size_t>(i1)] * t;
                 } else {
-                    l = c.samples[static_cast<size_t>(i0) * 2] * (1 - t) + c.samples[static_cast<size_t>(i1) * 2] * t;
+                    l = c.samples[static_cast<size_t>(i0) * 2] * (1 - t) +
+                        c.samples[static_cast<size_t>(i1) * 2] * t;
                     r = c.samples[static_cast<size_t>(i0) * 2 + 1] * (1 - t) +
                         c.samples[static_cast<size_t>(i1) * 2 + 1] * t;
                 }
@@ -259,9 +271,11 @@ struct Engine {
             GroupDsp& g = groups[static_cast<size_t>(gi)];
             if (!g.used) continue;
             float target = g.volumeDb <= -80.0f ? 0.0f : std::pow(10.0f, g.volumeDb / 20.0f);
-            bool lp = g.lowpassHz < sampleRate * 0.45f, hp = g.highpassHz > 15.0f;
-            if (lp && g.lp.designedFor != g.lowpassHz) g.lp.Design(true, g.lowpassHz, static_cast<float>(sampleRate));
-            if (hp && g.hp.designedFor != g.highpassHz) g.hp.Design(false, g.highpassHz, static_cast<float>(sampleRate));
+            bool lp = g.lowpassHz<sampleRate * 0.45f, hp = g.highpassHz> 15.0f;
+            if (lp && g.lp.designedFor != g.lowpassHz)
+                g.lp.Design(true, g.lowpassHz, static_cast<float>(sampleRate));
+            if (hp && g.hp.designedFor != g.highpassHz)
+                g.hp.Design(false, g.highpassHz, static_cast<float>(sampleRate));
             float dg = (target - g.gain) / frames;
             for (int f = 0; f < frames; ++f) {
                 g.gain += dg;
@@ -273,12 +287,13 @@ struct Engine {
                 }
             }
             g.gain = target;
-            float* into = gi == 0 ? out : (g.parent >= 0 ? groups[static_cast<size_t>(g.parent)].buf
-                                                         : groups[0].buf);
+            float* into =
+                gi == 0 ? out : (g.parent >= 0 ? groups[static_cast<size_t>(g.parent)].buf : groups[0].buf);
             if (gi == 0) {
                 std::copy(g.buf, g.buf + frames * 2, out);
             } else {
-                for (int s = 0; s < frames * 2; ++s) into[s] += g.buf[s];
+                for (int s = 0; s < frames * 2; ++s)
+                    into[s] += g.buf[s];
             }
         }
         Limit(out, frames);
@@ -307,7 +322,8 @@ struct Engine {
     void Render(float* out, int frames) {
         Command c;
         while (frames > 0) {
-            while (queue.Pop(c)) Apply(c);
+            while (queue.Pop(c))
+                Apply(c);
             int n = std::min(frames, kBlock);
             RenderBlock(out, n);
             out += n * 2;
@@ -391,7 +407,8 @@ int AllocVoice(int priority, uint32_t& genOut) {
         // Steal the least important voice, if it matters less than this one.
         int worst = -1;
         for (size_t i = 0; i < slots.size(); ++i)
-            if (worst < 0 || slots[i].priority > slots[static_cast<size_t>(worst)].priority) worst = static_cast<int>(i);
+            if (worst < 0 || slots[i].priority > slots[static_cast<size_t>(worst)].priority)
+                worst = static_cast<int>(i);
         if (worst < 0 || slots[static_cast<size_t>(worst)].priority <= priority) return -1;
         Command stop;
         stop.type = Command::Stop;
@@ -429,7 +446,9 @@ AudioClipPtr AudioClip::Create(std::string name, int sampleRate, int channels, s
 
 // ---- Mixer ----
 
-AudioMixerGroup* AudioMixer::Master() { return M().groups[0].group.get(); }
+AudioMixerGroup* AudioMixer::Master() {
+    return M().groups[0].group.get();
+}
 
 AudioMixerGroup* AudioMixer::AddGroup(const std::string& name, AudioMixerGroup* parent) {
     if (AudioMixerGroup* g = FindGroup(name)) return g;
@@ -457,7 +476,8 @@ AudioMixerGroup* AudioMixer::FindGroup(const std::string& name) {
     return nullptr;
 }
 
-void AudioMixer::Expose(const std::string& parameter, AudioMixerGroup* group, MixerParam kind, float initial) {
+void AudioMixer::Expose(const std::string& parameter, AudioMixerGroup* group, MixerParam kind,
+                        float initial) {
     int gi = group ? group->index() : 0;
     M().params[parameter] = {gi, kind, initial, initial};
     SetFloat(parameter, initial);
@@ -494,8 +514,8 @@ void AudioMixer::Reset() {
         c.type = Command::GroupParam;
         c.group = p.group;
         c.param = static_cast<int>(p.kind);
-        c.value = p.kind == MixerParam::VolumeDb ? 0.0f
-                  : p.kind == MixerParam::LowpassHz ? 22000.0f
+        c.value = p.kind == MixerParam::VolumeDb     ? 0.0f
+                  : p.kind == MixerParam::LowpassHz  ? 22000.0f
                   : p.kind == MixerParam::HighpassHz ? 10.0f
                                                      : 1.0f;
         Send(c);
@@ -505,8 +525,12 @@ void AudioMixer::Reset() {
 
 // ---- Listener ----
 
-AudioListener* AudioListener::main() { return M().listener; }
-void AudioListener::OnEnable() { M().listener = this; }
+AudioListener* AudioListener::main() {
+    return M().listener;
+}
+void AudioListener::OnEnable() {
+    M().listener = this;
+}
 void AudioListener::OnDisable() {
     if (M().listener == this) M().listener = nullptr;
 }
@@ -524,7 +548,9 @@ float AudioSource::DistanceGain() const {
     float d = Vector3::Distance(transform()->position(), l->transform()->position());
     float g;
     if (rolloffMode == AudioRolloff::Linear) {
-        g = d <= minDistance ? 1.0f : d >= maxDistance ? 0.0f : 1.0f - (d - minDistance) / (maxDistance - minDistance);
+        g = d <= minDistance   ? 1.0f
+            : d >= maxDistance ? 0.0f
+                               : 1.0f - (d - minDistance) / (maxDistance - minDistance);
     } else {
         g = d <= minDistance ? 1.0f : minDistance / d;
         if (d >= maxDistance) g = 0;
@@ -555,9 +581,13 @@ int AudioSource::StartVoice(const AudioClipPtr& c, float vol, uint64_t startFram
     return v;
 }
 
-void AudioSource::Play() { PlayScheduled(AudioSettings::dspTime()); }
+void AudioSource::Play() {
+    PlayScheduled(AudioSettings::dspTime());
+}
 
-void AudioSource::PlayDelayed(float seconds) { PlayScheduled(AudioSettings::dspTime() + std::max(0.0f, seconds)); }
+void AudioSource::PlayDelayed(float seconds) {
+    PlayScheduled(AudioSettings::dspTime() + std::max(0.0f, seconds));
+}
 
 void AudioSource::PlayScheduled(double dspTime) {
     if (!clip) return;
@@ -611,7 +641,9 @@ void AudioSource::UnPause() {
     paused_ = false;
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && SlotAlive(voice_, voiceGeneration_); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && SlotAlive(voice_, voiceGeneration_);
+}
 
 float AudioSource::time() const {
     if (!SlotAlive(voice_, voiceGeneration_)) return 0;
@@ -654,15 +686,21 @@ void AudioSource::OnDisable() {
     oneShots_.clear();
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 // ---- Settings and devices ----
 
 double AudioSettings::dspTime() {
     return static_cast<double>(E().mixedFrames.load(std::memory_order_acquire)) / E().sampleRate;
 }
-int AudioSettings::outputSampleRate() { return E().sampleRate; }
-int AudioSettings::bufferSize() { return E().bufferFrames; }
+int AudioSettings::outputSampleRate() {
+    return E().sampleRate;
+}
+int AudioSettings::bufferSize() {
+    return E().bufferFrames;
+}
 
 void AudioSettings::SetDspBufferSize(int frames) {
     frames = std::clamp(frames, 64, 8192);
@@ -740,7 +778,9 @@ void Close() {
     E().open = false;
 }
 
-bool IsSdl() { return E().device != 0; }
+bool IsSdl() {
+    return E().device != 0;
+}
 
 void MixNull(int frames) {
     std::vector<float> buf(static_cast<size_t>(frames) * 2);
@@ -749,7 +789,9 @@ void MixNull(int frames) {
     if (E().tap) E().tap(buf.data(), frames);
 }
 
-void SetTap(std::function<void(const float* stereo, int frames)> tap) { E().tap = std::move(tap); }
+void SetTap(std::function<void(const float* stereo, int frames)> tap) {
+    E().tap = std::move(tap);
+}
 
 void SetCapture(bool on) {
     E().capture = on;

@@ -55,7 +55,7 @@ public:
     static bool SetFloat(const std::string& parameter, float value);
     static bool GetFloat(const std::string& parameter, float& value);
     static bool ClearFloat(const std::string& parameter); // back to its initial value
-    static void Reset(); // only the Master group, no parameters (tests)
+    static void Reset();                                  // only the Master group, no parameters (tests)
 };
 
 class AudioListener : public Component {
@@ -75,8 +75,8 @@ public:
     bool loop = false;
     bool mute = false;
     bool playOnAwake = false;
-    int priority = 128;           // 0 highest; low priority voices are taken first when the pool is full
-    float spatialBlend = 0;       // 0: 2D, 1: 3D
+    int priority = 128;     // 0 highest; low priority voices are taken first when the pool is full
+    float spatialBlend = 0; // 0: 2D, 1: 3D
     float minDistance = 1;
     float maxDistance = 500;
     AudioRolloff rolloffMode = AudioRolloff::Linear;
@@ -114,9 +114,9 @@ private:
 };
 
 struct AudioSettings {
-    static double dspTime();     // seconds of audio mixed so far
+    static double dspTime(); // seconds of audio mixed so far
     static int outputSampleRate();
-    static int bufferSize();     // frames per device callback
+    static int bufferSize(); // frames per device callback
     // Reopens the device with another callback size, the rest of its configuration unchanged.
     static void SetDspBufferSize(int frames);
 };

@@ -10,14 +10,17 @@ namespace Engine {
 
 Component::~Component() = default;
 
-
 const std::string& Component::name() const {
     static const std::string none;
     return gameObject_ ? gameObject_->name() : none;
 }
 
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -61,9 +64,13 @@ void Component::StopCoroutine(const CoroutineHandle& handle) {
     }
 }
 
-void Component::StopAllCoroutines() { World::Get().StopCoroutinesOf(this); }
+void Component::StopAllCoroutines() {
+    World::Get().StopCoroutinesOf(this);
+}
 
-void Component::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, -1.0f); }
+void Component::Invoke(std::string_view method, float delay) {
+    InvokeRepeating(method, delay, -1.0f);
+}
 
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
     World::Get().invokes_.push_back({Ref<Component>(this), MessageId(method),
@@ -88,6 +95,8 @@ bool Component::IsInvoking(std::string_view method) const {
     return false;
 }
 
-bool Component::ReceiveMessage(MessageId, const MessageArg&) { return false; }
+bool Component::ReceiveMessage(MessageId, const MessageArg&) {
+    return false;
+}
 
 } // namespace Engine

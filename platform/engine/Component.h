@@ -75,8 +75,8 @@ private:
     bool hasCoroutines_ = false; // started one at some point: stopping them has a list to walk
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr; // its object's, kept here: asked for on every placement
-    uint64_t order_ = 0;        // creation order, the order of every per-frame call
-    uint32_t worldIndex_ = 0;   // slot in the world's component list
+    uint64_t order_ = 0;             // creation order, the order of every per-frame call
+    uint32_t worldIndex_ = 0;        // slot in the world's component list
 };
 
 } // namespace Engine
@@ -84,11 +84,15 @@ private:
 #include "engine/GameObject.h"
 
 namespace Engine {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool inc) const {
     return gameObject_->GetComponentInChildren<T>(inc);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
     return gameObject_->GetComponentsInChildren<T>(inc);
 }

@@ -52,7 +52,8 @@ public:
     iterator erase(const_iterator pos) {
         const std::size_t i = static_cast<std::size_t>(pos - data_);
         value_type gone = std::move(data_[i]);
-        for (std::size_t k = i; k + 1 < size_; ++k) data_[k] = std::move(data_[k + 1]);
+        for (std::size_t k = i; k + 1 < size_; ++k)
+            data_[k] = std::move(data_[k + 1]);
         data_[size_ - 1].~value_type();
         --size_;
         gone.reset(); // after the list is whole again
@@ -67,7 +68,8 @@ public:
                 data_[i].reset();
             }
         }
-        for (std::size_t i = 0; i < size_; ++i) data_[i].~value_type();
+        for (std::size_t i = 0; i < size_; ++i)
+            data_[i].~value_type();
         size_ = 0;
         firstEmbedded_ = false;
     }

@@ -51,6 +51,8 @@ void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) noexcept {
     h.promise().until = static_cast<double>(Time::unscaledTime) + seconds;
 }
 
-bool CoroutineHandle::Running() const { return state_ && !state_->done; }
+bool CoroutineHandle::Running() const {
+    return state_ && !state_->done;
+}
 
 } // namespace Engine

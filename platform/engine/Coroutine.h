@@ -22,10 +22,10 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;                  // wake time for the timed waits
-        std::function<bool()> predicate;   // for Until
-        Handle child;                      // for Child
-        Handle parent;                     // resumed when this one ends
+        double until = 0;                // wake time for the timed waits
+        std::function<bool()> predicate; // for Until
+        Handle child;                    // for Child
+        Handle parent;                   // resumed when this one ends
         bool finished = false;
 
         Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }

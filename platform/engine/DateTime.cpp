@@ -11,7 +11,9 @@ namespace Engine {
 namespace {
 constexpr int64_t kTicksPerDay = 86400LL * TimeSpan::TicksPerSecond;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : d[m - 1];
@@ -20,7 +22,8 @@ int DaysInMonth(int y, int m) {
 int64_t DaysFromCivil(int y, int m, int d) {
     int64_t yy = y - 1;
     int64_t days = yy * 365 + yy / 4 - yy / 100 + yy / 400;
-    for (int i = 1; i < m; ++i) days += DaysInMonth(y, i);
+    for (int i = 1; i < m; ++i)
+        days += DaysInMonth(y, i);
     return days + d - 1;
 }
 void CivilFromDays(int64_t days, int& y, int& m, int& d) {
@@ -52,11 +55,13 @@ int64_t LocalOffsetTicks(int64_t unixSeconds) {
 } // namespace
 
 bool DateTime::IsValid(int year, int month, int day, int hour, int minute, int second) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+           second >= 0 && second < 60;
 }
 
-DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
+DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
+                             DateTimeKind kind) {
     if (!IsValid(year, month, day, hour, minute, second)) return {0, kind};
     int64_t t = DaysFromCivil(year, month, day) * kTicksPerDay +
                 (static_cast<int64_t>(hour) * 3600 + minute * 60 + second) * TimeSpan::TicksPerSecond;
@@ -69,7 +74,9 @@ DateTime DateTime::UtcNow() {
     return {Replay::Clock(UnixEpochTicks + t), DateTimeKind::Utc};
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
 
 DateTime DateTime::ToLocalTime() const {
     if (kind == DateTimeKind::Local) return *this;
@@ -113,7 +120,8 @@ std::string DateTime::ToString() const {
 std::optional<DateTime> DateTime::TryParse(std::string_view s) {
     size_t i = 0;
     auto skipSpaces = [&] {
-        while (i < s.size() && s[i] == ' ') ++i;
+        while (i < s.size() && s[i] == ' ')
+            ++i;
     };
     auto number = [&](int maxDigits, int& out) {
         int n = 0, v = 0;

@@ -28,7 +28,7 @@ struct DateTime {
     DateTimeKind kind = DateTimeKind::Unspecified;
 
     static constexpr int64_t UnixEpochTicks = 621355968000000000LL; // 1970-01-01
-    static DateTime Now();    // local
+    static DateTime Now();                                          // local
     static DateTime UtcNow();
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                               DateTimeKind kind = DateTimeKind::Unspecified);

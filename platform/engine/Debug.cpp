@@ -18,13 +18,15 @@ Sink& TheSink() {
     return s;
 }
 
-bool StartsWith(std::string_view s, size_t at, std::string_view p) { return s.substr(at, p.size()) == p; }
+bool StartsWith(std::string_view s, size_t at, std::string_view p) {
+    return s.substr(at, p.size()) == p;
+}
 
 // Finds a markup tag at `at`; returns its length, 0 if none. `ansi` gets the escape it maps to.
 size_t MatchTag(std::string_view s, size_t at, std::string* ansi) {
     static const std::pair<std::string_view, std::string_view> fixed[] = {
-        {"<b>", "\x1b[1m"}, {"</b>", "\x1b[22m"}, {"<i>", "\x1b[3m"}, {"</i>", "\x1b[23m"},
-        {"</color>", "\x1b[39m"}, {"</size>", ""}};
+        {"<b>", "\x1b[1m"},   {"</b>", "\x1b[22m"},     {"<i>", "\x1b[3m"},
+        {"</i>", "\x1b[23m"}, {"</color>", "\x1b[39m"}, {"</size>", ""}};
     for (auto& [tag, esc] : fixed)
         if (StartsWith(s, at, tag)) {
             if (ansi) *ansi = esc;
@@ -47,8 +49,8 @@ size_t MatchTag(std::string_view s, size_t at, std::string* ansi) {
                             std::to_string(b) + "m";
                 } else {
                     static const std::pair<std::string_view, std::string_view> named[] = {
-                        {"red", "\x1b[31m"},   {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"},
-                        {"blue", "\x1b[34m"},  {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},
+                        {"red", "\x1b[31m"},         {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"},
+                        {"blue", "\x1b[34m"},        {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},
                         {"orange", "\x1b[38;5;208m"}};
                     for (auto& [n, e] : named)
                         if (v == n) *ansi = e;
@@ -82,10 +84,16 @@ std::string Convert(std::string_view text, bool ansi) {
 
 namespace Debug {
 
-std::string StripMarkup(std::string_view text) { return Convert(text, false); }
-std::string MarkupToAnsi(std::string_view text) { return Convert(text, true); }
+std::string StripMarkup(std::string_view text) {
+    return Convert(text, false);
+}
+std::string MarkupToAnsi(std::string_view text) {
+    return Convert(text, true);
+}
 
-void SetConsoleMode(ConsoleMode mode) { TheSink().mode = mode; }
+void SetConsoleMode(ConsoleMode mode) {
+    TheSink().mode = mode;
+}
 
 std::string Printable(std::string_view text, std::size_t maxBytes) {
     static const char* hex = "0123456789abcdef";
@@ -106,11 +114,15 @@ std::string Printable(std::string_view text, std::size_t maxBytes) {
             out += static_cast<char>(c);
         } else {
             // Whole UTF-8 sequences pass; stray bytes and C1 controls (which terminals obey) are escaped.
-            const size_t len = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+            const size_t len = c >= 0xc2 && c <= 0xdf   ? 2
+                               : c >= 0xe0 && c <= 0xef ? 3
+                               : c >= 0xf0 && c <= 0xf4 ? 4
+                                                        : 0;
             bool valid = len > 0 && i + len <= text.size();
             for (size_t k = 1; valid && k < len; ++k)
                 valid = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
-            if (valid && len == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) valid = false;
+            if (valid && len == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0)
+                valid = false;
             if (valid) {
                 out.append(text.substr(i, len));
                 i += len - 1;
@@ -144,12 +156,19 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
     }
     // Copy: a listener may add or remove listeners.
     auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) fn(e);
+    for (auto& [id, fn] : listeners)
+        fn(e);
 }
 
-void Log(std::string_view m, const Object* c) { Write(LogLevel::Info, m, c); }
-void LogWarning(std::string_view m, const Object* c) { Write(LogLevel::Warning, m, c); }
-void LogError(std::string_view m, const Object* c) { Write(LogLevel::Error, m, c); }
+void Log(std::string_view m, const Object* c) {
+    Write(LogLevel::Info, m, c);
+}
+void LogWarning(std::string_view m, const Object* c) {
+    Write(LogLevel::Warning, m, c);
+}
+void LogError(std::string_view m, const Object* c) {
+    Write(LogLevel::Error, m, c);
+}
 
 int AddListener(std::function<void(const LogEntry&)> listener) {
     Sink& s = TheSink();
@@ -183,7 +202,8 @@ std::vector<std::string> LogCapture::Messages(LogLevel level) const {
 }
 
 int LogCapture::Count(std::string_view m) const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.message == m; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.message == m; }));
 }
 
 bool LogCapture::Contains(std::string_view sub) const {

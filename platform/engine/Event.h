@@ -97,7 +97,8 @@ public:
     }
     void operator()(Args... args) { Invoke(args...); }
     void Clear() {
-        for (auto& s : slots_) s->alive = false;
+        for (auto& s : slots_)
+            s->alive = false;
         slots_.clear();
     }
     int Count() const {

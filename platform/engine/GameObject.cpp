@@ -92,9 +92,13 @@ const std::string* GameObject::UntaggedTag() {
     return untagged;
 }
 
-void GameObject::SetTag(std::string_view t) { tag_ = &*Tags().emplace(t).first; }
+void GameObject::SetTag(std::string_view t) {
+    tag_ = &*Tags().emplace(t).first;
+}
 
-bool GameObject::IsGone(const Component* c) { return c->destroyCalled_; }
+bool GameObject::IsGone(const Component* c) {
+    return c->destroyCalled_;
+}
 
 void GameObject::AddComponentImpl(std::unique_ptr<Component> c) {
     World& w = World::Get();
@@ -128,14 +132,16 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
     if (transform_->children_.empty()) return;
     auto children = transform_->children_;
-    for (Transform* c : children) c->gameObject()->UpdateActiveInHierarchy(now);
+    for (Transform* c : children)
+        c->gameObject()->UpdateActiveInHierarchy(now);
 }
 
 void GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
     MessageId id(method);
     // Snapshot: a receiver may add components.
     std::vector<Ref<Component>> comps;
-    for (auto& c : components_) comps.emplace_back(c.get());
+    for (auto& c : components_)
+        comps.emplace_back(c.get());
     for (auto& r : comps)
         if (Component* c = r.get(); c && !c->destroyCalled_) c->ReceiveMessage(id, arg);
 }
@@ -143,7 +149,8 @@ void GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
 void GameObject::BroadcastMessage(std::string_view method, const MessageArg& arg) {
     SendMessage(method, arg);
     auto children = transform_->children();
-    for (Transform* c : children) c->gameObject()->BroadcastMessage(method, arg);
+    for (Transform* c : children)
+        c->gameObject()->BroadcastMessage(method, arg);
 }
 
 GameObject* GameObject::Find(std::string_view name) {

@@ -77,7 +77,7 @@ public:
     void SendMessage(std::string_view method, const MessageArg& arg = {});
     void BroadcastMessage(std::string_view method, const MessageArg& arg = {}); // and all children
 
-    static GameObject* Find(std::string_view name);            // active objects only
+    static GameObject* Find(std::string_view name); // active objects only
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 

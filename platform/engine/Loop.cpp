@@ -81,9 +81,9 @@ namespace {
 
 double Clock() {
     LoopState& s = S();
-    return s.platform.now ? s.platform.now()
-                          : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
+    return s.platform.now
+               ? s.platform.now()
+               : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // One windowed frame: events, the step, presenting. False when the loop should end.
@@ -164,12 +164,14 @@ void Loop::Step(float unscaledDelta) {
 }
 
 void Loop::StepFrames(int n, float delta) {
-    for (int i = 0; i < n; ++i) Step(delta);
+    for (int i = 0; i < n; ++i)
+        Step(delta);
 }
 
 void Loop::StepSeconds(float seconds, float delta) {
     float end = Time::unscaledTime + seconds;
-    while (Time::unscaledTime < end - 1e-5f) Step(delta);
+    while (Time::unscaledTime < end - 1e-5f)
+        Step(delta);
 }
 
 void Loop::Quit(int exitCode) {
@@ -177,9 +179,15 @@ void Loop::Quit(int exitCode) {
     S().exitCode = exitCode;
 }
 
-bool Loop::QuitRequested() { return S().quit; }
-const LoopOptions& Loop::Options() { return S().options; }
-void Loop::SetPlatform(Platform p) { S().platform = std::move(p); }
+bool Loop::QuitRequested() {
+    return S().quit;
+}
+const LoopOptions& Loop::Options() {
+    return S().options;
+}
+void Loop::SetPlatform(Platform p) {
+    S().platform = std::move(p);
+}
 
 int Loop::Run(const LoopOptions& options) {
     LoopState& s = S();

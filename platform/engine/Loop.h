@@ -13,27 +13,27 @@
 namespace Engine {
 
 enum class FramePhase {
-    Events,       // platform events and input state
-    Picking,      // world pointer picking and UI event dispatch
-    Fixed,        // once per fixed step, before FixedUpdate (physics)
-    Update,       // after every Update
+    Events,  // platform events and input state
+    Picking, // world pointer picking and UI event dispatch
+    Fixed,   // once per fixed step, before FixedUpdate (physics)
+    Update,  // after every Update
     Tweens,
     Animation,
-    LateUpdate,   // after every LateUpdate
+    LateUpdate, // after every LateUpdate
     Render,
-    EndOfFrame,   // after end-of-frame coroutines, before destruction
+    EndOfFrame, // after end-of-frame coroutines, before destruction
 };
 
 struct LoopOptions {
     bool headless = false;
-    int frames = 0;           // headless: frames to run, 0 = until quit
+    int frames = 0;                  // headless: frames to run, 0 = until quit
     float fixedDelta = 1.0f / 60.0f; // headless frame delta
-    uint64_t seed = 0;        // 0: seeded from the clock
+    uint64_t seed = 0;               // 0: seeded from the clock
     bool seedGiven = false;
-    std::string screenshot;   // headless: write the last frame here
+    std::string screenshot; // headless: write the last frame here
     // Headless: called before each frame, where a window would pump its events (scripted input).
     std::function<void()> beforeHeadlessFrame;
-    bool fixedStep = false;   // window: step fixedDelta per frame, not the clock (repeatable runs)
+    bool fixedStep = false; // window: step fixedDelta per frame, not the clock (repeatable runs)
 };
 
 class Loop {
@@ -58,9 +58,9 @@ public:
 
     // A platform back end (the window) supplies events and presents frames.
     struct Platform {
-        std::function<bool()> pumpEvents;   // false when the user closed the window
+        std::function<bool()> pumpEvents; // false when the user closed the window
         std::function<void()> present;
-        std::function<double()> now;        // seconds
+        std::function<double()> now; // seconds
         std::function<void(double)> waitUntil;
     };
     static void SetPlatform(Platform p);

@@ -21,7 +21,7 @@ Slab* g_spare = nullptr;
 
 Slab* NewSlab(std::size_t sizeClass) {
     if (!g_spare) {
-        char* arena = static_cast<char*>(::operator new(kArenaBytes, std::align_val_t{kArenaBytes}));
+        char* arena = static_cast<char*>(::operator new (kArenaBytes, std::align_val_t{kArenaBytes}));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
         madvise(arena, kArenaBytes, MADV_HUGEPAGE); // a hint: without huge pages nothing changes
 #endif
@@ -44,7 +44,9 @@ Slab* NewSlab(std::size_t sizeClass) {
 }
 
 // 1025 .. 2048 bytes: 0, 2049 .. 4096: 1, and so on.
-int LargeClassOf(std::size_t bytes) { return static_cast<int>(std::bit_width(bytes - 1)) - 11; }
+int LargeClassOf(std::size_t bytes) {
+    return static_cast<int>(std::bit_width(bytes - 1)) - 11;
+}
 
 void* AllocateLarge(std::size_t bytes) {
     if (bytes > kLargestKept) return ::operator new(bytes);
@@ -55,7 +57,7 @@ void* AllocateLarge(std::size_t bytes) {
         Unpoison(b, bytes);
         return b;
     }
-    void* p = ::operator new(std::size_t{2048} << LargeClassOf(bytes));
+    void* p = ::operator new (std::size_t{2048} << LargeClassOf(bytes));
     Poison(static_cast<char*>(p) + bytes, (std::size_t{2048} << LargeClassOf(bytes)) - bytes);
     return p;
 }

@@ -51,8 +51,12 @@ struct FreeBlock {
 };
 
 #ifdef SB_OBJECT_POOL_POISON
-inline void Poison(const void* p, std::size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
-inline void Unpoison(const void* p, std::size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+inline void Poison(const void* p, std::size_t n) {
+    ASAN_POISON_MEMORY_REGION(p, n);
+}
+inline void Unpoison(const void* p, std::size_t n) {
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+}
 #else
 inline void Poison(const void*, std::size_t) {}
 inline void Unpoison(const void*, std::size_t) {}
@@ -75,10 +79,10 @@ struct Slab {
     FreeBlock* free = nullptr; // blocks released while others of the slab are still in use
     char* bump = nullptr;      // the part never handed out since the slab was last empty
     char* end = nullptr;
-    std::uint32_t live = 0;    // blocks handed out and not released
+    std::uint32_t live = 0; // blocks handed out and not released
     std::uint32_t sizeClass = 0;
-    Slab* nextOpen = nullptr;  // the class's slabs with room, other than its current one
-    bool open = false;         // on that list
+    Slab* nextOpen = nullptr; // the class's slabs with room, other than its current one
+    bool open = false;        // on that list
 };
 static_assert(sizeof(Slab) <= kSlabHeader);
 // The current slab's state lives here while it is current, not in its header: the headers of
@@ -86,12 +90,12 @@ static_assert(sizeof(Slab) <= kSlabHeader);
 // a block must not touch one. The slab's own fields are brought up to date when it stops being
 // current.
 struct SizeClass {
-    Slab* current = nullptr; // where requests are served
-    Slab* open = nullptr;    // slabs with room to go on with when the current one is full
+    Slab* current = nullptr;   // where requests are served
+    Slab* open = nullptr;      // slabs with room to go on with when the current one is full
     FreeBlock* free = nullptr; // the current slab's released blocks
     char* bump = nullptr;      // the current slab's part never handed out
     char* end = nullptr;
-    std::int32_t handed = 0;   // blocks of the current slab handed out less released, not in its `live`
+    std::int32_t handed = 0; // blocks of the current slab handed out less released, not in its `live`
 };
 // Kept large blocks: 2 KiB, 4 KiB, ... kLargestKept.
 inline constexpr int kLargeClasses = 10;
@@ -104,8 +108,12 @@ struct Pool {
 // destructor, whatever the order.
 extern constinit Pool g_pool;
 
-constexpr std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kBlockAlign; }
-constexpr std::size_t BlockBytes(std::size_t sizeClass) { return (sizeClass + 1) * kBlockAlign; }
+constexpr std::size_t ClassOf(std::size_t bytes) {
+    return bytes == 0 ? 0 : (bytes - 1) / kBlockAlign;
+}
+constexpr std::size_t BlockBytes(std::size_t sizeClass) {
+    return (sizeClass + 1) * kBlockAlign;
+}
 inline Slab* SlabOf(const void* block) {
     return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(kSlabBytes - 1));
 }
@@ -178,7 +186,9 @@ constexpr bool Poisoned() {
 #endif
 }
 // Pooled blocks handed out and not yet released.
-inline std::size_t BlocksInUse() { return detail::g_pool.inUse; }
+inline std::size_t BlocksInUse() {
+    return detail::g_pool.inUse;
+}
 
 // For containers and control blocks that belong to objects.
 template <class T> struct Allocator {

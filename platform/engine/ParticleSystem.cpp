@@ -41,12 +41,15 @@ void EnsureHook() {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        Loop::AddHook(FramePhase::Update, [] { ParticleSystem::UpdateAll(); }, 10);
+        Loop::AddHook(
+            FramePhase::Update, [] { ParticleSystem::UpdateAll(); }, 10);
     }
 }
 } // namespace
 
-const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Live(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Active() {
+    return Live();
+}
 
 void ParticleSystem::Wake() {
     if (live_ || !enabled_ || !playing_) return;
@@ -55,8 +58,9 @@ void ParticleSystem::Wake() {
     // Usually the newest enabled system; otherwise its place by enable order.
     auto at = live.end();
     if (!live.empty() && live.back()->enableOrder_ > enableOrder_)
-        at = std::upper_bound(live.begin(), live.end(), enableOrder_,
-                              [](uint64_t order, const ParticleSystem* ps) { return order < ps->enableOrder_; });
+        at = std::upper_bound(
+            live.begin(), live.end(), enableOrder_,
+            [](uint64_t order, const ParticleSystem* ps) { return order < ps->enableOrder_; });
     live.insert(at, this);
     EnsureHook();
 }
@@ -105,7 +109,8 @@ void ParticleSystem::Play(bool withChildren) {
     Wake();
     if (withChildren)
         for (Transform* c : transform()->children())
-            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>()) ps->Play(false);
+            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>())
+                ps->Play(false);
 }
 
 void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
@@ -116,14 +121,16 @@ void ParticleSystem::Stop(bool withChildren, StopBehavior behavior) {
     }
     if (withChildren)
         for (Transform* c : transform()->children())
-            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>()) ps->Stop(false, behavior);
+            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>())
+                ps->Stop(false, behavior);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     particles_.clear();
     if (withChildren)
         for (Transform* c : transform()->children())
-            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>()) ps->Clear(false);
+            for (auto* ps : c->gameObject()->GetComponentsInChildren<ParticleSystem>())
+                ps->Clear(false);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -132,7 +139,8 @@ void ParticleSystem::Emit(int count) {
         uint32_t seed = useAutoRandomSeed ? NextAutoSeed() : randomSeed;
         rng_ = seed ? seed : 0x9E3779B9u;
     }
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i)
+        EmitOne();
     Wake();
 }
 
@@ -145,7 +153,8 @@ void ParticleSystem::EmitOne() {
     Vector3 pos{};
     float u = Rand01(), v = Rand01(), w = Rand01();
     switch (shape) {
-    case ParticleShape::Point: break;
+    case ParticleShape::Point:
+        break;
     case ParticleShape::Sphere:
     case ParticleShape::Hemisphere: {
         float z = 2 * u - 1, a = 2 * Mathf::PI * v;
@@ -215,7 +224,8 @@ void ParticleSystem::Simulate(float dt) {
         // Bursts at their times, once per cycle.
         while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_) {
             if (bursts[nextBurst_].time >= prev || prev == 0)
-                for (int i = 0; i < bursts[nextBurst_].count; ++i) EmitOne();
+                for (int i = 0; i < bursts[nextBurst_].count; ++i)
+                    EmitOne();
             ++nextBurst_;
         }
         emitAccumulator_ += rateOverTime * dt;

@@ -19,13 +19,13 @@ struct MinMax {
 };
 
 struct Particle {
-    Vector3 position;      // in the system's simulation space
+    Vector3 position; // in the system's simulation space
     Vector3 velocity;
     Color startColor = Color::white();
     Color color = Color::white();
     float startSize = 1;
     float size = 1;
-    float rotation = 0;    // degrees
+    float rotation = 0; // degrees
     float angularVelocity = 0;
     float startLifetime = 1;
     float remainingLifetime = 1;
@@ -56,7 +56,7 @@ public:
     Color startColorB = Color::white();
     bool randomBetweenTwoColors = false;
     float gravityModifier = 0;
-    float drag = 0;                 // velocity lost per second, as a fraction
+    float drag = 0; // velocity lost per second, as a fraction
     int maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::World;
     bool useUnscaledTime = false;
@@ -69,13 +69,13 @@ public:
 
     // Shape.
     ParticleShape shape = ParticleShape::Cone;
-    float shapeAngle = 25;          // cone half-angle, degrees
+    float shapeAngle = 25; // cone half-angle, degrees
     float shapeRadius = 0.1f;
     Vector3 shapeBoxSize{1, 1, 1};
     Vector3 shapeDirection{0, 1, 0}; // local axis the cone opens along
 
     // Over the lifetime (normalised age 0..1).
-    bool fadeOut = true;            // alpha to zero at the end
+    bool fadeOut = true;             // alpha to zero at the end
     AnimationCurve sizeOverLifetime; // a multiplier; empty = 1
 
     // Drawing: a picture from content/art (empty: a soft round dot), sorting like sprites.

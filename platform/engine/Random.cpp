@@ -41,9 +41,15 @@ Generator& Gen() {
 }
 } // namespace
 
-void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
-uint64_t Random::Seed() { return Gen().seed; }
-uint32_t Random::NextUInt() { return Gen().Next(); }
+void Random::InitState(uint64_t seed) {
+    Gen().Seed(seed);
+}
+uint64_t Random::Seed() {
+    return Gen().seed;
+}
+uint32_t Random::NextUInt() {
+    return Gen().Next();
+}
 
 namespace {
 // The divisions of an integer draw, for the span asked last: a board asks thousands of draws over
@@ -82,8 +88,12 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(g_lastSpan.Mod(v)));
 }
 
-float Random::value() { return static_cast<float>(Gen().Next() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::value() {
+    return static_cast<float>(Gen().Next() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 } // namespace Engine

@@ -218,7 +218,8 @@ bool NearEnough(const Texture& t, float w, float h) {
 TexturePtr HeldPicture::For(const Sprite& sprite, float w, float h, bool flat) {
     const bool gathering = SvgCache::gathering();
     const bool settled = sizes_.Settled(w, h, gathering);
-    const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+    const int iw = std::max(1, static_cast<int>(std::lround(w))),
+              ih = std::max(1, static_cast<int>(std::lround(h)));
     if (sprite_ == &sprite) {
         if (TexturePtr held = texture_.lock()) {
             const bool keep = (settled && exact_ && width_ == iw && height_ == ih) ||

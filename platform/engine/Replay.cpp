@@ -103,7 +103,9 @@ private:
 
 } // namespace
 
-Replay::Mode Replay::mode() { return S().mode; }
+Replay::Mode Replay::mode() {
+    return S().mode;
+}
 
 void Replay::StartRecording(ReplayStart start, std::size_t maxBytes) {
     State& s = S();
@@ -121,9 +123,13 @@ void Replay::StartPlaying(ReplayData data) {
     s.data = std::move(data);
 }
 
-void Replay::Stop() { S() = State{}; }
+void Replay::Stop() {
+    S() = State{};
+}
 
-const ReplayData& Replay::Data() { return S().data; }
+const ReplayData& Replay::Data() {
+    return S().data;
+}
 
 std::vector<std::uint8_t> Replay::Encode(const ReplayData& d) {
     Writer w;
@@ -149,7 +155,8 @@ std::vector<std::uint8_t> Replay::Encode(const ReplayData& d) {
     w.Text(st.remoteConfig);
     w.Text(st.remoteConfigOrigin);
     w.Le<std::uint32_t>(static_cast<std::uint32_t>(d.deltas.size()));
-    for (float f : d.deltas) w.Le<float>(f);
+    for (float f : d.deltas)
+        w.Le<float>(f);
     w.Le<std::uint32_t>(static_cast<std::uint32_t>(d.events.size()));
     for (const ReplayEvent& e : d.events) {
         w.Le<std::uint32_t>(e.frame);
@@ -160,9 +167,11 @@ std::vector<std::uint8_t> Replay::Encode(const ReplayData& d) {
         w.Le<float>(e.y);
     }
     w.Le<std::uint32_t>(static_cast<std::uint32_t>(d.clock.size()));
-    for (std::int64_t t : d.clock) w.Le<std::int64_t>(t);
+    for (std::int64_t t : d.clock)
+        w.Le<std::int64_t>(t);
     w.Le<std::uint32_t>(static_cast<std::uint32_t>(d.realtime.size()));
-    for (double t : d.realtime) w.Le<double>(t);
+    for (double t : d.realtime)
+        w.Le<double>(t);
     w.Le<std::uint64_t>(Fnv(w.out));
     return std::move(w.out);
 }
@@ -209,7 +218,8 @@ std::optional<ReplayData> Replay::Decode(std::span<const std::uint8_t> bytes, st
     st.remoteConfig = r.Text();
     st.remoteConfigOrigin = r.Text();
     d.deltas.resize(r.Count(4));
-    for (float& f : d.deltas) f = r.Le<float>();
+    for (float& f : d.deltas)
+        f = r.Le<float>();
     d.events.resize(r.Count(kEventBytes));
     for (ReplayEvent& e : d.events) {
         e.frame = r.Le<std::uint32_t>();
@@ -221,9 +231,11 @@ std::optional<ReplayData> Replay::Decode(std::span<const std::uint8_t> bytes, st
         if (e.type < ReplayEventType::Pointer || e.type > ReplayEventType::Screen) r.ok = false;
     }
     d.clock.resize(r.Count(8));
-    for (std::int64_t& t : d.clock) t = r.Le<std::int64_t>();
+    for (std::int64_t& t : d.clock)
+        t = r.Le<std::int64_t>();
     d.realtime.resize(r.Count(8));
-    for (double& t : d.realtime) t = r.Le<double>();
+    for (double& t : d.realtime)
+        t = r.Le<double>();
     if (!r.ok || r.Left() != 0 || st.width <= 0 || st.height <= 0) {
         error = "the replay file is damaged (its contents do not add up)";
         return std::nullopt;
@@ -357,6 +369,8 @@ std::int64_t Replay::LocalOffset(std::int64_t liveOffsetTicks) {
     return S().mode == Mode::Playing ? S().data.start.localOffsetTicks : liveOffsetTicks;
 }
 
-bool Replay::Diverged() { return S().diverged; }
+bool Replay::Diverged() {
+    return S().diverged;
+}
 
 } // namespace Engine

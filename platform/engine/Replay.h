@@ -21,7 +21,7 @@
 namespace Engine {
 
 enum class ReplayEventType : std::uint8_t {
-    Pointer = 1,    // x, y in screen pixels
+    Pointer = 1, // x, y in screen pixels
     PointerLeft,
     Button,         // a = button, b = down
     Key,            // a = key code, b = down
@@ -45,8 +45,8 @@ struct ReplayStart {
     std::int32_t width = 540, height = 960;
     bool recordedInWindow = false;
     bool autoplay = false;
-    std::string scene; // empty: the game's first scene
-    std::string ads;   // the simulated ad provider's mode
+    std::string scene;                 // empty: the game's first scene
+    std::string ads;                   // the simulated ad provider's mode
     std::int64_t localOffsetTicks = 0; // local time minus UTC when the run started
     // Files of the data folder as found at start (saves, settings), by name.
     std::vector<std::pair<std::string, std::string>> files;
@@ -60,9 +60,9 @@ struct ReplayData {
     ReplayStart start;
     std::vector<float> deltas; // one per frame
     std::vector<ReplayEvent> events;
-    std::vector<std::int64_t> clock;  // wall-clock reads (UTC ticks), in order
-    std::vector<double> realtime;     // real-time clock reads (seconds), in order
-    bool truncated = false;           // recording stopped at the size bound
+    std::vector<std::int64_t> clock; // wall-clock reads (UTC ticks), in order
+    std::vector<double> realtime;    // real-time clock reads (seconds), in order
+    bool truncated = false;          // recording stopped at the size bound
     bool operator==(const ReplayData&) const = default;
 };
 

@@ -25,12 +25,15 @@ WorldHolder& W() {
     return w;
 }
 b2BodyType ToB2(RigidbodyType2D t) {
-    return t == RigidbodyType2D::Dynamic ? b2_dynamicBody : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
-                                                                                                : b2_staticBody;
+    return t == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+           : t == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                             : b2_staticBody;
 }
 } // namespace
 
-Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
+Rigidbody2D::~Rigidbody2D() {
+    DestroyBody();
+}
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     type_ = t;
@@ -95,7 +98,8 @@ void Rigidbody2D::DestroyBody() {
     if (!body_) return;
     // Joints go with the body in the world; tell their components first.
     for (b2JointEdge* je = body_->GetJointList(); je; je = je->next)
-        if (auto* hj = reinterpret_cast<HingeJoint2D*>(je->joint->GetUserData().pointer)) hj->joint_ = nullptr;
+        if (auto* hj = reinterpret_cast<HingeJoint2D*>(je->joint->GetUserData().pointer))
+            hj->joint_ = nullptr;
     W().world->DestroyBody(body_);
     body_ = nullptr;
     std::erase_if(W().bodies, [this](const Ref<Rigidbody2D>& r) { return !r || r.get() == this; });
@@ -110,8 +114,12 @@ void Rigidbody2D::OnEnable() {
     Physics2D::EnsureHook();
     CreateBody();
 }
-void Rigidbody2D::OnDisable() { DestroyBody(); }
-void Rigidbody2D::OnDestroy() { DestroyBody(); }
+void Rigidbody2D::OnDisable() {
+    DestroyBody();
+}
+void Rigidbody2D::OnDestroy() {
+    DestroyBody();
+}
 
 Vector2 Rigidbody2D::velocity() const {
     if (!body_) return {};
@@ -121,7 +129,9 @@ Vector2 Rigidbody2D::velocity() const {
 void Rigidbody2D::SetVelocity(Vector2 v) {
     if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
-float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f; }
+float Rigidbody2D::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f;
+}
 void Rigidbody2D::SetAngularVelocity(float d) {
     if (body_) body_->SetAngularVelocity(d * Mathf::Deg2Rad);
 }
@@ -130,7 +140,9 @@ Vector2 Rigidbody2D::position() const {
     b2Vec2 p = body_->GetPosition();
     return {p.x, p.y};
 }
-float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * Mathf::Rad2Deg : 0.0f; }
+float Rigidbody2D::rotation() const {
+    return body_ ? body_->GetAngle() * Mathf::Rad2Deg : 0.0f;
+}
 
 void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
     if (!body_) return;
@@ -185,7 +197,9 @@ void Rigidbody2D::SyncToTransform() {
     t->SetEulerAngles({e.x, e.y, body_->GetAngle() * Mathf::Rad2Deg});
 }
 
-HingeJoint2D::~HingeJoint2D() { DestroyJoint(); }
+HingeJoint2D::~HingeJoint2D() {
+    DestroyJoint();
+}
 
 void HingeJoint2D::CreateJoint() {
     if (joint_) return;
@@ -217,16 +231,26 @@ void HingeJoint2D::Rebuild() {
     if (isActiveAndEnabled()) CreateJoint();
 }
 
-void HingeJoint2D::OnEnable() { CreateJoint(); }
-void HingeJoint2D::OnDisable() { DestroyJoint(); }
-void HingeJoint2D::OnDestroy() { DestroyJoint(); }
+void HingeJoint2D::OnEnable() {
+    CreateJoint();
+}
+void HingeJoint2D::OnDisable() {
+    DestroyJoint();
+}
+void HingeJoint2D::OnDestroy() {
+    DestroyJoint();
+}
 
 Vector2 Physics2D::gravity() {
     b2Vec2 g = W().world->GetGravity();
     return {g.x, g.y};
 }
-void Physics2D::SetGravity(Vector2 g) { W().world->SetGravity(b2Vec2(g.x, g.y)); }
-int Physics2D::BodyCount() { return W().world->GetBodyCount(); }
+void Physics2D::SetGravity(Vector2 g) {
+    W().world->SetGravity(b2Vec2(g.x, g.y));
+}
+int Physics2D::BodyCount() {
+    return W().world->GetBodyCount();
+}
 
 void Physics2D::Step(float dt) {
     auto& w = W();
@@ -236,7 +260,8 @@ void Physics2D::Step(float dt) {
     for (auto& r : w.bodies)
         if (r->type_ != RigidbodyType2D::Dynamic) r->SyncFromTransform();
     w.world->Step(dt, 8, 3);
-    for (auto& r : w.bodies) r->SyncToTransform();
+    for (auto& r : w.bodies)
+        r->SyncToTransform();
 }
 
 void Physics2D::EnsureHook() {

@@ -24,13 +24,13 @@ public:
     bool isKinematic() const { return type_ == RigidbodyType2D::Kinematic; }
     void SetKinematic(bool k) { SetBodyType(k ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic); }
 
-    float mass = 1;            // spread over the shapes as density
+    float mass = 1; // spread over the shapes as density
     float gravityScale = 1;
     float linearDrag = 0;
     float angularDrag = 0.05f;
     float friction = 0.4f;
     float bounciness = 0.1f;
-    int collisionGroup = 0;    // bodies sharing a non-zero group never collide (one ragdoll)
+    int collisionGroup = 0; // bodies sharing a non-zero group never collide (one ragdoll)
 
     Vector2 velocity() const;
     void SetVelocity(Vector2 v);
@@ -70,7 +70,7 @@ class HingeJoint2D : public Component {
 public:
     ~HingeJoint2D() override;
     Ref<Rigidbody2D> connectedBody;
-    Vector2 anchor;                 // in this object's local space
+    Vector2 anchor; // in this object's local space
     bool useLimits = false;
     float lowerAngle = -45, upperAngle = 45; // degrees
 

@@ -42,7 +42,7 @@ private:
     friend bool Scenes::SetActiveScene(Scene*);
     friend void Scenes::DontDestroyOnLoad(GameObject*);
     std::string name_;
-    bool loaded_ = false;   // live: its objects get their engine life
+    bool loaded_ = false; // live: its objects get their engine life
     bool unloading_ = false;
     bool persistent_ = false; // survives single loads
     std::vector<GameObject*> roots_;
@@ -73,7 +73,9 @@ void DontDestroyOnLoad(GameObject* root);
 // Registers a development or game scene at start-up: `static SceneRegistrar r("board", Build);`
 // (the content library is linked whole, so such registrars are never dropped).
 struct SceneRegistrar {
-    SceneRegistrar(const std::string& name, SceneBuilder builder) { Scenes::Register(name, std::move(builder)); }
+    SceneRegistrar(const std::string& name, SceneBuilder builder) {
+        Scenes::Register(name, std::move(builder));
+    }
 };
 
 } // namespace Engine

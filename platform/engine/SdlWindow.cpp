@@ -223,8 +223,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool vsync
 #else
     const uint32_t windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
-    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
-                                std::max(1, height), windowFlags);
+    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, width), std::max(1, height), windowFlags);
     if (!w.window) {
         Debug::LogError(std::string("No window could be opened: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -235,7 +235,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool vsync
     w.vsync = true; // the browser paces the frames
     w.focused = true;
     Application::SetFocused(true);
-    Input::FeedTouchSupported(EM_ASM_INT({ return ('ontouchstart' in window) || navigator.maxTouchPoints > 0; }) != 0);
+    Input::FeedTouchSupported(
+        EM_ASM_INT({ return ('ontouchstart' in window) || navigator.maxTouchPoints > 0; }) != 0);
     UpdateScreenSize();
     return true;
 #else
@@ -386,7 +387,7 @@ void SdlWindow::Present(const Framebuffer& frame) {
                 canvas.height = $2;
                 Module.sbImage = null;
             }
-            var ctx = Module.sbContext || (Module.sbContext = canvas.getContext('2d', {alpha: false}));
+            var ctx = Module.sbContext || (Module.sbContext = canvas.getContext('2d', {alpha : false}));
             if (!Module.sbImage) Module.sbImage = ctx.createImageData($1, $2);
             Module.sbImage.data.set(HEAPU8.subarray($0, $0 + $1 * $2 * 4));
             ctx.putImageData(Module.sbImage, 0, 0);
@@ -400,14 +401,14 @@ void SdlWindow::Present(const Framebuffer& frame) {
     if (!target) return;
     if (target->w == frame.width() && target->h == frame.height()) {
         if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-        SDL_ConvertPixels(frame.width(), frame.height(), SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.width() * 4,
-                          target->format->format, target->pixels, target->pitch);
+        SDL_ConvertPixels(frame.width(), frame.height(), SDL_PIXELFORMAT_ARGB8888, frame.data(),
+                          frame.width() * 4, target->format->format, target->pixels, target->pitch);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     } else {
         // Between a resize and the next frame drawn at the new size.
-        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data()), frame.width(),
-                                                                 frame.height(), 32, frame.width() * 4,
-                                                                 SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.data()),
+                                                                 frame.width(), frame.height(), 32,
+                                                                 frame.width() * 4, SDL_PIXELFORMAT_ARGB8888);
         if (source) {
             SDL_BlitScaled(source, nullptr, target, nullptr);
             SDL_FreeSurface(source);

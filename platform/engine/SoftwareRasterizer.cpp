@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 #if defined(__SSE2__)
@@ -528,7 +528,8 @@ void StepsBetween(int64_t f0, int64_t df, int64_t lo, int64_t hi, int n, int& a,
 
 // The same with open bounds allowed, widened by one step each side: callers only use it to
 // skip work that draws nothing.
-void StepsWithin(int64_t f0, int64_t df, bool hasLo, int64_t lo, bool hasHi, int64_t hi, int n, int& i0, int& i1) {
+void StepsWithin(int64_t f0, int64_t df, bool hasLo, int64_t lo, bool hasHi, int64_t hi, int n, int& i0,
+                 int& i1) {
     StepsBetween(f0, df, hasLo ? lo : INT64_MIN / 4, hasHi ? hi : INT64_MAX / 4, n, i0, i1);
     if (i0 >= i1) return;
     i0 = std::max(0, i0 - 1);
@@ -568,8 +569,8 @@ struct ImageDraw {
     int sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
     float dstX = 0, dstY = 0, srcX = 0, srcY = 0, srcW = 0, srcH = 0, kx = 1, ky = 1;
     bool flipX = false, flipY = false, unit = false, additive = false;
-    int col0 = 0;          // the first pixel column drawn
-    int tex0 = 0;          // 1:1: texel column of col0
+    int col0 = 0;             // the first pixel column drawn
+    int tex0 = 0;             // 1:1: texel column of col0
     int32_t fx0 = 0, dfx = 0; // scaled: 16.16 texel x of col0's centre (minus a half) and its step
     PixelShader shader;
     uint32_t colour = 0; // premultiplied tint, for coverage textures
@@ -592,12 +593,12 @@ enum { kU, kV, kQ, kR, kG, kB, kA, kN };
 struct TriDraw {
     float ax = 0, ay = 0;
     float va[kN] = {}, gx[kN] = {}, gy[kN] = {};
-    float px[3] = {}, py[3] = {}; // corners by y
+    float px[3] = {}, py[3] = {};                // corners by y
     float slope02 = 0, slope01 = 0, slope12 = 0; // x per y of the edges
-    int y0 = 0, y1 = 0;           // rows, before clipping
+    int y0 = 0, y1 = 0;                          // rows, before clipping
     bool perspective = false, vertexColour = false;
-    uint32_t solid = 0;  // plain colour of an untextured triangle
-    PixelShader shader;  // the paint times the first corner's colour
+    uint32_t solid = 0; // plain colour of an untextured triangle
+    PixelShader shader; // the paint times the first corner's colour
 };
 
 struct TriGroup {
@@ -624,8 +625,9 @@ bool PrepareImage(ImageDraw& d, const Texture& tex, const Rect& src, const Rect&
     if (tex.width() <= 0 || tex.height() <= 0 || !(dst.width > 0) || !(dst.height > 0) || !(src.width > 0) ||
         !(src.height > 0) || !(paint.tint.a > 0))
         return false;
-    if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.width) || !std::isfinite(dst.height) ||
-        !std::isfinite(src.x) || !std::isfinite(src.y) || !std::isfinite(src.width) || !std::isfinite(src.height))
+    if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.width) ||
+        !std::isfinite(dst.height) || !std::isfinite(src.x) || !std::isfinite(src.y) ||
+        !std::isfinite(src.width) || !std::isfinite(src.height))
         return false;
     const int c0 = PixelEdge(dst.x), c1 = PixelEdge(dst.x + dst.width);
     const int r0 = PixelEdge(dst.y), r1 = PixelEdge(dst.y + dst.height);
@@ -742,7 +744,9 @@ bool PrepareTriangle(TriDraw& t, const RasterVertex& a, const RasterVertex& b, c
         t.px[i] = p[i]->x;
         t.py[i] = p[i]->y;
     }
-    auto slope = [&](int i, int j) { return t.py[j] != t.py[i] ? (t.px[j] - t.px[i]) / (t.py[j] - t.py[i]) : 0.0f; };
+    auto slope = [&](int i, int j) {
+        return t.py[j] != t.py[i] ? (t.px[j] - t.px[i]) / (t.py[j] - t.py[i]) : 0.0f;
+    };
     t.slope02 = slope(0, 2);
     t.slope01 = slope(0, 1);
     t.slope12 = slope(1, 2);
@@ -802,16 +806,16 @@ inline void PutPixel(uint32_t* d, uint32_t s, const PixelShader& sh, BlendMode m
 // What Put2 multiplies by: the tint, or for a silhouette its colour with the tint's alpha last.
 inline __m128i PaintVector(const PixelShader& sh, BlendMode mode) {
     if (mode != kSilhouette) return MultVector(sh.mult);
-    return _mm_set_epi16(static_cast<short>(sh.mult.a), static_cast<short>(sh.silR), static_cast<short>(sh.silG),
-                         static_cast<short>(sh.silB), static_cast<short>(sh.mult.a), static_cast<short>(sh.silR),
+    return _mm_set_epi16(static_cast<short>(sh.mult.a), static_cast<short>(sh.silR),
+                         static_cast<short>(sh.silG), static_cast<short>(sh.silB),
+                         static_cast<short>(sh.mult.a), static_cast<short>(sh.silR),
                          static_cast<short>(sh.silG), static_cast<short>(sh.silB));
 }
 
 // Two premultiplied pixels in 16-bit lanes, painted and put onto two frame pixels. The blend
 // has no tests on the alpha: opaque and clear pixels come out right from it, and a branch here
 // mispredicts along every edge of a picture.
-template <BlendMode Mode>
-inline void Put2(uint32_t* d, __m128i s, __m128i paint) {
+template <BlendMode Mode> inline void Put2(uint32_t* d, __m128i s, __m128i paint) {
     const __m128i zero = _mm_setzero_si128();
     __m128i* p = reinterpret_cast<__m128i*>(d);
     if constexpr (Mode == kOverTint || Mode == kAdd) s = _mm_srli_epi16(_mm_mullo_epi16(s, paint), 8);
@@ -820,8 +824,10 @@ inline void Put2(uint32_t* d, __m128i s, __m128i paint) {
         // floor(y / 255) is (y + 1 + (y >> 8)) >> 8 for these y.
         const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
         const __m128i ta = _mm_shufflehi_epi16(_mm_shufflelo_epi16(paint, 0xFF), 0xFF);
-        const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), ta), 8);
-        __m128i c = _mm_add_epi16(_mm_andnot_si128(alphaLanes, _mm_mullo_epi16(a, paint)), _mm_set1_epi16(127));
+        const __m128i a =
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), ta), 8);
+        __m128i c =
+            _mm_add_epi16(_mm_andnot_si128(alphaLanes, _mm_mullo_epi16(a, paint)), _mm_set1_epi16(127));
         c = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(c, _mm_set1_epi16(1)), _mm_srli_epi16(c, 8)), 8);
         s = _mm_or_si128(_mm_andnot_si128(alphaLanes, c), _mm_and_si128(alphaLanes, a));
     }
@@ -846,8 +852,8 @@ inline void Put2(uint32_t* d, __m128i s, __m128i paint) {
 
 // `n` pixels filtered at (fu + k du, fv + k dv), every 2 x 2 tap inside the texture.
 template <BlendMode Mode>
-void FilterRun(uint32_t* d, int n, const uint32_t* argb, int pitch, int32_t fu, int32_t fv, int32_t du, int32_t dv,
-               const PixelShader& sh) {
+void FilterRun(uint32_t* d, int n, const uint32_t* argb, int pitch, int32_t fu, int32_t fv, int32_t du,
+               int32_t dv, const PixelShader& sh) {
     int k = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -859,9 +865,11 @@ void FilterRun(uint32_t* d, int n, const uint32_t* argb, int pitch, int32_t fu, 
         const uint32_t* pa = argb + static_cast<size_t>(va >> 16) * pitch + (ua >> 16);
         const uint32_t* pb = argb + static_cast<size_t>(vb >> 16) * pitch + (ub >> 16);
         const __m128i ta = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)), zero);
-        const __m128i ba = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + pitch)), zero);
+        const __m128i ba =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + pitch)), zero);
         const __m128i tb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)), zero);
-        const __m128i bb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + pitch)), zero);
+        const __m128i bb =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + pitch)), zero);
         const __m128i la = Lerp16(ta, ba, Weight2((static_cast<uint32_t>(va) >> 8) & 255));
         const __m128i lb = Lerp16(tb, bb, Weight2((static_cast<uint32_t>(vb) >> 8) & 255));
         const __m128i wx = _mm_unpacklo_epi64(Weight2((static_cast<uint32_t>(ua) >> 8) & 255),
@@ -883,8 +891,10 @@ void TapRun(uint32_t* d, int n, const uint32_t* line, int32_t su, int32_t du, co
     for (; k + 2 <= n; k += 2) {
         const int32_t ua = su, ub = su + du;
         su = ub + du;
-        const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (ua >> 16))), zero);
-        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (ub >> 16))), zero);
+        const __m128i a =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (ua >> 16))), zero);
+        const __m128i b =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + (ub >> 16))), zero);
         const __m128i wx = _mm_unpacklo_epi64(Weight2((static_cast<uint32_t>(ua) >> 8) & 255),
                                               Weight2((static_cast<uint32_t>(ub) >> 8) & 255));
         Put2<Mode>(d + k, Lerp16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), wx), paint);
@@ -896,8 +906,7 @@ void TapRun(uint32_t* d, int n, const uint32_t* line, int32_t su, int32_t du, co
     }
 }
 
-template <class F>
-void WithMode(BlendMode mode, F&& f) {
+template <class F> void WithMode(BlendMode mode, F&& f) {
     switch (mode) {
     case kOverPlain:
         f(std::integral_constant<BlendMode, kOverPlain>{});
@@ -916,7 +925,8 @@ void WithMode(BlendMode mode, F&& f) {
 
 // A texel line for taps over texels [lo, hi]: rows r0 and r1 blended with weight wy inside the
 // readable columns [c0, c1], edge texels repeated past them.
-const uint32_t* BlendedLine(const uint32_t* r0, const uint32_t* r1, int lo, int hi, int c0, int c1, uint32_t wy) {
+const uint32_t* BlendedLine(const uint32_t* r0, const uint32_t* r1, int lo, int hi, int c0, int c1,
+                            uint32_t wy) {
     std::vector<uint32_t>& buf = LineScratch();
     if (buf.size() < static_cast<size_t>(hi - lo + 2)) buf.resize(static_cast<size_t>(hi - lo + 2));
     uint32_t* line = buf.data();
@@ -952,7 +962,8 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
     // the edges clamp one by one.
     int i0 = 0, i1 = 0;
     if (sampler.argb) {
-        const int64_t lu = fu + static_cast<int64_t>(du) * (n - 1), lv = fv + static_cast<int64_t>(dv) * (n - 1);
+        const int64_t lu = fu + static_cast<int64_t>(du) * (n - 1),
+                      lv = fv + static_cast<int64_t>(dv) * (n - 1);
         const int64_t umax = static_cast<int64_t>(tw - 1) << 16, vmax = static_cast<int64_t>(th - 1) << 16;
         if (fu >= 0 && lu >= 0 && fu < umax && lu < umax && fv >= 0 && lv >= 0 && fv < vmax && lv < vmax) {
             i1 = n; // both ends inside, so is everything between
@@ -996,8 +1007,8 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
         }
         if (vb >= ve) return;
         int k0, k1;
-        StepsWithin(u0, du, true, (static_cast<int64_t>(vb) - 1) * 65536, true, static_cast<int64_t>(ve) * 65536, m,
-                    k0, k1);
+        StepsWithin(u0, du, true, (static_cast<int64_t>(vb) - 1) * 65536, true,
+                    static_cast<int64_t>(ve) * 65536, m, k0, k1);
         if (k0 >= k1) return;
         const int32_t ua = static_cast<int32_t>(u0 + static_cast<int64_t>(du) * k0);
         const int32_t ub = static_cast<int32_t>(u0 + static_cast<int64_t>(du) * (k1 - 1));
@@ -1018,7 +1029,8 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
         const int32_t ub = static_cast<int32_t>(ua + static_cast<int64_t>(du) * (p - 1));
         const int32_t vb = static_cast<int32_t>(va + static_cast<int64_t>(dv) * (p - 1));
         const int ry0 = std::min(va, vb) >> 16, ry1 = (std::max(va, vb) >> 16) + 1;
-        if (ry1 - ry0 <= 8 && !AnyVisible(tex, std::min(ua, ub) >> 16, (std::max(ua, ub) >> 16) + 1, ry0, ry1))
+        if (ry1 - ry0 <= 8 &&
+            !AnyVisible(tex, std::min(ua, ub) >> 16, (std::max(ua, ub) >> 16) + 1, ry0, ry1))
             continue;
         WithMode(mode, [&](auto md) {
             FilterRun<decltype(md)::value>(dp + k, p, sampler.argb, tw, ua, va, du, dv, shader);
@@ -1032,10 +1044,11 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
 // aligned to the frame and are cut only by the span's own ends, so where a clip cuts the span
 // never moves a coordinate. Chunks are as long as the row's perspective allows (a quad seen
 // square on is one chunk), and at least 16 pixels.
-void TexturedSpan(const TriGroup& g, const TriDraw& tri, uint32_t* row, float yc, int xs, int xe, const Span* spans,
-                  int count) {
+void TexturedSpan(const TriGroup& g, const TriDraw& tri, uint32_t* row, float yc, int xs, int xe,
+                  const Span* spans, int count) {
     const float dy = yc - tri.ay;
-    const float bu = tri.va[kU] + tri.gy[kU] * dy, bv = tri.va[kV] + tri.gy[kV] * dy, bq = tri.va[kQ] + tri.gy[kQ] * dy;
+    const float bu = tri.va[kU] + tri.gy[kU] * dy, bv = tri.va[kV] + tri.gy[kV] * dy,
+                bq = tri.va[kQ] + tri.gy[kQ] * dy;
     auto coords = [&](float x, float& u, float& v) {
         const float dx = x + 0.5f - tri.ax;
         u = (bu + tri.gx[kU] * dx) * g.tw;
@@ -1099,7 +1112,8 @@ void TexturedSpan(const TriGroup& g, const TriDraw& tri, uint32_t* row, float yc
                 dv = static_cast<int32_t>((static_cast<float>(p1.fv) - static_cast<float>(p0.fv)) * inv);
             }
             const int end = std::min(c1, x1);
-            SampledRun(g, tri, row + x, end - x, static_cast<int32_t>(p0.fu + static_cast<int64_t>(du) * (x - c0)),
+            SampledRun(g, tri, row + x, end - x,
+                       static_cast<int32_t>(p0.fu + static_cast<int64_t>(du) * (x - c0)),
                        static_cast<int32_t>(p0.fv + static_cast<int64_t>(dv) * (x - c0)), du, dv);
             x = end;
         }
@@ -1191,7 +1205,8 @@ void ImageUnitRows(const Target& t, const ImageDraw& d, int ya, int yb, const Sp
                 else if (m.identity)
                     solid ? RowCopy(dp, tex.argb() + s, n, step) : RowOver(dp, tex.argb() + s, n, step);
                 else
-                    solid ? RowStoreMult(dp, tex.argb() + s, n, step, m) : RowOverMult(dp, tex.argb() + s, n, step, m);
+                    solid ? RowStoreMult(dp, tex.argb() + s, n, step, m)
+                          : RowOverMult(dp, tex.argb() + s, n, step, m);
             };
             if (v0 < v1) {
                 segment(v0, o0, false);
@@ -1259,8 +1274,10 @@ void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, const Span* s
                     const int32_t fx = fixedX(x);
                     uint32_t texel = sampler.Bilinear(fx, fy);
                     if ((texel >> 24) == 0) continue;
-                    uint32_t c = shader.effects ? shader.Shade(texel, (static_cast<float>(fx) / 65536.0f + 0.5f) * invW, v)
-                                                : (shader.mult.identity ? texel : ApplyMult(texel, shader.mult));
+                    uint32_t c =
+                        shader.effects
+                            ? shader.Shade(texel, (static_cast<float>(fx) / 65536.0f + 0.5f) * invW, v)
+                            : (shader.mult.identity ? texel : ApplyMult(texel, shader.mult));
                     row[x] = Blend(c, row[x], add);
                 }
             continue;
@@ -1334,7 +1351,8 @@ void RunTriangles(const Target& t, const TriGroup& g, const TriDraw* tris, int y
             if (tex && !tri.vertexColour) {
                 if (g.plain && !shader.effects) {
                     // A plain picture filters to its own colour: a fill.
-                    const uint32_t c = shader.mult.identity ? g.plainTexel : ApplyMult(g.plainTexel, shader.mult);
+                    const uint32_t c =
+                        shader.mult.identity ? g.plainTexel : ApplyMult(g.plainTexel, shader.mult);
                     for (int sp = 0; sp < count; ++sp) {
                         const int x0 = std::max(s0, spans[sp].x0), x1 = std::min(s1, spans[sp].x1);
                         if (x0 >= x1) continue;
@@ -1434,7 +1452,8 @@ bool TextureOpaqueSpan(const TriGroup& g, const TriDraw& t, int y0, int y1, int&
             vmin = std::min(vmin, v);
             vmax = std::max(vmax, v);
         }
-    const int r0 = std::clamp(FloorInt(vmin - 0.5f) - 1, 0, th - 1), r1 = std::clamp(FloorInt(vmax - 0.5f) + 2, 0, th - 1);
+    const int r0 = std::clamp(FloorInt(vmin - 0.5f) - 1, 0, th - 1),
+              r1 = std::clamp(FloorInt(vmax - 0.5f) + 2, 0, th - 1);
     if (r1 - r0 > 96) return false;
     int ob = 0, oe = tw;
     for (int r = r0; r <= r1; ++r) {
@@ -1491,7 +1510,8 @@ bool GroupOpaqueSpan(const TriGroup& g, const TriDraw* tris, int y0, int y1, int
     if (y0 < PixelEdge(ymin) + 1 || y1 > PixelEdge(ymax) - 1) return false;
     // The outline is convex: its narrowest rows over a range are the range's ends.
     float l0, r0, l1, r1;
-    if (!OutlineSpan(g, static_cast<float>(y0) + 0.5f, l0, r0) || !OutlineSpan(g, static_cast<float>(y1) - 0.5f, l1, r1))
+    if (!OutlineSpan(g, static_cast<float>(y0) + 0.5f, l0, r0) ||
+        !OutlineSpan(g, static_cast<float>(y1) - 0.5f, l1, r1))
         return false;
     ox0 = std::max(PixelEdge(std::max(l0, l1)) + 1, g.clip.x);
     ox1 = std::min(PixelEdge(std::min(r0, r1)) - 1, g.clip.x + g.clip.w);
@@ -1601,7 +1621,8 @@ struct SoftwareRasterizer::Queue {
         }
     }
 
-    void DrawBand(const Target& t, size_t b, std::vector<uint32_t>& cellStart, std::vector<Span>& spans) const {
+    void DrawBand(const Target& t, size_t b, std::vector<uint32_t>& cellStart,
+                  std::vector<Span>& spans) const {
         const int width = t.width;
         const int cells = (width + kCellColumns - 1) / kCellColumns;
         const std::vector<uint32_t>& list = bands[b];
@@ -1632,7 +1653,8 @@ struct SoftwareRasterizer::Queue {
                     all &= shown;
                 }
                 if (!any) {
-                    t.stats->hiddenPixels += static_cast<uint64_t>(bx1 - bx0) * static_cast<uint64_t>(ry1 - ry0);
+                    t.stats->hiddenPixels +=
+                        static_cast<uint64_t>(bx1 - bx0) * static_cast<uint64_t>(ry1 - ry0);
                     continue;
                 }
                 if (all || !c.clipColumns) {
@@ -1646,7 +1668,8 @@ struct SoftwareRasterizer::Queue {
                     if (cellStart[static_cast<size_t>(cell)] > k) {
                         const int h0 = std::max(bx0, cell * kCellColumns);
                         const int h1 = std::min(bx1, (cell + 1) * kCellColumns);
-                        t.stats->hiddenPixels += static_cast<uint64_t>(h1 - h0) * static_cast<uint64_t>(ry1 - ry0);
+                        t.stats->hiddenPixels +=
+                            static_cast<uint64_t>(h1 - h0) * static_cast<uint64_t>(ry1 - ry0);
                         ++cell;
                         continue;
                     }
@@ -1789,7 +1812,8 @@ void SoftwareRasterizer::Clear(Color c) {
 void SoftwareRasterizer::FillRect(const Rect& r, Color c) {
     uint32_t colour = PremulColour(c);
     if ((colour >> 24) == 0) return;
-    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return;
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height))
+        return;
     int x0 = std::max(clip_.x, PixelEdge(r.x));
     int x1 = std::min(clip_.x + clip_.w, PixelEdge(r.x + r.width));
     int y0 = std::max(clip_.y, PixelEdge(r.y));
@@ -1827,8 +1851,8 @@ void SoftwareRasterizer::DrawImage(const Texture& tex, const Rect& src, const Re
     Submit(Queue::Image, q.images.size() - 1);
 }
 
-void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* vertices, const uint32_t* indices,
-                                       size_t indexCount, const Paint& paint) {
+void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* vertices,
+                                       const uint32_t* indices, size_t indexCount, const Paint& paint) {
     if (!(paint.tint.a > 0) || !vertices || !indices) return;
     if (tex && (tex->width() <= 0 || tex->height() <= 0)) return;
     ++stats.draws;
@@ -1862,7 +1886,8 @@ void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* v
         const RasterVertex& b = vertices[indices[i + 1]];
         const RasterVertex& c = vertices[indices[i + 2]];
         float wmax = std::max({std::fabs(a.w), std::fabs(b.w), std::fabs(c.w)});
-        bool perspective = tex && (std::fabs(a.w - b.w) > 1e-5f * wmax || std::fabs(a.w - c.w) > 1e-5f * wmax);
+        bool perspective =
+            tex && (std::fabs(a.w - b.w) > 1e-5f * wmax || std::fabs(a.w - c.w) > 1e-5f * wmax);
         bool vertexColour = !(a.color == b.color && a.color == c.color);
         q.tris.emplace_back();
         if (!PrepareTriangle(q.tris.back(), a, b, c, paint, perspective, vertexColour)) {
@@ -1883,7 +1908,8 @@ void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* v
     // A picture with clear parts hides only where its opaque texels land, which needs one
     // mapping for the whole fan: each corner checked against the first triangle's planes.
     bool mapped = false;
-    if (tex && !opaqueTexture && tex->format() == Texture::Format::Argb && g.count * 3 == indexCount / 3 * 3) {
+    if (tex && !opaqueTexture && tex->format() == Texture::Format::Argb &&
+        g.count * 3 == indexCount / 3 * 3) {
         mapped = true;
         const TriDraw& t0 = q.tris[g.first];
         for (size_t i = 0; i < indexCount && mapped; ++i) {
@@ -1914,7 +1940,8 @@ void SoftwareRasterizer::DrawTriangles(const Texture* tex, const RasterVertex* v
             bool convex = true;
             for (int i = 0; i < g.corners && convex; ++i) {
                 const int j = (i + 1) % g.corners, k = (i + 2) % g.corners;
-                float cross = (g.cx[j] - g.cx[i]) * (g.cy[k] - g.cy[j]) - (g.cy[j] - g.cy[i]) * (g.cx[k] - g.cx[j]);
+                float cross =
+                    (g.cx[j] - g.cx[i]) * (g.cy[k] - g.cy[j]) - (g.cy[j] - g.cy[i]) * (g.cx[k] - g.cx[j]);
                 if (!std::isfinite(cross) || cross == 0) {
                     convex = false;
                     break;

@@ -89,7 +89,7 @@ public:
     // not depend on it.
     static void SetThreads(int threads);
     static int threads();
-    void Flush(); // draws the queue; later draws go straight to the frame again
+    void Flush();        // draws the queue; later draws go straight to the frame again
     void DiscardBatch(); // forgets the queue undrawn
     bool batching() const { return queue_ != nullptr; }
 

@@ -206,12 +206,12 @@ private:
 struct Cache {
     std::unordered_map<std::string, Source> sources;
     std::unordered_multimap<size_t, uint32_t> contents; // hash of the bytes -> content number
-    std::vector<std::string> contentPaths;               // content number -> its first file
-    std::list<Entry> lru; // most recent first
+    std::vector<std::string> contentPaths;              // content number -> its first file
+    std::list<Entry> lru;                               // most recent first
     std::unordered_map<uint64_t, std::list<Entry>::iterator> index;
     std::unordered_map<uint64_t, std::shared_ptr<Job>> pending;
     std::unordered_map<uint32_t, std::vector<uint64_t>> levels; // content -> its classes made
-    std::vector<TexturePtr> held, heldBefore;                    // drawn by this frame, by the last
+    std::vector<TexturePtr> held, heldBefore;                   // drawn by this frame, by the last
     Workers workers;
     size_t bytes = 0;
     size_t budget = 192u << 20;
@@ -404,13 +404,14 @@ std::optional<Vector2> SvgCache::NativeSize(const std::filesystem::path& file) {
 }
 
 namespace {
-constexpr int LadderStart = 16; // sides up to this are classes of their own
+constexpr int LadderStart = 16;                  // sides up to this are classes of their own
 constexpr double LadderStep = 1.189207115002721; // 2^(1/4)
 } // namespace
 
 int SvgCache::SizeClass(int pixels) {
     if (pixels <= LadderStart) return std::max(1, pixels);
-    const double k = std::ceil(std::log(static_cast<double>(pixels) / LadderStart) / std::log(LadderStep) - 1e-9);
+    const double k =
+        std::ceil(std::log(static_cast<double>(pixels) / LadderStart) / std::log(LadderStep) - 1e-9);
     return LadderStart + static_cast<int>(k);
 }
 
@@ -521,12 +522,11 @@ void SvgCache::BeginFrame() {
             continue;
         }
         if (!job->done) ++c.blocking;
-            c.workers.Finish(job);
+        c.workers.Finish(job);
         if (job->result) {
             c.held.push_back(job->result); // drawn from this frame on
             Keep(c, it->first, job->result);
-        }
-        else
+        } else
             Debug::LogError("Picture could not be decoded: " + job->path);
         it = c.pending.erase(it);
     }
@@ -553,8 +553,7 @@ void SvgCache::EndGathering() {
         if (job->result) {
             c.held.push_back(job->result); // this frame draws it: not for the budget to take back
             Keep(c, key, job->result);
-        }
-        else
+        } else
             Debug::LogError("Picture could not be decoded: " + job->path);
     }
     c.gathered.clear();

@@ -24,7 +24,8 @@ float Synth::Envelope(const SynthVoice& v, float t) {
 AudioClipPtr Synth::Render(const SynthPatch& patch) {
     const int rate = patch.sampleRate;
     float total = 0;
-    for (auto& v : patch.voices) total = std::max(total, v.delay + v.duration);
+    for (auto& v : patch.voices)
+        total = std::max(total, v.delay + v.duration);
     if (patch.echoDelay > 0) total += patch.echoDelay * 4;
     size_t n = static_cast<size_t>(std::ceil(total * rate)) + 1;
     std::vector<float> out(n, 0.0f);
@@ -40,16 +41,25 @@ AudioClipPtr Synth::Render(const SynthPatch& patch) {
             float t = static_cast<float>(i) / rate;
             float u = len > 1 ? static_cast<float>(i) / static_cast<float>(len - 1) : 0;
             float hz = v.startHz * std::pow(ratio, u);
-            if (v.vibratoDepth > 0) hz *= std::pow(2.0f, v.vibratoDepth * std::sin(2 * Mathf::PI * v.vibratoHz * t) / 12);
+            if (v.vibratoDepth > 0)
+                hz *= std::pow(2.0f, v.vibratoDepth * std::sin(2 * Mathf::PI * v.vibratoHz * t) / 12);
             phase += hz / rate;
             phase -= std::floor(phase);
             float p = static_cast<float>(phase);
             float s = 0;
             switch (v.wave) {
-            case Waveform::Sine: s = std::sin(2 * Mathf::PI * p); break;
-            case Waveform::Square: s = p < v.pulseWidth ? 1.0f : -1.0f; break;
-            case Waveform::Saw: s = 2 * p - 1; break;
-            case Waveform::Triangle: s = 1 - 4 * std::fabs(p - 0.5f); break;
+            case Waveform::Sine:
+                s = std::sin(2 * Mathf::PI * p);
+                break;
+            case Waveform::Square:
+                s = p < v.pulseWidth ? 1.0f : -1.0f;
+                break;
+            case Waveform::Saw:
+                s = 2 * p - 1;
+                break;
+            case Waveform::Triangle:
+                s = 1 - 4 * std::fabs(p - 0.5f);
+                break;
             case Waveform::Noise:
                 noise ^= noise << 13;
                 noise ^= noise >> 17;
@@ -68,7 +78,8 @@ AudioClipPtr Synth::Render(const SynthPatch& patch) {
     }
     if (patch.echoDelay > 0) {
         size_t d = static_cast<size_t>(patch.echoDelay * rate);
-        for (size_t i = d; i < n; ++i) out[i] += out[i - d] * patch.echoFeedback;
+        for (size_t i = d; i < n; ++i)
+            out[i] += out[i - d] * patch.echoFeedback;
     }
     // Short fades at both ends keep clicks away.
     size_t fade = std::min<size_t>(static_cast<size_t>(rate / 500), n / 2);
@@ -76,7 +87,8 @@ AudioClipPtr Synth::Render(const SynthPatch& patch) {
         float g = static_cast<float>(i) / static_cast<float>(fade);
         out[n - 1 - i] *= g;
     }
-    for (float& s : out) s = std::clamp(s * patch.gain, -1.0f, 1.0f);
+    for (float& s : out)
+        s = std::clamp(s * patch.gain, -1.0f, 1.0f);
     return AudioClip::Create(patch.name, rate, 1, std::move(out));
 }
 

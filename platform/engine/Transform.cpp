@@ -15,7 +15,8 @@ void Transform::MarkDirty() {
     }
     ++version_;
     OnTransformChanged();
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 uint64_t Transform::Version() const {
@@ -71,7 +72,8 @@ void Transform::SetRotation(Quaternion q) {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+    for (Transform* p = parent_; p; p = p->parent_)
+        s = Vector3::Scale(s, p->localScale_);
     return s;
 }
 
@@ -81,7 +83,8 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 up) {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -141,7 +144,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                 Transform* t = stack.back();
                 stack.pop_back();
                 t->gameObject()->scene_ = scene;
-                for (Transform* c : t->children_) stack.push_back(c);
+                for (Transform* c : t->children_)
+                    stack.push_back(c);
             }
         }
     } else if (oldScene) {
@@ -186,8 +190,12 @@ void Transform::SetSiblingIndex(int index) {
     OnTransformChanged();
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* t = this;
@@ -208,7 +216,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::DetachChildren() {
     auto copy = children_;
-    for (Transform* c : copy) c->SetParent(nullptr, true);
+    for (Transform* c : copy)
+        c->SetParent(nullptr, true);
 }
 
 } // namespace Engine

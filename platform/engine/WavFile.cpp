@@ -10,11 +10,16 @@ namespace Engine {
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void Put16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -50,7 +55,8 @@ bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& err
         return false;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = path.string() + " is not a WAVE file";
         return false;
     }
@@ -81,7 +87,8 @@ bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& err
     bool isFloat = format == 3 && bits == 32;
     bool isInt = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!isFloat && !isInt) {
-        error = path.string() + ": sample format " + std::to_string(format) + "/" + std::to_string(bits) + " is not read";
+        error = path.string() + ": sample format " + std::to_string(format) + "/" + std::to_string(bits) +
+                " is not read";
         return false;
     }
     size_t bytesPer = static_cast<size_t>(bits / 8);
@@ -100,7 +107,8 @@ bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& err
         } else if (bits == 16) {
             v = static_cast<int16_t>(U16(p)) / 32768.0f;
         } else if (bits == 24) {
-            int32_t s = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >> 8;
+            int32_t s =
+                static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >> 8;
             v = static_cast<float>(s) / 8388608.0f;
         } else {
             v = static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
@@ -128,12 +136,15 @@ bool Wav::Write(const std::filesystem::path& path, const float* interleaved, siz
     return true;
 }
 
-WavWriter::~WavWriter() { Close(); }
+WavWriter::~WavWriter() {
+    Close();
+}
 
 bool WavWriter::Open(const std::filesystem::path& path, int channels, int sampleRate, std::string& error) {
     Close();
     if (channels < 1 || channels > 2 || sampleRate <= 0) {
-        error = "a WAVE file of " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) + " Hz";
+        error = "a WAVE file of " + std::to_string(channels) + " channels at " + std::to_string(sampleRate) +
+                " Hz";
         return false;
     }
     file_ = std::fopen(path.string().c_str(), "wb");
@@ -155,7 +166,8 @@ void WavWriter::Append(const float* interleaved, size_t frames) {
     if (!file_ || frames == 0) return;
     size_t n = frames * static_cast<size_t>(channels_);
     buffer_.resize(n);
-    for (size_t i = 0; i < n; ++i) buffer_[i] = ToPcm16(interleaved[i]);
+    for (size_t i = 0; i < n; ++i)
+        buffer_[i] = ToPcm16(interleaved[i]);
     // The file is little-endian, as every machine the game runs on.
     if (std::fwrite(buffer_.data(), 2, n, file_) != n) failed_ = true;
     frames_ += frames;

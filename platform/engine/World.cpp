@@ -48,7 +48,8 @@ World& World::Create() {
 void World::Reset() {
     World& w = Get();
     // Tear down every scene with the usual callbacks, then start over.
-    for (auto& s : w.scenes_) s->unloading_ = true;
+    for (auto& s : w.scenes_)
+        s->unloading_ = true;
     for (auto& s : w.scenes_) {
         // Roots only: children go with them.
         std::vector<Ref<GameObject>> roots(s->roots_.begin(), s->roots_.end());
@@ -67,12 +68,15 @@ void World::Reset() {
     w.activeScene_ = nullptr;
 }
 
-size_t World::ComponentCount() const { return components_.size() - nullComponents_; }
+size_t World::ComponentCount() const {
+    return components_.size() - nullComponents_;
+}
 
 bool World::Findable(const Component* c, bool includeInactive) const {
     if (c->destroyCalled_ || c->destroyRequested_) return false;
     GameObject* g = c->gameObject_;
-    if (!g || g->destroyRequested_ || !g->scene_ || !g->scene_->loaded_ || g->scene_->unloading_) return false;
+    if (!g || g->destroyRequested_ || !g->scene_ || !g->scene_->loaded_ || g->scene_->unloading_)
+        return false;
     return includeInactive || g->activeInHierarchy_;
 }
 
@@ -81,12 +85,14 @@ void World::Compact() {
     if (iterating_) return;
     if (nullComponents_ > 64 && nullComponents_ * 4 > components_.size()) {
         std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = static_cast<uint32_t>(i);
+        for (size_t i = 0; i < components_.size(); ++i)
+            components_[i]->worldIndex_ = static_cast<uint32_t>(i);
         nullComponents_ = 0;
     }
     if (nullObjects_ > 64 && nullObjects_ * 4 > objects_.size()) {
         std::erase(objects_, nullptr);
-        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            objects_[i]->worldIndex_ = i;
         nullObjects_ = 0;
     }
 }
@@ -166,7 +172,8 @@ void World::MakeLive(Scene* s) {
         stack.pop_back();
         order.emplace_back(g);
         auto& ch = g->transform_->children_;
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back((*it)->gameObject());
     }
     for (auto& r : order)
         if (GameObject* g = r.get(); g && g->activeInHierarchy_) Activate(g);
@@ -212,9 +219,11 @@ void World::DestroyComponentNow(Component* c) {
     StopCoroutinesOf(c);
     c->destroyCalled_ = true;
     if (c->awakeCalled_) c->OnDestroy();
-    for (auto& fn : onObjectDestroyed) fn(c);
+    for (auto& fn : onObjectDestroyed)
+        fn(c);
     GameObject* go = c->gameObject_;
-    auto it = std::find_if(go->components_.begin(), go->components_.end(), [c](auto& p) { return p.get() == c; });
+    auto it =
+        std::find_if(go->components_.begin(), go->components_.end(), [c](auto& p) { return p.get() == c; });
     if (c->worldIndex_ < components_.size() && components_[c->worldIndex_] == c) {
         components_[c->worldIndex_] = nullptr;
         ++nullComponents_;
@@ -233,7 +242,8 @@ void World::DestroyGameObjectNow(GameObject* root) {
         GameObject* g = stack.back();
         stack.pop_back();
         subtree.push_back(g);
-        for (Transform* c : g->transform_->children_) stack.push_back(c->gameObject());
+        for (Transform* c : g->transform_->children_)
+            stack.push_back(c->gameObject());
     }
     for (GameObject* g : subtree) {
         g->destroyRequested_ = true;
@@ -254,9 +264,11 @@ void World::DestroyGameObjectNow(GameObject* root) {
             if (c->awakeCalled_ && c != g->transform_) c->OnDestroy();
         }
     for (GameObject* g : subtree) {
-        for (auto& fn : onObjectDestroyed) fn(g);
+        for (auto& fn : onObjectDestroyed)
+            fn(g);
         for (auto& c : g->components_)
-            for (auto& fn : onObjectDestroyed) fn(c.get());
+            for (auto& fn : onObjectDestroyed)
+                fn(c.get());
     }
     // Detach the root from its parent or scene.
     if (Transform* p = root->transform_->parent_) {
@@ -279,7 +291,8 @@ void World::DestroyGameObjectNow(GameObject* root) {
         }
     }
     ++destroyEpoch_;
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        delete *it;
 }
 
 void World::RunStarts() {
@@ -357,12 +370,21 @@ void World::RunCoroutines() {
         bool ready = false;
         switch (p.wait) {
         case WaitKind::None:
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = static_cast<double>(Time::time) >= p.until - 1e-6; break;
-        case WaitKind::SecondsRealtime: ready = static_cast<double>(Time::unscaledTime) >= p.until - 1e-6; break;
-        case WaitKind::Until: ready = !p.predicate || p.predicate(); break;
+        case WaitKind::NextFrame:
+            ready = true;
+            break;
+        case WaitKind::Seconds:
+            ready = static_cast<double>(Time::time) >= p.until - 1e-6;
+            break;
+        case WaitKind::SecondsRealtime:
+            ready = static_cast<double>(Time::unscaledTime) >= p.until - 1e-6;
+            break;
+        case WaitKind::Until:
+            ready = !p.predicate || p.predicate();
+            break;
         case WaitKind::EndOfFrame:
-        case WaitKind::Child: break;
+        case WaitKind::Child:
+            break;
         }
         if (ready && !s->done) s->Advance();
     }
@@ -394,7 +416,8 @@ void World::RunDestroys() {
     // Destruction can request more (OnDestroy destroying others): loop until quiet.
     while (!destroyThisFrame_.empty()) {
         std::vector<Ref<Object>> batch;
-        for (Object* o : destroyThisFrame_) batch.emplace_back(o);
+        for (Object* o : destroyThisFrame_)
+            batch.emplace_back(o);
         destroyThisFrame_.clear();
         for (auto& r : batch)
             if (Object* o = r.get()) DestroyNow(o);
@@ -426,13 +449,15 @@ void World::SendApplicationFocus(bool focus) {
 void World::SendApplicationQuit() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->isActiveAndEnabled() && c->awakeCalled_) c->OnApplicationQuit();
+        if (Component* c = components_[i]; c && c->isActiveAndEnabled() && c->awakeCalled_)
+            c->OnApplicationQuit();
 }
 
 void World::UnloadNow(Scene* s) {
     s->unloading_ = true;
     auto roots = s->roots_;
-    for (GameObject* g : roots) RequestDestroy(g, 0);
+    for (GameObject* g : roots)
+        RequestDestroy(g, 0);
 }
 
 // ---- Coroutine state ----
@@ -487,13 +512,18 @@ void CoroutineState::Destroy() {
 
 namespace Scenes {
 
-void Register(const std::string& name, SceneBuilder builder) { Builders()[name] = std::move(builder); }
+void Register(const std::string& name, SceneBuilder builder) {
+    Builders()[name] = std::move(builder);
+}
 
-bool Exists(const std::string& name) { return Builders().count(name) > 0; }
+bool Exists(const std::string& name) {
+    return Builders().count(name) > 0;
+}
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (auto& [n, b] : Builders()) out.push_back(n);
+    for (auto& [n, b] : Builders())
+        out.push_back(n);
     return out;
 }
 
@@ -511,7 +541,8 @@ Scene* BuildScene(const std::string& name, const SceneBuilder& builder, LoadScen
     w.activeScene_ = raw; // objects the builder creates land in the new scene
     if (builder) builder(*raw);
     if (mode == LoadSceneMode::Single) {
-        for (Scene* s : old) w.UnloadNow(s);
+        for (Scene* s : old)
+            w.UnloadNow(s);
     } else {
         w.activeScene_ = previousActive ? previousActive : raw;
     }
@@ -569,7 +600,9 @@ std::vector<Scene*> LoadedScenes() {
     return out;
 }
 
-int sceneCount() { return static_cast<int>(LoadedScenes().size()); }
+int sceneCount() {
+    return static_cast<int>(LoadedScenes().size());
+}
 
 void DontDestroyOnLoad(GameObject* root) {
     if (!root || root->transform()->parent()) return; // only roots move
@@ -593,7 +626,8 @@ void DontDestroyOnLoad(GameObject* root) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->scene_ = keep;
-        for (Transform* c : g->transform()->children()) stack.push_back(c->gameObject());
+        for (Transform* c : g->transform()->children())
+            stack.push_back(c->gameObject());
     }
 }
 

@@ -26,11 +26,11 @@ public:
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();
-    void RunCoroutines();            // next-frame and timed waits
+    void RunCoroutines(); // next-frame and timed waits
     void RunLateUpdate();
     void RunEndOfFrameCoroutines();
-    void RunDestroys();              // deferred destruction and delayed Destroy
-    void RunInvokes();               // delayed named calls (part of the Update pass)
+    void RunDestroys(); // deferred destruction and delayed Destroy
+    void RunInvokes();  // delayed named calls (part of the Update pass)
     void SendApplicationFocus(bool focus);
     void SendApplicationQuit();
 
@@ -77,7 +77,7 @@ private:
     static inline World* instance_ = nullptr;
     bool Findable(const Component* c, bool includeInactive) const;
 
-    void RegisterObject(GameObject* go);       // defined beside their only callers, in GameObject.cpp
+    void RegisterObject(GameObject* go); // defined beside their only callers, in GameObject.cpp
     void RegisterComponent(Component* c);
     // Awake/OnEnable (OnDisable) for an object that became active (inactive); false when a
     // callback destroyed the object at once.
@@ -96,8 +96,8 @@ private:
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
-    std::vector<GameObject*> objects_;             // every object, owned (deleted in DestroyGameObjectNow)
-    std::vector<Component*> components_;          // creation order; null where one was destroyed
+    std::vector<GameObject*> objects_;   // every object, owned (deleted in DestroyGameObjectNow)
+    std::vector<Component*> components_; // creation order; null where one was destroyed
     size_t nullComponents_ = 0;
     size_t nullObjects_ = 0;
     void Compact();
@@ -125,13 +125,13 @@ private:
 };
 
 struct CoroutineState {
-    Coroutine::Handle root;       // the coroutine the owner started
-    Coroutine::Handle current;    // the innermost one now waiting
+    Coroutine::Handle root;    // the coroutine the owner started
+    Coroutine::Handle current; // the innermost one now waiting
     Ref<Component> owner;
     bool done = false;
-    bool running = false;         // inside resume: stopping is deferred until it suspends
+    bool running = false; // inside resume: stopping is deferred until it suspends
     bool stopRequested = false;
-    int lastFrame = -1;           // a coroutine resumes at most once a frame, never in the frame it waited
+    int lastFrame = -1; // a coroutine resumes at most once a frame, never in the frame it waited
     // Resumes the chain until it waits again or ends.
     void Advance();
     void Destroy();
@@ -139,4 +139,3 @@ struct CoroutineState {
 };
 
 } // namespace Engine
-

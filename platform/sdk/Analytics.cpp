@@ -27,14 +27,15 @@ State& S() {
 
 void Append(const AnalyticsEvent& e) {
     // Keys in the order written, so a line reads event first.
-    nlohmann::ordered_json line =
-        e.placement.empty()
-            ? nlohmann::ordered_json{{"event", e.event}, {"level", e.level}, {"score", e.score}, {"time", e.time}}
-            : nlohmann::ordered_json{{"event", e.event},
-                                               {"format", e.format},
-                                               {"placement", e.placement},
-                                               {"available", e.available},
-                                               {"time", e.time}};
+    nlohmann::ordered_json line = e.placement.empty() ? nlohmann::ordered_json{{"event", e.event},
+                                                                               {"level", e.level},
+                                                                               {"score", e.score},
+                                                                               {"time", e.time}}
+                                                      : nlohmann::ordered_json{{"event", e.event},
+                                                                               {"format", e.format},
+                                                                               {"placement", e.placement},
+                                                                               {"available", e.available},
+                                                                               {"time", e.time}};
     std::string text = line.dump() + "\n";
     std::filesystem::path path = Engine::Application::persistentDataPath() / Analytics::FileName;
     // One write of a whole line to an append-only file: lines never interleave or tear apart.

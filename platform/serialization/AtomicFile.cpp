@@ -109,8 +109,8 @@ std::vector<std::filesystem::path> AtomicFile::KeptAside(const std::filesystem::
 bool AtomicFile::KeepAside(const std::filesystem::path& path, std::filesystem::path& kept, std::string& error,
                            std::size_t keep) {
     const Engine::DateTime clock = Engine::DateTime::UtcNow(); // the engine's clock: a replay repeats it
-    const std::time_t now =
-        static_cast<std::time_t>((clock.ticks - Engine::DateTime::UnixEpochTicks) / Engine::TimeSpan::TicksPerSecond);
+    const std::time_t now = static_cast<std::time_t>((clock.ticks - Engine::DateTime::UnixEpochTicks) /
+                                                     Engine::TimeSpan::TicksPerSecond);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];

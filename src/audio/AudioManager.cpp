@@ -38,7 +38,9 @@ void AudioManager::Awake() {
         Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer ? 256 : 512);
 }
 
-void AudioManager::OnEnable() { cam = Engine::Ref<Engine::Camera>(Engine::Camera::main()); }
+void AudioManager::OnEnable() {
+    cam = Engine::Ref<Engine::Camera>(Engine::Camera::main());
+}
 
 void AudioManager::Start() {
     for (Engine::Ref<Engine::AudioSource>* slot : {&music, &music2}) {
@@ -46,7 +48,8 @@ void AudioManager::Start() {
         Engine::AudioSource* s = slot->get();
         if (!s) continue;
         defaultMusicVolume = s->volume;
-        if (musicVolume > 0 && std::fabs(musicVolume - defaultMusicVolume) > 0.01f) musicVolume = defaultMusicVolume;
+        if (musicVolume > 0 && std::fabs(musicVolume - defaultMusicVolume) > 0.01f)
+            musicVolume = defaultMusicVolume;
         s->volume = FinalMusicVolume();
         // The themes' balance is the bank's: each plays through its own group.
         if (sfx) s->outputAudioMixerGroup = slot == &music ? sfx->MainThemeGroup() : sfx->BossThemeGroup();
@@ -63,7 +66,9 @@ void AudioManager::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }
 
-void AudioManager::OnSoundStateChanged(bool state) { soundVolume = state ? 1.0f : 0.0f; }
+void AudioManager::OnSoundStateChanged(bool state) {
+    soundVolume = state ? 1.0f : 0.0f;
+}
 
 void AudioManager::OnMusicStateChanged(bool state) {
     musicVolume = state ? 1.0f : 0.0f;
@@ -71,17 +76,23 @@ void AudioManager::OnMusicStateChanged(bool state) {
     UpdateMusicVolume();
 }
 
-bool AudioManager::MusicEnabled() const { return std::fabs(musicVolume) > 1e-6f; }
-bool AudioManager::SoundsEnabled() const { return std::fabs(soundVolume) > 1e-6f; }
-bool AudioManager::IsMusicMuted() const { return std::fabs(musicVolume) <= 1e-6f; }
+bool AudioManager::MusicEnabled() const {
+    return std::fabs(musicVolume) > 1e-6f;
+}
+bool AudioManager::SoundsEnabled() const {
+    return std::fabs(soundVolume) > 1e-6f;
+}
+bool AudioManager::IsMusicMuted() const {
+    return std::fabs(musicVolume) <= 1e-6f;
+}
 
 void AudioManager::UpdateMusicVolume() {
     if (music) music->volume = FinalMusicVolume();
     if (music2) music2->volume = FinalMusicVolume();
 }
 
-Engine::Coroutine AudioManager::MusicChange(Engine::Ref<Engine::AudioSource> source, float duration, float fade,
-                                            Engine::AudioClipPtr clip) {
+Engine::Coroutine AudioManager::MusicChange(Engine::Ref<Engine::AudioSource> source, float duration,
+                                            float fade, Engine::AudioClipPtr clip) {
     // Fade out, wait, swap the clip, fade back in: all on real time.
     float start = musicFadeVolume;
     for (float t = 0; t < fade; t += Engine::Time::unscaledDeltaTime) {
@@ -174,7 +185,9 @@ Engine::AudioSource* AudioManager::FromPool(std::vector<Engine::Ref<Engine::Audi
     return found;
 }
 
-Engine::AudioSource* AudioManager::GetFreeAudioSource(const SoundEffect* e) { return FromPool(audioSources, e, false); }
+Engine::AudioSource* AudioManager::GetFreeAudioSource(const SoundEffect* e) {
+    return FromPool(audioSources, e, false);
+}
 Engine::AudioSource* AudioManager::GetFreeAudioSource3D(const SoundEffect* e) {
     return FromPool(audioSources3D, e, true);
 }

@@ -58,8 +58,8 @@ public:
     void StopAllSourcesOfEffect(const SoundEffect* effect);
 
 private:
-    Engine::AudioSource* FromPool(std::vector<Engine::Ref<Engine::AudioSource>>& pool, const SoundEffect* effect,
-                                  bool is3D);
+    Engine::AudioSource* FromPool(std::vector<Engine::Ref<Engine::AudioSource>>& pool,
+                                  const SoundEffect* effect, bool is3D);
     Engine::Coroutine MusicChange(Engine::Ref<Engine::AudioSource> source, float duration, float fade,
                                   Engine::AudioClipPtr clip);
     std::vector<Engine::CoroutineHandle> musicChanges_;

@@ -29,8 +29,10 @@ void CoinSfx::LateUpdate() {
     }
     lastGone_ = static_cast<int>(gone_.size());
     if (!The.Sounds) return;
-    for (int i = 0; i < lastBorn_; ++i) Sounds::Play(The.Sounds->coinSpawn);
-    for (int i = 0; i < lastGone_; ++i) Sounds::Play(The.Sounds->coinDespawn);
+    for (int i = 0; i < lastBorn_; ++i)
+        Sounds::Play(The.Sounds->coinSpawn);
+    for (int i = 0; i < lastGone_; ++i)
+        Sounds::Play(The.Sounds->coinDespawn);
 }
 
 } // namespace Belmaro

@@ -11,7 +11,9 @@
 namespace Belmaro {
 
 namespace {
-float Now() { return Engine::Time::unscaledTime; }
+float Now() {
+    return Engine::Time::unscaledTime;
+}
 
 uint64_t soundRandom = 0x9E3779B97F4A7C15ull;
 uint32_t NextRandom() {
@@ -26,11 +28,14 @@ int RandomRange(int minInclusive, int maxExclusive) {
     return minInclusive + static_cast<int>(NextRandom() % static_cast<uint32_t>(maxExclusive - minInclusive));
 }
 float RandomRange(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(NextRandom() >> 8) / 16777215.0f);
+    return minInclusive +
+           (maxInclusive - minInclusive) * (static_cast<float>(NextRandom() >> 8) / 16777215.0f);
 }
 } // namespace
 
-void SoundEffect::SeedRandom(uint64_t seed) { soundRandom = seed ^ 0xA5A5A5A55A5A5A5Aull; }
+void SoundEffect::SeedRandom(uint64_t seed) {
+    soundRandom = seed ^ 0xA5A5A5A55A5A5A5Aull;
+}
 
 float SoundEffect::Pitch() const {
     if (pitchRange) return RandomRange(pitchSlider.x, pitchSlider.y);
@@ -51,7 +56,8 @@ int SoundEffect::ChooseIndex() {
         index = std::min(index, count - 1);
     }
     if (mode == Mode::RandomNonLast && count >= 2)
-        while (index == lastIndex) index = RandomRange(0, count);
+        while (index == lastIndex)
+            index = RandomRange(0, count);
     return index;
 }
 
@@ -63,7 +69,8 @@ Engine::AudioSource* SoundEffect::Play(float volumeMultiplier, Engine::AudioSour
     return Play(ChooseIndex(), volumeMultiplier, definedSource);
 }
 
-Engine::AudioSource* SoundEffect::Play(int index, float volumeMultiplier, Engine::AudioSource* definedSource) {
+Engine::AudioSource* SoundEffect::Play(int index, float volumeMultiplier,
+                                       Engine::AudioSource* definedSource) {
     if (clips.empty()) {
         Engine::Debug::LogWarning("Trying to play sound effect " + name + ", but no clips are assigned");
         return nullptr;

@@ -5,9 +5,9 @@
 #include "fight/FloatingTextSounds.h"
 #include "flow/FlowSounds.h"
 #include "screens/ScreenSounds.h"
-#include "vault/VaultSounds.h"
 #include "tween/Sequence.h"
 #include "tween/Tweening.h"
+#include "vault/VaultSounds.h"
 
 namespace Belmaro {
 
@@ -61,30 +61,87 @@ void Run(std::initializer_list<Setting> first, std::initializer_list<Setting> se
     s.SetUpdate(true);
 }
 
-#define SB_ENTRY(n) Sounds::Entry{#n, &Sounds::n}
+#define SB_ENTRY(n)                                                                                          \
+    Sounds::Entry {                                                                                          \
+#n, &Sounds::n                                                                                       \
+    }
 
 } // namespace
 
 const std::array<Sounds::Entry, Sounds::EffectCount>& Sounds::Entries() {
-    static const std::array<Entry, EffectCount> entries{
-        SB_ENTRY(testSound), SB_ENTRY(debugBeep), SB_ENTRY(chainAddCell), SB_ENTRY(chainStart), SB_ENTRY(chainEnd),
-        SB_ENTRY(chainRemoveCell), SB_ENTRY(chainSuccess), SB_ENTRY(cellDown), SB_ENTRY(itemSpawn), SB_ENTRY(itemFly),
-        SB_ENTRY(itemReachPlayer), SB_ENTRY(itemReachAddon), SB_ENTRY(breakableBreak), SB_ENTRY(breakablePreBreak),
-        SB_ENTRY(finisherPowerUpMerge), SB_ENTRY(finisherPowerUpCellAdd), SB_ENTRY(finisherHitAddon),
-        SB_ENTRY(hitPunch), SB_ENTRY(hitKick), SB_ENTRY(hitDefault), SB_ENTRY(combatWhooshDefault),
-        SB_ENTRY(combatWhooshPunch), SB_ENTRY(combatWhooshKick), SB_ENTRY(hurtVoiceSfx), SB_ENTRY(boneCrack),
-        SB_ENTRY(runToNext), SB_ENTRY(voiceBossFight), SB_ENTRY(voDamn), SB_ENTRY(voWow), SB_ENTRY(voThatHurt),
-        SB_ENTRY(voNoWay), SB_ENTRY(voYeah), SB_ENTRY(voGetSmacked), SB_ENTRY(voGetOut), SB_ENTRY(voBrutal),
-        SB_ENTRY(voMarked), SB_ENTRY(voOw), SB_ENTRY(voNone), SB_ENTRY(damageLow), SB_ENTRY(damageMedium),
-        SB_ENTRY(damageHigh), SB_ENTRY(textMajorDamage), SB_ENTRY(textOverkill), SB_ENTRY(textCritical),
-        SB_ENTRY(textBossFight), SB_ENTRY(finisherChainLow), SB_ENTRY(finisherChainMed), SB_ENTRY(finisherChainHigh),
-        SB_ENTRY(finisherInit), SB_ENTRY(uiWhoosh), SB_ENTRY(gameWonUiShow), SB_ENTRY(comboSfx), SB_ENTRY(heal),
-        SB_ENTRY(uiUpgrade), SB_ENTRY(uiUpgradeNotEnough), SB_ENTRY(upgradeHealth), SB_ENTRY(upgradeDamage),
-        SB_ENTRY(upgradeCoins), SB_ENTRY(coinSpawn), SB_ENTRY(coinDespawn), SB_ENTRY(coinCollect),
-        SB_ENTRY(coinScrollingAppear), SB_ENTRY(vaultOpenSequence), SB_ENTRY(vaultOpenChest),
-        SB_ENTRY(vaultChestShake), SB_ENTRY(vaultKeyDialogOpen), SB_ENTRY(vaultKeyDialogSimple),
-        SB_ENTRY(vaultKeyDialogKeyAppear), SB_ENTRY(charSwitch), SB_ENTRY(charTabSwitch), SB_ENTRY(uiOutfitProgress),
-        SB_ENTRY(maskMusicTransitionWhoosh), SB_ENTRY(killConfirm)};
+    static const std::array<Entry, EffectCount> entries{SB_ENTRY(testSound),
+                                                        SB_ENTRY(debugBeep),
+                                                        SB_ENTRY(chainAddCell),
+                                                        SB_ENTRY(chainStart),
+                                                        SB_ENTRY(chainEnd),
+                                                        SB_ENTRY(chainRemoveCell),
+                                                        SB_ENTRY(chainSuccess),
+                                                        SB_ENTRY(cellDown),
+                                                        SB_ENTRY(itemSpawn),
+                                                        SB_ENTRY(itemFly),
+                                                        SB_ENTRY(itemReachPlayer),
+                                                        SB_ENTRY(itemReachAddon),
+                                                        SB_ENTRY(breakableBreak),
+                                                        SB_ENTRY(breakablePreBreak),
+                                                        SB_ENTRY(finisherPowerUpMerge),
+                                                        SB_ENTRY(finisherPowerUpCellAdd),
+                                                        SB_ENTRY(finisherHitAddon),
+                                                        SB_ENTRY(hitPunch),
+                                                        SB_ENTRY(hitKick),
+                                                        SB_ENTRY(hitDefault),
+                                                        SB_ENTRY(combatWhooshDefault),
+                                                        SB_ENTRY(combatWhooshPunch),
+                                                        SB_ENTRY(combatWhooshKick),
+                                                        SB_ENTRY(hurtVoiceSfx),
+                                                        SB_ENTRY(boneCrack),
+                                                        SB_ENTRY(runToNext),
+                                                        SB_ENTRY(voiceBossFight),
+                                                        SB_ENTRY(voDamn),
+                                                        SB_ENTRY(voWow),
+                                                        SB_ENTRY(voThatHurt),
+                                                        SB_ENTRY(voNoWay),
+                                                        SB_ENTRY(voYeah),
+                                                        SB_ENTRY(voGetSmacked),
+                                                        SB_ENTRY(voGetOut),
+                                                        SB_ENTRY(voBrutal),
+                                                        SB_ENTRY(voMarked),
+                                                        SB_ENTRY(voOw),
+                                                        SB_ENTRY(voNone),
+                                                        SB_ENTRY(damageLow),
+                                                        SB_ENTRY(damageMedium),
+                                                        SB_ENTRY(damageHigh),
+                                                        SB_ENTRY(textMajorDamage),
+                                                        SB_ENTRY(textOverkill),
+                                                        SB_ENTRY(textCritical),
+                                                        SB_ENTRY(textBossFight),
+                                                        SB_ENTRY(finisherChainLow),
+                                                        SB_ENTRY(finisherChainMed),
+                                                        SB_ENTRY(finisherChainHigh),
+                                                        SB_ENTRY(finisherInit),
+                                                        SB_ENTRY(uiWhoosh),
+                                                        SB_ENTRY(gameWonUiShow),
+                                                        SB_ENTRY(comboSfx),
+                                                        SB_ENTRY(heal),
+                                                        SB_ENTRY(uiUpgrade),
+                                                        SB_ENTRY(uiUpgradeNotEnough),
+                                                        SB_ENTRY(upgradeHealth),
+                                                        SB_ENTRY(upgradeDamage),
+                                                        SB_ENTRY(upgradeCoins),
+                                                        SB_ENTRY(coinSpawn),
+                                                        SB_ENTRY(coinDespawn),
+                                                        SB_ENTRY(coinCollect),
+                                                        SB_ENTRY(coinScrollingAppear),
+                                                        SB_ENTRY(vaultOpenSequence),
+                                                        SB_ENTRY(vaultOpenChest),
+                                                        SB_ENTRY(vaultChestShake),
+                                                        SB_ENTRY(vaultKeyDialogOpen),
+                                                        SB_ENTRY(vaultKeyDialogSimple),
+                                                        SB_ENTRY(vaultKeyDialogKeyAppear),
+                                                        SB_ENTRY(charSwitch),
+                                                        SB_ENTRY(charTabSwitch),
+                                                        SB_ENTRY(uiOutfitProgress),
+                                                        SB_ENTRY(maskMusicTransitionWhoosh),
+                                                        SB_ENTRY(killConfirm)};
     return entries;
 }
 
@@ -118,7 +175,9 @@ void Sounds::BuildMixer() {
 
 void Sounds::MuffleDipSeq(float in, float out) {
     Run({{MusicCutoff, 50, in}, {MusicVolume, -9, in}, {SfxCutoff, 2500, in}},
-        {{MusicCutoff, MusicCutoffRest, out}, {MusicVolume, MusicVolumeRest, out}, {SfxCutoff, SfxCutoffRest, out}});
+        {{MusicCutoff, MusicCutoffRest, out},
+         {MusicVolume, MusicVolumeRest, out},
+         {SfxCutoff, SfxCutoffRest, out}});
 }
 
 void Sounds::MuffleDipSeqMusic(float in, float out) {
@@ -129,7 +188,9 @@ void Sounds::MuffleDipSeqMusic(float in, float out) {
 void Sounds::BossFightShoutSeq(float in, float out) {
     Play(textBossFight);
     Run({{MusicCutoff, 50, in}, {MusicVolume, -9, in}, {SfxCutoff, 1250, in}},
-        {{MusicCutoff, MusicCutoffRest, out}, {MusicVolume, MusicVolumeRest, out}, {SfxCutoff, SfxCutoffRest, out}});
+        {{MusicCutoff, MusicCutoffRest, out},
+         {MusicVolume, MusicVolumeRest, out},
+         {SfxCutoff, SfxCutoffRest, out}});
 }
 
 void Sounds::FinisherBurstSeq(float in, float out) {
@@ -145,19 +206,27 @@ void Sounds::FinisherChainSeq(float in, float out) {
 
 void Sounds::FinisherSeq(float in, float /*out: the return has durations of its own*/) {
     Run({{MusicCutoff, 200, in}, {MusicVolume, -9, in}, {MusicPitch, 0.85f, in}, {SfxCutoff, 5000, in}},
-        {{MusicCutoff, MusicCutoffRest, 2}, {MusicVolume, MusicVolumeRest, 3}, {MusicPitch, MusicPitchRest, 1.5f},
+        {{MusicCutoff, MusicCutoffRest, 2},
+         {MusicVolume, MusicVolumeRest, 3},
+         {MusicPitch, MusicPitchRest, 1.5f},
          {SfxCutoff, SfxCutoffRest, 2.5f}});
 }
 
-void Sounds::CollectionBeginLowCut() { Set(MusicLowCut, 95, 0.15f); }
-void Sounds::CollectionEndLowCut() { Set(MusicLowCut, MusicLowCutRest, 0.15f); }
+void Sounds::CollectionBeginLowCut() {
+    Set(MusicLowCut, 95, 0.15f);
+}
+void Sounds::CollectionEndLowCut() {
+    Set(MusicLowCut, MusicLowCutRest, 0.15f);
+}
 
 void Sounds::VaultIn() {
     Play(vaultOpenSequence);
     Set(MusicCutoff, 1001, 1);
 }
 
-void Sounds::VaultOut() { Set(MusicCutoff, MusicCutoffRest, 0.5f); }
+void Sounds::VaultOut() {
+    Set(MusicCutoff, MusicCutoffRest, 0.5f);
+}
 
 void Sounds::BossThemeIn() {
     // A return to the main theme still fading is cut short; the boss theme takes over from there.
@@ -173,15 +242,18 @@ void Sounds::BossThemeOut() {
     Play(maskMusicTransitionWhoosh);
 }
 
-void Sounds::AudioDebugToggle(bool value) { Set(MasterVolume, value ? 0.0f : -80.0f, 1); }
-void Sounds::MusicDebugToggle(bool value) { Set(MusicVol, value ? -20.0f : -80.0f, 1); }
+void Sounds::AudioDebugToggle(bool value) {
+    Set(MasterVolume, value ? 0.0f : -80.0f, 1);
+}
+void Sounds::MusicDebugToggle(bool value) {
+    Set(MusicVol, value ? -20.0f : -80.0f, 1);
+}
 
 void Sounds::playShout(int shoutID) {
     // 8 and 9 are Ow and Marked, the other way round from the declaration.
-    static const SoundEffectPtr Sounds::*const shouts[] = {&Sounds::voDamn,       &Sounds::voWow,    &Sounds::voThatHurt,
-                                                           &Sounds::voNoWay,      &Sounds::voYeah,   &Sounds::voGetSmacked,
-                                                           &Sounds::voGetOut,     &Sounds::voBrutal, &Sounds::voOw,
-                                                           &Sounds::voMarked};
+    static const SoundEffectPtr Sounds::*const shouts[] = {
+        &Sounds::voDamn,       &Sounds::voWow,    &Sounds::voThatHurt, &Sounds::voNoWay, &Sounds::voYeah,
+        &Sounds::voGetSmacked, &Sounds::voGetOut, &Sounds::voBrutal,   &Sounds::voOw,    &Sounds::voMarked};
     Play(shoutID >= 0 && shoutID < 10 ? this->*shouts[shoutID] : voNone);
 }
 
@@ -195,11 +267,17 @@ void Sounds::playHitSfx(int animationId, bool isFinisher) {
 void Sounds::playAttackSfx(int animationId) {
     switch (animationId) {
     case 0:
-    case 5: Play(combatWhooshPunch); break;
+    case 5:
+        Play(combatWhooshPunch);
+        break;
     case 2:
     case 3:
-    case 4: Play(combatWhooshKick); break;
-    default: Play(combatWhooshDefault); break;
+    case 4:
+        Play(combatWhooshKick);
+        break;
+    default:
+        Play(combatWhooshDefault);
+        break;
     }
 }
 

@@ -28,7 +28,8 @@ public:
     SoundEffectPtr hurtVoiceSfx, boneCrack;
     SoundEffectPtr runToNext;
     SoundEffectPtr voiceBossFight;
-    SoundEffectPtr voDamn, voWow, voThatHurt, voNoWay, voYeah, voGetSmacked, voGetOut, voBrutal, voMarked, voOw, voNone;
+    SoundEffectPtr voDamn, voWow, voThatHurt, voNoWay, voYeah, voGetSmacked, voGetOut, voBrutal, voMarked,
+        voOw, voNone;
     SoundEffectPtr damageLow, damageMedium, damageHigh;
     SoundEffectPtr textMajorDamage, textOverkill, textCritical;
     SoundEffectPtr textBossFight;
@@ -71,8 +72,8 @@ public:
     static constexpr const char* BossThemeVol = "BossThemeVol"; // dB
     static constexpr const char* MasterVolume = "MasterVolume"; // dB
     static constexpr const char* MusicVol = "MusicVol";         // dB (the development toggle)
-    static constexpr float MusicCutoffRest = 9500, MusicVolumeRest = -4.5f, SfxCutoffRest = 22000, MusicPitchRest = 1,
-                           MusicLowCutRest = 10;
+    static constexpr float MusicCutoffRest = 9500, MusicVolumeRest = -4.5f, SfxCutoffRest = 22000,
+                           MusicPitchRest = 1, MusicLowCutRest = 10;
     static constexpr int ThemeReturnTag = 100001;
 
     // Builds (or rebuilds, after the engine's mixer was reset) the groups and parameters at their

@@ -69,7 +69,8 @@ Engine::SpritePtr BoardArt::Load(std::string_view spriteName, const Engine::Spri
 
 Engine::SpritePtr BoardArt::Shaped(const Engine::SpritePtr& sprite, const Engine::SpritePtr& like) {
     if (!sprite || !like || sprite == like) return sprite;
-    if (sprite->pivot == like->pivot && sprite->pixelsPerUnit == like->pixelsPerUnit && sprite->border == like->border)
+    if (sprite->pivot == like->pivot && sprite->pixelsPerUnit == like->pixelsPerUnit &&
+        sprite->border == like->border)
         return sprite;
     const std::filesystem::path art = Engine::Resources::ContentRoot() / "art";
     const std::string relative = sprite->file().lexically_relative(art).generic_string();

@@ -29,7 +29,9 @@ void BoardAutoplay::DeclareFields(Keel::ConstructionGroup& g) {
 
 namespace {
 
-bool IsPowerup(const Cell* cell) { return dynamic_cast<const CellPowerupFinisher*>(cell->Item()) != nullptr; }
+bool IsPowerup(const Cell* cell) {
+    return dynamic_cast<const CellPowerupFinisher*>(cell->Item()) != nullptr;
+}
 
 // Depth-first walk of every chain the rules allow (one kind, at most one power-up, eight
 // directions), within a budget of path extensions; `visit` sees each path as it grows.
@@ -97,9 +99,12 @@ std::optional<BoardAutoplay::Strategy> BoardAutoplay::ParseStrategy(const std::s
 
 const char* BoardAutoplay::StrategyName(Strategy strategy) {
     switch (strategy) {
-    case Strategy::Random: return "random";
-    case Strategy::GreedyFinisher: return "greedy-finisher";
-    case Strategy::Longest: break;
+    case Strategy::Random:
+        return "random";
+    case Strategy::GreedyFinisher:
+        return "greedy-finisher";
+    case Strategy::Longest:
+        break;
     }
     return "longest";
 }
@@ -144,12 +149,15 @@ std::vector<Cell*> BoardAutoplay::FinisherChain(const CellField& field, int budg
     return best;
 }
 
-std::vector<Cell*> BoardAutoplay::ChooseChain(Strategy strategy, const CellField& field, std::mt19937_64& random,
-                                              int budget) {
+std::vector<Cell*> BoardAutoplay::ChooseChain(Strategy strategy, const CellField& field,
+                                              std::mt19937_64& random, int budget) {
     switch (strategy) {
-    case Strategy::Random: return RandomChain(field, random, budget);
-    case Strategy::GreedyFinisher: return FinisherChain(field, budget);
-    case Strategy::Longest: break;
+    case Strategy::Random:
+        return RandomChain(field, random, budget);
+    case Strategy::GreedyFinisher:
+        return FinisherChain(field, budget);
+    case Strategy::Longest:
+        break;
     }
     return LongestChain(field, budget);
 }

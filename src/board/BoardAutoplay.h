@@ -46,7 +46,8 @@ public:
     // One of the chains of at least the board's minimum length the search finds, drawn evenly
     // (reservoir sampling; the cells are visited from a random start so a spent budget leans
     // nowhere); empty when there is none.
-    static std::vector<Cell*> RandomChain(const CellField& field, std::mt19937_64& random, int budget = 20000);
+    static std::vector<Cell*> RandomChain(const CellField& field, std::mt19937_64& random,
+                                          int budget = 20000);
     // The longest chain that takes a finisher power-up in; when no such chain exists, the longest.
     static std::vector<Cell*> FinisherChain(const CellField& field, int budget = 20000);
     // The chain the strategy draws now.

@@ -153,11 +153,12 @@ struct ChainWalk {
 
 } // namespace
 
-bool BoardRules::FindChain(const std::vector<int>& kinds, int width, int rows, int length, std::vector<int>* path,
-                           int firstStart) {
+bool BoardRules::FindChain(const std::vector<int>& kinds, int width, int rows, int length,
+                           std::vector<int>* path, int firstStart) {
     const int cells = std::max(0, width * rows);
     if (cells == 0 || static_cast<int>(kinds.size()) < cells) return false;
-    ChainWalk walk{kinds, width, rows, std::max(length, 1), std::vector<char>(static_cast<size_t>(cells), 0), {}};
+    ChainWalk walk{kinds, width, rows, std::max(length, 1), std::vector<char>(static_cast<size_t>(cells), 0),
+                   {}};
     walk.path.reserve(static_cast<size_t>(walk.length));
     firstStart = ((firstStart % cells) + cells) % cells;
     for (int i = 0; i < cells; ++i) {
@@ -175,7 +176,8 @@ bool BoardRules::FindChain(const std::vector<int>& kinds, int width, int rows, i
     return false;
 }
 
-std::vector<int> BoardRules::ShuffleAssignmentWithChain(int width, int rows, int length, const std::vector<int>& cells,
+std::vector<int> BoardRules::ShuffleAssignmentWithChain(int width, int rows, int length,
+                                                        const std::vector<int>& cells,
                                                         const std::vector<int>& kinds) {
     const int n = static_cast<int>(std::min(cells.size(), kinds.size()));
     const int gridSize = std::max(0, width * rows);
@@ -184,7 +186,8 @@ std::vector<int> BoardRules::ShuffleAssignmentWithChain(int width, int rows, int
     for (int draw = 0; draw <= ShuffleRedraws; ++draw) {
         a = ShuffleAssignment(n);
         for (int i = 0; i < n; ++i)
-            grid[static_cast<size_t>(cells[static_cast<size_t>(a[static_cast<size_t>(i)])])] = kinds[static_cast<size_t>(i)];
+            grid[static_cast<size_t>(cells[static_cast<size_t>(a[static_cast<size_t>(i)])])] =
+                kinds[static_cast<size_t>(i)];
         if (FindChain(grid, width, rows, length, nullptr)) return a;
     }
 
@@ -207,8 +210,10 @@ std::vector<int> BoardRules::ShuffleAssignmentWithChain(int width, int rows, int
     int powerups = 0;
     for (int i = 0; i < n; ++i) {
         const int k = kinds[static_cast<size_t>(i)];
-        if (k == Powerup) ++powerups;
-        else if (k != NoCard) ++counts[k];
+        if (k == Powerup)
+            ++powerups;
+        else if (k != NoCard)
+            ++counts[k];
     }
     int kind = NoCard, most = 0;
     for (auto [k, c] : counts)
@@ -224,14 +229,17 @@ std::vector<int> BoardRules::ShuffleAssignmentWithChain(int width, int rows, int
     if (usePowerup) {
         int slot = len - 1;
         for (int j = 0; j < len; ++j)
-            if (kinds[static_cast<size_t>(cardAt[static_cast<size_t>(listIndex[static_cast<size_t>(path[static_cast<size_t>(j)])])])] == Powerup)
+            if (kinds[static_cast<size_t>(cardAt[static_cast<size_t>(
+                    listIndex[static_cast<size_t>(path[static_cast<size_t>(j)])])])] == Powerup)
                 slot = j;
         want[static_cast<size_t>(slot)] = Powerup;
     }
     std::vector<char> fixed(static_cast<size_t>(n), 0);
     for (int j = 0; j < len; ++j) {
-        const int card = cardAt[static_cast<size_t>(listIndex[static_cast<size_t>(path[static_cast<size_t>(j)])])];
-        if (kinds[static_cast<size_t>(card)] == want[static_cast<size_t>(j)]) fixed[static_cast<size_t>(card)] = 1;
+        const int card =
+            cardAt[static_cast<size_t>(listIndex[static_cast<size_t>(path[static_cast<size_t>(j)])])];
+        if (kinds[static_cast<size_t>(card)] == want[static_cast<size_t>(j)])
+            fixed[static_cast<size_t>(card)] = 1;
     }
     for (int j = 0; j < len; ++j) {
         const int cell = listIndex[static_cast<size_t>(path[static_cast<size_t>(j)])];
@@ -240,7 +248,9 @@ std::vector<int> BoardRules::ShuffleAssignmentWithChain(int width, int rows, int
         // A donor of the wanted kind; one whose swap leaves no card in its own cell if there is one.
         int donor = -1;
         for (int i = 0; i < n; ++i) {
-            if (fixed[static_cast<size_t>(i)] || kinds[static_cast<size_t>(i)] != want[static_cast<size_t>(j)]) continue;
+            if (fixed[static_cast<size_t>(i)] ||
+                kinds[static_cast<size_t>(i)] != want[static_cast<size_t>(j)])
+                continue;
             const bool staysHome = a[static_cast<size_t>(i)] == card || cell == i;
             if (donor < 0 || !staysHome) donor = i;
             if (!staysHome) break;

@@ -108,7 +108,8 @@ public:
         for (size_t i = 0; i < limited; ++i) {
             if ((i < counted ? count[i] : 0) < limit[i].maxAmount) continue;
             const int id = limit[i].id;
-            const uint32_t m = left & (masks ? masks->Find(id, templateIds) : TemplateIdMasks::Scan(id, templateIds));
+            const uint32_t m =
+                left & (masks ? masks->Find(id, templateIds) : TemplateIdMasks::Scan(id, templateIds));
             left &= ~(m & (~m + 1)); // the first of them
         }
         return DrawLeft(templateIds, left, static_cast<size_t>(std::popcount(left)));
@@ -133,8 +134,8 @@ public:
     }
     // The same on a grid of kinds (x + y * width); `path`, when given, receives the chain's cells
     // in drawing order. A chain of one card is any card; a length below 1 asks for none.
-    static bool FindChain(const std::vector<int>& kinds, int width, int rows, int length, std::vector<int>* path,
-                          int firstStart = 0);
+    static bool FindChain(const std::vector<int>& kinds, int width, int rows, int length,
+                          std::vector<int>* path, int firstStart = 0);
 
     // The shuffle's destinations: result[i] is the position (in the same list) of the cell card i
     // moves to. Card by card, among the cells not yet taken, those other than the card's own are
@@ -147,7 +148,8 @@ public:
     // ShuffleAssignment, drawn again a few times when the result has no chain of `length`, then
     // mended by swapping destinations so that such a chain lies on the board whenever its cards
     // and cells allow one. A board that cannot hold one keeps the last draw.
-    static std::vector<int> ShuffleAssignmentWithChain(int width, int rows, int length, const std::vector<int>& cells,
+    static std::vector<int> ShuffleAssignmentWithChain(int width, int rows, int length,
+                                                       const std::vector<int>& cells,
                                                        const std::vector<int>& kinds);
     static constexpr int ShuffleRedraws = 4;
 

@@ -39,8 +39,9 @@ template <class T> struct BoardTemplate {
         // Place, unrotate and scale in one change (a board places thousands of these).
         const Engine::Vector3 localPosition =
             local || !parent ? position : parent->InverseTransformPoint(position);
-        const Engine::Vector3 scale =
-            !parentScale ? t->localScale() : parent ? parent->localScale() : Engine::Vector3::one();
+        const Engine::Vector3 scale = !parentScale ? t->localScale()
+                                      : parent     ? parent->localScale()
+                                                   : Engine::Vector3::one();
         static constexpr Engine::Quaternion unrotated = Engine::Quaternion::identity();
         t->SetLocalPose(localPosition, unrotated, scale);
         made->gameObject()->SetActive(true);

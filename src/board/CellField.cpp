@@ -169,7 +169,8 @@ void CellField::GenerateFromData(const ScriptableTiles& levelData, const std::ve
     const size_t stored = levelData.variables.size();
     for (int r = levelData.rows - 1; r >= 0 && i < Cells.size(); --r) {
         for (int c = 0; c < levelData.cols && i < Cells.size(); ++c) {
-            const size_t at = static_cast<size_t>(r) * static_cast<size_t>(levelData.cols) + static_cast<size_t>(c);
+            const size_t at =
+                static_cast<size_t>(r) * static_cast<size_t>(levelData.cols) + static_cast<size_t>(c);
             if (at < stored) applyTile(i++, levelData.variables[at]);
         }
     }
@@ -300,7 +301,8 @@ const ItemTemplate* CellField::GetRandomItemTemplate() {
     if (templates.empty()) return nullptr;
     // Counts are kept as cards enter and leave cells, so a card costs the number of kinds,
     // not the number of cells; the draw is the same as recounting the board would give.
-    const int index = BoardRules::PickTemplateIndex(templateIds_, ItemsAmountLimits, kindCounts_, &templateMasks_);
+    const int index =
+        BoardRules::PickTemplateIndex(templateIds_, ItemsAmountLimits, kindCounts_, &templateMasks_);
     if (index < 0 || index >= static_cast<int>(templates.size())) return &templates.front();
     return &templates[static_cast<size_t>(index)];
 }
@@ -441,7 +443,8 @@ std::vector<Cell*> CellField::DrawableChain() const {
     ReadChainKinds();
     std::vector<int> path;
     std::vector<Cell*> cells;
-    if (!BoardRules::FindChain(chainKinds_, Width, std::max(0, Height - 1), MinimumChainLength, &path)) return cells;
+    if (!BoardRules::FindChain(chainKinds_, Width, std::max(0, Height - 1), MinimumChainLength, &path))
+        return cells;
     for (int i : path)
         cells.push_back(Cells[static_cast<size_t>(i)].get());
     return cells;
@@ -468,8 +471,8 @@ void CellField::ShuffleItems(std::function<void()> onComplete) {
         positions.push_back(cells[i]->Placement.X + cells[i]->Placement.Y * Width);
         kinds.push_back(items[i]->Id);
     }
-    const std::vector<int> targets = BoardRules::ShuffleAssignmentWithChain(Width, std::max(0, Height - 1),
-                                                                            MinimumChainLength, positions, kinds);
+    const std::vector<int> targets = BoardRules::ShuffleAssignmentWithChain(
+        Width, std::max(0, Height - 1), MinimumChainLength, positions, kinds);
 
     Engine::Ref<CellField> self(this);
     auto finish = std::make_shared<std::function<void()>>(std::move(onComplete));
@@ -614,7 +617,8 @@ void CellField::DebugLoadLevel(const Level& level) {
     const EnvironmentItems* env = nullptr;
     EnvironmentItems looks;
     const Environment* arena = Environment::Global.get();
-    if (arena && level.EnvironmentId >= 0 && level.EnvironmentId < static_cast<int>(arena->environments.size())) {
+    if (arena && level.EnvironmentId >= 0 &&
+        level.EnvironmentId < static_cast<int>(arena->environments.size())) {
         env = &arena->environments[static_cast<size_t>(level.EnvironmentId)];
     } else if (level.EnvironmentId >= 0 && level.EnvironmentId < static_cast<int>(db.Environments.size())) {
         looks.SetBoardLooks(db.Environments[static_cast<size_t>(level.EnvironmentId)]);

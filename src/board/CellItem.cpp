@@ -23,7 +23,7 @@ using Tweening::LoopType;
 namespace {
 
 constexpr const char* OverEverything = "Over Everything";
-constexpr float FlightPopShare = 0.25f;  // of the drawn punch, 1 + r
+constexpr float FlightPopShare = 0.25f; // of the drawn punch, 1 + r
 constexpr float FlightBackSwing = 0.8f; // in-back overshoot (the easing's own is 1.70158)
 
 Tweening::TweenHandle TweenColor(Engine::SpriteRenderer* r, Engine::Color to, float duration) {

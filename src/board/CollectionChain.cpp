@@ -156,7 +156,8 @@ void CollectionChain::ShowLine(bool show) {
 
 Engine::Color CollectionChain::LineColor() const {
     const int kind = ChainItemID();
-    if (kind >= 0 && kind < static_cast<int>(KindLineColors.size())) return KindLineColors[static_cast<size_t>(kind)];
+    if (kind >= 0 && kind < static_cast<int>(KindLineColors.size()))
+        return KindLineColors[static_cast<size_t>(kind)];
     return Line ? Line->startColor : Engine::Color::white();
 }
 

@@ -29,32 +29,61 @@ namespace Belmaro {
 SoundCue IngameDebug::debugBeep;
 
 const std::array<std::string_view, IngameDebug::ActionCount>& IngameDebug::ActionNames() {
-    static const std::array<std::string_view, ActionCount> names{
-        "AddVaultKey",      "GiveEnemyKey",       "Win",
-        "Lose",             "MaximiseOutfit",     "IncreaseStar",
-        "RateUs",           "AddCoins",           "RemoveCoins",
-        "AddHealthUpgrade", "AddDamageUpgrade",   "AddCoinUpgrade",
-        "NextEnvironment",  "PreviousEnvironment", "BeOffline",
-        "NextLevel",        "InstantKill",        "HealPlayer",
-        "ShuffleField",     "DecreaseAdaptiveDifficulty", "IncreaseAdaptiveDifficulty",
-        "GodMode",          "FullReset",          "UnlockStreetKid",
-        "UnlockCosplayer",  "UnlockMartialArtist", "ReadyFinisher",
-        "EnterVault",       "ToggleEyes"};
+    static const std::array<std::string_view, ActionCount> names{"AddVaultKey",
+                                                                 "GiveEnemyKey",
+                                                                 "Win",
+                                                                 "Lose",
+                                                                 "MaximiseOutfit",
+                                                                 "IncreaseStar",
+                                                                 "RateUs",
+                                                                 "AddCoins",
+                                                                 "RemoveCoins",
+                                                                 "AddHealthUpgrade",
+                                                                 "AddDamageUpgrade",
+                                                                 "AddCoinUpgrade",
+                                                                 "NextEnvironment",
+                                                                 "PreviousEnvironment",
+                                                                 "BeOffline",
+                                                                 "NextLevel",
+                                                                 "InstantKill",
+                                                                 "HealPlayer",
+                                                                 "ShuffleField",
+                                                                 "DecreaseAdaptiveDifficulty",
+                                                                 "IncreaseAdaptiveDifficulty",
+                                                                 "GodMode",
+                                                                 "FullReset",
+                                                                 "UnlockStreetKid",
+                                                                 "UnlockCosplayer",
+                                                                 "UnlockMartialArtist",
+                                                                 "ReadyFinisher",
+                                                                 "EnterVault",
+                                                                 "ToggleEyes"};
     return names;
 }
 
-bool& IngameDebug::InstaKill() { return Character::InstaKill; }
-bool& IngameDebug::Godmode() { return Character::Godmode; }
-bool& IngameDebug::Finisher() { return Character::Finisher; }
+bool& IngameDebug::InstaKill() {
+    return Character::InstaKill;
+}
+bool& IngameDebug::Godmode() {
+    return Character::Godmode;
+}
+bool& IngameDebug::Finisher() {
+    return Character::Finisher;
+}
 
 namespace {
 
-MainManager* Main() { return MainManager::Inst.get(); }
+MainManager* Main() {
+    return MainManager::Inst.get();
+}
 
-void SaveBoth() { Game::SaveData(true, true); }
+void SaveBoth() {
+    Game::SaveData(true, true);
+}
 
 std::string Adaptive(const char* sign) {
-    return std::string("Adaptive Difficulty ") + sign + " (" + std::to_string(Game::AdaptiveFailureCount) + ")";
+    return std::string("Adaptive Difficulty ") + sign + " (" + std::to_string(Game::AdaptiveFailureCount) +
+           ")";
 }
 
 } // namespace
@@ -88,7 +117,9 @@ bool IngameDebug::Shown() const {
     return holder && holder->activeSelf();
 }
 
-void IngameDebug::HidePanel() { SetShown(false); }
+void IngameDebug::HidePanel() {
+    SetShown(false);
+}
 
 void IngameDebug::SetToggleText(Engine::Text* text, const std::string& value) {
     if (text) text->text = value;
@@ -116,17 +147,35 @@ void IngameDebug::RefreshIntroDialog() {
 void IngameDebug::UseAction(int ID) {
     debugBeep();
     using Action = void (IngameDebug::*)();
-    static const std::array<Action, ActionCount> actions{
-        &IngameDebug::AddVaultKey,      &IngameDebug::GiveEnemyKey,       &IngameDebug::Win,
-        &IngameDebug::Lose,             &IngameDebug::MaximiseOutfit,     &IngameDebug::IncreaseStar,
-        &IngameDebug::RateUs,           &IngameDebug::AddCoins,           &IngameDebug::RemoveCoins,
-        &IngameDebug::AddHealthUpgrade, &IngameDebug::AddDamageUpgrade,   &IngameDebug::AddCoinUpgrade,
-        &IngameDebug::NextEnvironment,  &IngameDebug::PreviousEnvironment, &IngameDebug::BeOffline,
-        &IngameDebug::NextLevel,        &IngameDebug::InstantKill,        &IngameDebug::HealPlayer,
-        &IngameDebug::ShuffleField,     &IngameDebug::DecreaseAdaptiveDifficulty,
-        &IngameDebug::IncreaseAdaptiveDifficulty, &IngameDebug::GodMode,  &IngameDebug::FullReset,
-        &IngameDebug::UnlockStreetKid,  &IngameDebug::UnlockCosplayer,    &IngameDebug::UnlockMartialArtist,
-        &IngameDebug::ReadyFinisher,    &IngameDebug::EnterVault,         &IngameDebug::ToggleEyes};
+    static const std::array<Action, ActionCount> actions{&IngameDebug::AddVaultKey,
+                                                         &IngameDebug::GiveEnemyKey,
+                                                         &IngameDebug::Win,
+                                                         &IngameDebug::Lose,
+                                                         &IngameDebug::MaximiseOutfit,
+                                                         &IngameDebug::IncreaseStar,
+                                                         &IngameDebug::RateUs,
+                                                         &IngameDebug::AddCoins,
+                                                         &IngameDebug::RemoveCoins,
+                                                         &IngameDebug::AddHealthUpgrade,
+                                                         &IngameDebug::AddDamageUpgrade,
+                                                         &IngameDebug::AddCoinUpgrade,
+                                                         &IngameDebug::NextEnvironment,
+                                                         &IngameDebug::PreviousEnvironment,
+                                                         &IngameDebug::BeOffline,
+                                                         &IngameDebug::NextLevel,
+                                                         &IngameDebug::InstantKill,
+                                                         &IngameDebug::HealPlayer,
+                                                         &IngameDebug::ShuffleField,
+                                                         &IngameDebug::DecreaseAdaptiveDifficulty,
+                                                         &IngameDebug::IncreaseAdaptiveDifficulty,
+                                                         &IngameDebug::GodMode,
+                                                         &IngameDebug::FullReset,
+                                                         &IngameDebug::UnlockStreetKid,
+                                                         &IngameDebug::UnlockCosplayer,
+                                                         &IngameDebug::UnlockMartialArtist,
+                                                         &IngameDebug::ReadyFinisher,
+                                                         &IngameDebug::EnterVault,
+                                                         &IngameDebug::ToggleEyes};
     if (ID < 0 || ID >= ActionCount) return;
     (this->*actions[static_cast<size_t>(ID)])();
 }
@@ -278,9 +327,15 @@ void IngameDebug::UnlockFighterAndOutfits(int fighterId) {
     Engine::Debug::LogWarning("No fighter " + std::to_string(fighterId) + " to unlock", this);
 }
 
-void IngameDebug::UnlockStreetKid() { UnlockFighterAndOutfits(0); }
-void IngameDebug::UnlockCosplayer() { UnlockFighterAndOutfits(1); }
-void IngameDebug::UnlockMartialArtist() { UnlockFighterAndOutfits(2); }
+void IngameDebug::UnlockStreetKid() {
+    UnlockFighterAndOutfits(0);
+}
+void IngameDebug::UnlockCosplayer() {
+    UnlockFighterAndOutfits(1);
+}
+void IngameDebug::UnlockMartialArtist() {
+    UnlockFighterAndOutfits(2);
+}
 
 void IngameDebug::ReadyFinisher() {
     Finisher() = !Finisher();
@@ -296,15 +351,17 @@ void IngameDebug::ToggleEyes() {
     Balance::Config.CharacterEyes = Balance::Config.CharacterEyes == 1 ? 0 : 1;
     SetToggleText(EyeToggleText.get(),
                   std::string("Eyes ") + (Balance::Config.CharacterEyes == 1 ? "Enabled" : "Disabled"));
-    for (Blinking* eyes : Engine::World::Get().FindObjectsOfType<Blinking>(true)) eyes->SetUp();
+    for (Blinking* eyes : Engine::World::Get().FindObjectsOfType<Blinking>(true))
+        eyes->SetUp();
 }
 
 void IngameDebug::ReloadMainScene() {
     HidePanel();
     // After this frame: the panel's own scene may be the one that goes.
     const std::string scene = MainSceneName;
-    com::DelayedAction(0.0f, [scene] { Engine::Scenes::LoadScene(scene, Engine::LoadSceneMode::Single); })
-        .SetUpdate(true);
+    com::DelayedAction(0.0f, [scene] {
+        Engine::Scenes::LoadScene(scene, Engine::LoadSceneMode::Single);
+    }).SetUpdate(true);
 }
 
 // ---- Key binding ---------------------------------------------------------------------------------
@@ -336,8 +393,8 @@ void IngameDebug::BindActionToKey(int actionID, Engine::KeyCode thisKeyCode) {
     auto byKey = std::find_if(keys.begin(), keys.end(),
                               [&](const KeyBindedToDebug& k) { return k.DebugKeyCode == thisKeyCode; });
     if (byKey != keys.end()) keys.erase(byKey);
-    auto byAction =
-        std::find_if(keys.begin(), keys.end(), [&](const KeyBindedToDebug& k) { return k.DebugID == actionID; });
+    auto byAction = std::find_if(keys.begin(), keys.end(),
+                                 [&](const KeyBindedToDebug& k) { return k.DebugID == actionID; });
     if (byAction != keys.end()) keys.erase(byAction);
     keys.push_back({actionID, thisKeyCode});
     if (BindOverlay) BindOverlay->SetActive(false);

@@ -14,7 +14,9 @@ bool SystemDev::RewardedAdsForcedUnavailable() {
     return dev && dev->ForceRewardAdsUnavalaible;
 }
 
-void SystemDev::Awake() { Inst.Reset(this); }
+void SystemDev::Awake() {
+    Inst.Reset(this);
+}
 
 void SystemDev::OnDestroy() {
     if (Inst.get() == this) Inst.Reset();

@@ -34,8 +34,8 @@ void Zelmor_ConnectObjects::DeclareFields(Keel::ConstructionGroup& g) {
 bool Zelmor_ConnectObjects::SetNumber(int number) {
     const int kinds = static_cast<int>(Models.size());
     if (number < 0 || number >= kinds) {
-        Engine::Debug::LogWarning("Prototype card: no art for card number " + std::to_string(number) + " (0 to " +
-                                      std::to_string(kinds - 1) + ")",
+        Engine::Debug::LogWarning("Prototype card: no art for card number " + std::to_string(number) +
+                                      " (0 to " + std::to_string(kinds - 1) + ")",
                                   this);
         return false;
     }
@@ -61,7 +61,9 @@ void Zelmor_ConnectObjects::Start() {
     restKnown_ = true;
 }
 
-void Zelmor_ConnectObjects::Destruct() { KillTweens(); }
+void Zelmor_ConnectObjects::Destruct() {
+    KillTweens();
+}
 
 void Zelmor_ConnectObjects::KillTweens() {
     if (Glow) Tweening::Tweens::Kill(static_cast<const Engine::Object*>(Glow.get()));
@@ -121,8 +123,14 @@ void Zelmor_ConnectObjects::Deselect() {
     }
 }
 
-void Zelmor_ConnectObjects::MouseDown() { Selected.Invoke(this, true); }
-void Zelmor_ConnectObjects::MouseEnter() { Selected.Invoke(this, false); }
-void Zelmor_ConnectObjects::MouseExit() { Deselected.Invoke(this); }
+void Zelmor_ConnectObjects::MouseDown() {
+    Selected.Invoke(this, true);
+}
+void Zelmor_ConnectObjects::MouseEnter() {
+    Selected.Invoke(this, false);
+}
+void Zelmor_ConnectObjects::MouseExit() {
+    Deselected.Invoke(this);
+}
 
 } // namespace Belmaro

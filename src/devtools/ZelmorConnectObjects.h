@@ -33,10 +33,10 @@ public:
     Engine::Ref<Engine::SphereCollider> Collider;
 
     float SelectDuration = 0.25f;
-    float IconLift = 0.18f;     // local units the flat icon rises
-    float IconSpinTime = 1.2f;  // seconds per turn while selected
-    float ModelScale = 1.15f;   // of the model's own scale
-    float WobbleAngle = 12.0f;  // degrees
+    float IconLift = 0.18f;    // local units the flat icon rises
+    float IconSpinTime = 1.2f; // seconds per turn while selected
+    float ModelScale = 1.15f;  // of the model's own scale
+    float WobbleAngle = 12.0f; // degrees
 
     // A selection, with true when it came from a press and false when the pointer entered.
     Engine::Event<Zelmor_ConnectObjects*, bool> Selected;

@@ -40,7 +40,8 @@ std::string AssetName(const SkinThemes& skin) {
     const size_t end = mesh.rfind('/');
     if (end == std::string::npos) return mesh;
     const size_t begin = mesh.rfind('/', end - 1);
-    return mesh.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1));
+    return mesh.substr(begin == std::string::npos ? 0 : begin + 1,
+                       end - (begin == std::string::npos ? 0 : begin + 1));
 }
 
 } // namespace
@@ -52,7 +53,8 @@ std::string ZelmorDevelopment::EnemyTable(int first, int last) {
         const int64_t damage = Balance::EnemyDamagePower(level, EnemyType::Normal);
         const int64_t health = Balance::EnemyHealth(level, EnemyType::Normal);
         // Level 1 has no level before it: no growth.
-        const int64_t damageBefore = level > 1 ? Balance::EnemyDamagePower(level - 1, EnemyType::Normal) : damage;
+        const int64_t damageBefore =
+            level > 1 ? Balance::EnemyDamagePower(level - 1, EnemyType::Normal) : damage;
         const int64_t healthBefore = level > 1 ? Balance::EnemyHealth(level - 1, EnemyType::Normal) : health;
         table += "[" + std::to_string(level) + "] DMG: " + std::to_string(damage) + "(" +
                  std::to_string(damage - damageBefore) + ") HP: " + std::to_string(health) + "(" +
@@ -96,7 +98,8 @@ void ZelmorDevelopment::Wire(Character* fighter) {
     });
 }
 
-void ZelmorDevelopment::OnFighterHit(Character* fighter, int damageAmount, bool finisherHit, bool isCritical) {
+void ZelmorDevelopment::OnFighterHit(Character* fighter, int damageAmount, bool finisherHit,
+                                     bool isCritical) {
     const bool playerHit = fighter == PlayerCharacter.get();
     if (Belmaro::Environment* arena = Environment.get())
         arena->Shake(HitShakePower(damageAmount, finisherHit), finisherHit, nullptr, playerHit);
@@ -106,8 +109,8 @@ void ZelmorDevelopment::OnFighterHit(Character* fighter, int damageAmount, bool 
             FloatingText::Instantiate(GameDatabase::Global().ScrollingDamageTemplate, DamageLayer.get(),
                                       "Scrolling Damage " + std::to_string(damageAmount));
         if (auto* number = copy ? copy->GetComponent<ScrollingDamage>() : nullptr)
-            number->Display(FloatingText::ScreenPoint(DamageCamera.get(),
-                                                      fighter->transform()->position() + Engine::Vector3(0, 1.4f, 0)),
+            number->Display(FloatingText::ScreenPoint(DamageCamera.get(), fighter->transform()->position() +
+                                                                              Engine::Vector3(0, 1.4f, 0)),
                             damageAmount, !playerHit, isCritical, false, false);
         else if (copy)
             Engine::Object::Destroy(copy);
@@ -123,7 +126,8 @@ void ZelmorDevelopment::OnComboOver(Character* fighter) {
     const Player* beaten = opponent ? opponent->CharacterPlayer.get() : nullptr;
     if (!beaten || beaten->Alive) return;
     fighter->ToggleWonState(true);
-    if (CameraStates) CameraStates->Set(fighter == PlayerCharacter.get() ? PlayerWonView : EnemyWonView, true, false);
+    if (CameraStates)
+        CameraStates->Set(fighter == PlayerCharacter.get() ? PlayerWonView : EnemyWonView, true, false);
 }
 
 void ZelmorDevelopment::Update() {
@@ -336,7 +340,9 @@ void ZelmorDevelopment::RefreshDebugTexts() {
     }
     if (DebugEquipmentName) {
         const SkinThemes* skin =
-            Skins.empty() ? nullptr : &Skins[static_cast<size_t>(Wrapped(CurrentSkin, 0, static_cast<int>(Skins.size())))];
+            Skins.empty()
+                ? nullptr
+                : &Skins[static_cast<size_t>(Wrapped(CurrentSkin, 0, static_cast<int>(Skins.size())))];
         DebugEquipmentName->text = skin ? skin->skinName + " / " + AssetName(*skin) : std::string();
     }
 }

@@ -54,13 +54,13 @@ public:
     static float HitShakePower(int damageAmount, bool finisherHit);
 
     // Keys.
-    void ToggleDebugCursor();             // Tab
-    void ThrowPlayer();                   // K
-    void PlayerCombo();                   // A
-    void EnemyCombo();                    // S
-    void RunToNextEnemy();                // B
-    void Shake();                         // N
-    void SetTracedComboEnvironment();     // M
+    void ToggleDebugCursor();         // Tab
+    void ThrowPlayer();               // K
+    void PlayerCombo();               // A
+    void EnemyCombo();                // S
+    void RunToNextEnemy();            // B
+    void Shake();                     // N
+    void SetTracedComboEnvironment(); // M
 
     // Buttons.
     void NextEnvironment();

@@ -37,7 +37,8 @@ public:
     // The number's rise (canvas units) from `screenPoint`: `wanted`, limited so that a number
     // of `halfHeight` stays KeepBelowTop under the top of a screen `screenHeight` pixels high at
     // `canvasScale` pixels per canvas unit.
-    float LimitRise(float wanted, float screenPointY, float halfHeight, float screenHeight, float canvasScale) const;
+    float LimitRise(float wanted, float screenPointY, float halfHeight, float screenHeight,
+                    float canvasScale) const;
 };
 
 } // namespace Belmaro

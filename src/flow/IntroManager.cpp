@@ -75,7 +75,8 @@ void IntroManager::OnDoneLoading() {
 
 void IntroManager::SwitchToMainScene() {
     Engine::Scene* intro = gameObject()->scene();
-    if (Engine::Scene* main = Engine::Scenes::GetSceneByName(LoadedScene)) Engine::Scenes::SetActiveScene(main);
+    if (Engine::Scene* main = Engine::Scenes::GetSceneByName(LoadedScene))
+        Engine::Scenes::SetActiveScene(main);
     if (intro) Engine::Scenes::UnloadScene(intro);
 }
 

@@ -3,7 +3,6 @@
 // the fight lost (revive by ad, or giving up), leaving a level, and the vault's way in and out.
 // Each step is joined to the next by a dialog result, a cover slide, a tween or a delayed call.
 #include "board/CellField.h"
-#include "framework/Saturating.h"
 #include "board/FieldCamera.h"
 #include "board/ItemTemplate.h"
 #include "board/WidgetCombo.h"
@@ -17,9 +16,9 @@
 #include "fight/PlayerHuman.h"
 #include "flow/FlowSounds.h"
 #include "flow/MainManager.h"
-#include "vault/Vault.h"
 #include "flow/Transition.h"
 #include "framework/DelayedAction.h"
+#include "framework/Saturating.h"
 #include "game/App.h"
 #include "game/Balance.h"
 #include "game/Game.h"
@@ -33,6 +32,7 @@
 #include "screens/LevelWidget.h"
 #include "tween/Tweening.h"
 #include "tween/Tweens.h"
+#include "vault/Vault.h"
 
 #include <algorithm>
 
@@ -72,7 +72,8 @@ bool MainManager::CurrentEnemyIsBoss() const {
 
 void MainManager::PlaceAtEnemyRoot(Character* character) {
     Belmaro::Environment* arena = Environment.get();
-    if (character && arena && arena->EnemyRoot) character->transform()->SetPosition(arena->EnemyRoot->position());
+    if (character && arena && arena->EnemyRoot)
+        character->transform()->SetPosition(arena->EnemyRoot->position());
 }
 
 void MainManager::BuildLevelBoard() {
@@ -110,7 +111,8 @@ void MainManager::SlideLevelBar(bool in, std::function<void()> onComplete) {
         return;
     }
     Tweening::DOKill(bar);
-    Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition, &Engine::RectTransform::SetAnchoredPosition>(
+    Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition,
+                             &Engine::RectTransform::SetAnchoredPosition>(
         bar, in ? LevelBarInY : LevelBarOutY, Tweening::Axis::Y, LevelBarSlideDuration)
         .OnComplete([onComplete = std::move(onComplete)] {
             if (onComplete) onComplete();
@@ -121,11 +123,12 @@ void MainManager::SlideLevelBar(bool in, std::function<void()> onComplete) {
 void MainManager::LevelBarInThenFirstEnemy() {
     if (Keel::UI::Widget* group = LevelWidgetsGroup.get()) group->Refresh(true, true);
     SlideLevelBar(true, FlowStep([this] {
-        const Level* level = CurrentLevelData();
-        if (level)
-            OnFirstEnemy.Invoke(static_cast<int>(level->Enemies.size()), level->LevelType == LevelType::Boss);
-        App::RegisterLevelStarted(Game::CurrentLevel);
-    }));
+                      const Level* level = CurrentLevelData();
+                      if (level)
+                          OnFirstEnemy.Invoke(static_cast<int>(level->Enemies.size()),
+                                              level->LevelType == LevelType::Boss);
+                      App::RegisterLevelStarted(Game::CurrentLevel);
+                  }));
 }
 
 int MainManager::HealingStepAmount() const {
@@ -236,9 +239,9 @@ void MainManager::RunToEnemy(std::function<void()> onComplete, bool forceNoPan) 
 void MainManager::ContinueEnemyDieSequence(bool instant) {
     const float pause = instant || !PlayerHuman ? 0.0f : PlayerHuman->PauseAfterFightWon;
     com::DelayedAction(pause, FlowStep([this] {
-        if (PlayerAI) DeleteCharacter(PlayerAI->Character.get());
-        FightWonSequence();
-    }));
+                           if (PlayerAI) DeleteCharacter(PlayerAI->Character.get());
+                           FightWonSequence();
+                       }));
 }
 
 void MainManager::FightWonSequence() {
@@ -446,7 +449,11 @@ void MainManager::FightLostSequence() {
                 m->SlideLevelBar(true, nullptr);
                 if (m->CurrentEnemyIsBoss()) FlowSounds::BossThemeIn();
                 // No pan: the fight resumes against the same enemy, whose health is unchanged.
-                m->RunToEnemy([again] { if (again) again->BeginGame(); }, true);
+                m->RunToEnemy(
+                    [again] {
+                        if (again) again->BeginGame();
+                    },
+                    true);
             });
         });
         if (Transition* cover = main->ScreenTransition.get()) {
@@ -465,7 +472,7 @@ void MainManager::FightLostSequence() {
 void MainManager::GiveUp(bool showInterstitial) {
     if (showInterstitial)
         App::ShowInterstitialAuto(Game::RetriesPerLevelLeft <= 0 ? OrvexApp::AD_INTERSTITIAL_RETRY_LEVEL
-                                                                  : OrvexApp::AD_INTERSTITIAL_FAIL_LEVEL,
+                                                                 : OrvexApp::AD_INTERSTITIAL_FAIL_LEVEL,
                                   nullptr);
     Game::AdUpgradeReady = true;
     if (PlayerAI) DeleteCharacter(PlayerAI->Character.get());

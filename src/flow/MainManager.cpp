@@ -27,9 +27,9 @@
 #include "game/Game.h"
 #include "scenery/Environment.h"
 #include "screens/CoinWidget.h"
+#include "screens/CurrencyVFX.h"
 #include "screens/DialogUtil.h"
 #include "screens/LevelWidget.h"
-#include "screens/CurrencyVFX.h"
 
 #include <algorithm>
 #include <string>
@@ -201,7 +201,8 @@ void MainManager::FirstUpdate() {
     if (Game::DataSaveRequested) Game::SaveDataImmediate(false);
     if (Game::TimeSaveRequested) Game::SaveTimeDataImmediate();
     // The sparkling outfits' shine sweeps across them.
-    Engine::Shader::SetGlobalFloat("ShineTime", Engine::Mathf::Repeat(Engine::Time::time * 0.6f, 1.6f) - 0.3f);
+    Engine::Shader::SetGlobalFloat("ShineTime",
+                                   Engine::Mathf::Repeat(Engine::Time::time * 0.6f, 1.6f) - 0.3f);
 }
 
 void MainManager::OnApplicationFocus(bool hasFocus) {

@@ -138,7 +138,9 @@ public:
     // The start screen; its result starts the level (0), the fight at once (1) or nothing.
     virtual void OpenIntroDialog();
     // The run down the street to the current enemy, then `onComplete` (the fight).
-    void RunToEnemy() { RunToEnemy([this] { BeginGame(); }, false); }
+    void RunToEnemy() {
+        RunToEnemy([this] { BeginGame(); }, false);
+    }
     virtual void RunToEnemy(std::function<void()> onComplete, bool forceNoPan);
     // The next enemy steps in, or the level is won.
     virtual void FightWonSequence();

@@ -95,8 +95,8 @@ void TutorialManager::PlayHintPath(int level, int step) {
         Cell* cell = field->GetCell(c.x, c.y);
         if (!cell) {
             Engine::Debug::LogWarning("The hint of level " + std::to_string(level + 1) + ", step " +
-                                          std::to_string(step) + " names the cell (" + std::to_string(c.x) + ", " +
-                                          std::to_string(c.y) + "), which the board does not have",
+                                          std::to_string(step) + " names the cell (" + std::to_string(c.x) +
+                                          ", " + std::to_string(c.y) + "), which the board does not have",
                                       this);
             return;
         }

@@ -8,9 +8,13 @@ bool Connection::IsInternetConnectionPresent() {
     return Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
 }
 
-Engine::DateTime Connection::GetDateTimeNow() { return Engine::DateTime::Now(); }
+Engine::DateTime Connection::GetDateTimeNow() {
+    return Engine::DateTime::Now();
+}
 
-Engine::TimeSpan Connection::LastActiveTimeSpan() { return GetDateTimeNow() - Belmaro::Game::LastTimeActive; }
+Engine::TimeSpan Connection::LastActiveTimeSpan() {
+    return GetDateTimeNow() - Belmaro::Game::LastTimeActive;
+}
 
 Engine::DateTime Connection::UnixTimestampToDateTime(double unixTime) {
     auto ticks = static_cast<int64_t>(unixTime * 10'000'000.0);

@@ -15,12 +15,17 @@ std::string& Separator() {
 }
 } // namespace
 
-void Extensions::SetGroupSeparator(std::string separator) { Separator() = std::move(separator); }
-const std::string& Extensions::GroupSeparator() { return Separator(); }
+void Extensions::SetGroupSeparator(std::string separator) {
+    Separator() = std::move(separator);
+}
+const std::string& Extensions::GroupSeparator() {
+    return Separator();
+}
 
 std::string Extensions::GroupThousands(long long value) {
     bool negative = value < 0;
-    unsigned long long v = negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    unsigned long long v =
+        negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     std::string digits = std::to_string(v);
     std::string out;
     int count = 0;
@@ -52,7 +57,8 @@ void Extensions::DeleteChildren(Engine::Transform* node) {
     if (!node) return;
     // Last child first: at the end of the frame each then leaves the list from its end.
     const auto& children = node->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) Engine::Object::Destroy((*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        Engine::Object::Destroy((*it)->gameObject());
 }
 
 std::string Extensions::ToHex(Engine::Color c) {

@@ -15,9 +15,10 @@ void Ignition::Awake() {
     } else {
         for (SceneManager* m : Engine::World::Get().FindObjectsOfType<SceneManager>()) {
             if (activeManager_) {
-                Engine::Debug::LogError("Ignition: multiple active <i>SceneManager</i> objects found. Scene must "
-                                        "have only 1 or no managers or <b>ManagerOverride</b> must be specified.",
-                                        this);
+                Engine::Debug::LogError(
+                    "Ignition: multiple active <i>SceneManager</i> objects found. Scene must "
+                    "have only 1 or no managers or <b>ManagerOverride</b> must be specified.",
+                    this);
                 break;
             }
             if (m->gameObject()->activeInHierarchy()) activeManager_ = Engine::Ref<SceneManager>(m);

@@ -14,12 +14,18 @@ public:
 
     void Awake() override { Inst = Engine::Ref<Log>(this); }
 
-    template <class T> static void Message(const T& m) { Write(std::string(AppTag) + " " + Engine::ToText(m)); }
-    template <class T> static void Ad(const T& m) { Write(std::string(AppTag) + " [ad] " + Engine::ToText(m)); }
+    template <class T> static void Message(const T& m) {
+        Write(std::string(AppTag) + " " + Engine::ToText(m));
+    }
+    template <class T> static void Ad(const T& m) {
+        Write(std::string(AppTag) + " [ad] " + Engine::ToText(m));
+    }
     template <class T> static void FileOp(const T& m) {
         Write(std::string(AppTag) + " [file] " + Engine::ToText(m));
     }
-    template <class T> static void Move(const T& m) { Write(std::string(AppTag) + " [move] " + Engine::ToText(m)); }
+    template <class T> static void Move(const T& m) {
+        Write(std::string(AppTag) + " [move] " + Engine::ToText(m));
+    }
     template <class T> static void Field(const T& m) {
         Write(std::string(AppTag) + " [field] " + Engine::ToText(m));
     }

@@ -16,7 +16,9 @@ namespace Keel {
 class ConstructionGroup {
 public:
     void Heading(const char* text) { inGroup_ = std::string_view(text) == "Construction"; }
-    template <class T> void Field(const char* name, const Engine::Ref<T>& ref) { Add(name, ref.get() == nullptr); }
+    template <class T> void Field(const char* name, const Engine::Ref<T>& ref) {
+        Add(name, ref.get() == nullptr);
+    }
     template <class T> void Field(const char* name, T* ptr) { Add(name, ptr == nullptr); }
     // A value type or list: present whatever it holds.
     void Value(const char* name) { Add(name, false); }

@@ -168,8 +168,9 @@ void App::ShowRewardedAd(const std::string& id, std::function<void(bool)> onComp
     // The development switches can make every offer unavailable or keep a watched ad from paying.
     if (!SystemDev::RewardedAdsForcedUnavailable()) {
         auto callback = std::make_shared<std::function<void(bool)>>(std::move(onComplete));
-        if (OrvexSdk::Ads::ShowRewarded(
-                id, [callback](bool rewarded) { ReportReward(*callback, rewarded && SystemDev::RewardsPaid()); }))
+        if (OrvexSdk::Ads::ShowRewarded(id, [callback](bool rewarded) {
+                ReportReward(*callback, rewarded && SystemDev::RewardsPaid());
+            }))
             return;
         onComplete = std::move(*callback);
     }

@@ -473,7 +473,8 @@ int Game::CurrentChainFinisherPower(int chainLength) {
 
 std::pair<int, float> Game::CalculateRandomChestboxAward(int /*playerLevel*/) {
     // A save can hold any level: the product saturates like the other sums; a negative level counts as 0.
-    return {Keel::Saturating::Mul(Engine::Random::Range(15, 60), Keel::Saturating::Add(std::max(CurrentLevel, 0), 1)),
+    return {Keel::Saturating::Mul(Engine::Random::Range(15, 60),
+                                  Keel::Saturating::Add(std::max(CurrentLevel, 0), 1)),
             1.0f};
 }
 

@@ -45,7 +45,7 @@ struct GameState {
     int NextToUnlockOutfitFighterId = 0;
     std::vector<FighterInfo> Fighters{}; // one per database fighter, in database order
     int CollectedVaultKeys = 0;
-    int NextEnemyWithVaultKey = 0;       // enemies until the next one carrying a key
+    int NextEnemyWithVaultKey = 0;     // enemies until the next one carrying a key
     Engine::DateTime LastTimeActive{}; // local time; the smallest date until restored
 };
 

@@ -4,9 +4,9 @@
 #include "audio/Haptics.h"
 #include "game/Game.h"
 #include "game/GameSaveStream.h"
+#include "game/SaveClasses.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
-#include "game/SaveClasses.h"
 
 #include <algorithm>
 #include <limits>
@@ -195,7 +195,8 @@ std::optional<GameSaveData> GameSaveData::Deserialize(std::span<const std::uint8
     return DeserializeGeneral(bytes, error, missing);
 }
 
-std::optional<GameSaveData> GameSaveData::DeserializeGeneral(std::span<const std::uint8_t> bytes, std::string& error,
+std::optional<GameSaveData> GameSaveData::DeserializeGeneral(std::span<const std::uint8_t> bytes,
+                                                             std::string& error,
                                                              std::vector<std::string>* missing) {
     if (missing) missing->clear();
     Nrbf::ReadOptions options;
@@ -238,33 +239,33 @@ std::optional<GameSaveData> GameSaveData::DeserializeGeneral(std::span<const std
     if (!r.Ok()) return std::nullopt;
 
     if (fighters) {
-        bool ok = EachObject(*fighters, SaveClasses::FighterInfoName, error,
-                             [&](const Nrbf::ClassObject& fo) {
-                                 FighterInfo f;
-                                 MemberReader fr(fo, error, missing);
-                                 fr.Bool("Unlocked", f.Unlocked);
-                                 fr.Int("Id", f.Id);
-                                 const Nrbf::Array* skins = fr.ArrayOf("Skins", SaveClasses::SkinName);
-                                 if (!fr.Ok()) return false;
-                                 if (skins) {
-                                     bool skinsOk = EachObject(*skins, SaveClasses::SkinName, error,
-                                                               [&](const Nrbf::ClassObject& so) {
-                                                                   FighterInfo::Skin s;
-                                                                   MemberReader sr(so, error, missing);
-                                                                   sr.Bool("Unlocked", s.Unlocked);
-                                                                   sr.Int("Id", s.Id);
-                                                                   sr.Bool("Viewed", s.Viewed);
-                                                                   sr.Bool("Hidden", s.Hidden);
-                                                                   sr.Outfit("OutfitType", s.OutfitType);
-                                                                   if (!sr.Ok()) return false;
-                                                                   f.Skins.push_back(s);
-                                                                   return true;
-                                                               });
-                                     if (!skinsOk) return false;
-                                 }
-                                 d.Fighters.push_back(std::move(f));
-                                 return true;
-                             });
+        bool ok =
+            EachObject(*fighters, SaveClasses::FighterInfoName, error, [&](const Nrbf::ClassObject& fo) {
+                FighterInfo f;
+                MemberReader fr(fo, error, missing);
+                fr.Bool("Unlocked", f.Unlocked);
+                fr.Int("Id", f.Id);
+                const Nrbf::Array* skins = fr.ArrayOf("Skins", SaveClasses::SkinName);
+                if (!fr.Ok()) return false;
+                if (skins) {
+                    bool skinsOk =
+                        EachObject(*skins, SaveClasses::SkinName, error, [&](const Nrbf::ClassObject& so) {
+                            FighterInfo::Skin s;
+                            MemberReader sr(so, error, missing);
+                            sr.Bool("Unlocked", s.Unlocked);
+                            sr.Int("Id", s.Id);
+                            sr.Bool("Viewed", s.Viewed);
+                            sr.Bool("Hidden", s.Hidden);
+                            sr.Outfit("OutfitType", s.OutfitType);
+                            if (!sr.Ok()) return false;
+                            f.Skins.push_back(s);
+                            return true;
+                        });
+                    if (!skinsOk) return false;
+                }
+                d.Fighters.push_back(std::move(f));
+                return true;
+            });
         if (!ok) return std::nullopt;
     }
     return d;

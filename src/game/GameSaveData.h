@@ -51,7 +51,8 @@ struct GameSaveData {
     // The same through the general record graph alone. The two above take the direct path
     // (GameSaveStream) for the layout this build writes; tests hold them to these.
     bool SerializeGeneral(std::vector<std::uint8_t>& out, std::string& error) const;
-    static std::optional<GameSaveData> DeserializeGeneral(std::span<const std::uint8_t> bytes, std::string& error,
+    static std::optional<GameSaveData> DeserializeGeneral(std::span<const std::uint8_t> bytes,
+                                                          std::string& error,
                                                           std::vector<std::string>* missing = nullptr);
 
     bool operator==(const GameSaveData&) const = default;

@@ -43,13 +43,13 @@ void PutI32(Bytes& b, std::int32_t v) {
 // The fixed parts of the stream. A class record is "05 id" then the block; an array record
 // "07 id 00 01000000 length" then the block.
 struct Blocks {
-    Bytes library;       // 0c 02000000 name: the game's own library
-    Bytes rootClass;     // after "05 01000000"
-    Bytes fighterClass;  // after "05 id"
-    Bytes skinClass;     // after "05 id"
-    Bytes outfitClass;   // after "05 -id"
-    Bytes fighterArray;  // item type, after the length
-    Bytes skinArray;     // item type, after the length
+    Bytes library;      // 0c 02000000 name: the game's own library
+    Bytes rootClass;    // after "05 01000000"
+    Bytes fighterClass; // after "05 id"
+    Bytes skinClass;    // after "05 id"
+    Bytes outfitClass;  // after "05 -id"
+    Bytes fighterArray; // item type, after the length
+    Bytes skinArray;    // item type, after the length
 
     Blocks() {
         library.push_back(0x0c);
@@ -88,7 +88,7 @@ struct Blocks {
         r.insert(r.end(), 13 + 2 + 1, 0);
         r.push_back(4); // class
         r.insert(r.end(), {1, 1, 1});
-        r.insert(r.end(), 13, 8); // Int32
+        r.insert(r.end(), 13, 8);       // Int32
         r.insert(r.end(), {11, 11, 1}); // Single x2, Boolean
         PutLps(r, fighterArrayName);
         PutI32(r, LibraryId);
@@ -347,9 +347,10 @@ bool Write(const GameSaveData& d, std::vector<std::uint8_t>& out) {
     o.U8(0x06);
     o.I32(TextId);
     o.Lps(d.LastTimeActive);
-    for (int v : {d.Coins, d.CachedCoins, d.CurrentLevel, d.LevelHealth, d.LevelDamage, d.LevelCritical,
-                  d.CollectedVaultKeys, d.NextVaultEnemyInterval, d.CurrentlyUnlockedFighterId, d.CurrentFighter,
-                  d.CurrentFighterVisual, d.NextToUnlockOutfitId, d.NextToUnlockOutfitFighterId})
+    for (int v :
+         {d.Coins, d.CachedCoins, d.CurrentLevel, d.LevelHealth, d.LevelDamage, d.LevelCritical,
+          d.CollectedVaultKeys, d.NextVaultEnemyInterval, d.CurrentlyUnlockedFighterId, d.CurrentFighter,
+          d.CurrentFighterVisual, d.NextToUnlockOutfitId, d.NextToUnlockOutfitFighterId})
         o.I32(v);
     o.F32(d.OutfitProgress);
     o.F32(d.FighterUnlockProgress);
@@ -418,10 +419,10 @@ std::optional<GameSaveData> Read(std::span<const std::uint8_t> bytes) {
     const std::string_view text = in.Lps();
     if (!in.ok() || text.size() > MaxText) return std::nullopt;
     d.LastTimeActive.assign(text);
-    for (int* v : {&d.Coins, &d.CachedCoins, &d.CurrentLevel, &d.LevelHealth, &d.LevelDamage, &d.LevelCritical,
-                   &d.CollectedVaultKeys, &d.NextVaultEnemyInterval, &d.CurrentlyUnlockedFighterId,
-                   &d.CurrentFighter, &d.CurrentFighterVisual, &d.NextToUnlockOutfitId,
-                   &d.NextToUnlockOutfitFighterId})
+    for (int* v :
+         {&d.Coins, &d.CachedCoins, &d.CurrentLevel, &d.LevelHealth, &d.LevelDamage, &d.LevelCritical,
+          &d.CollectedVaultKeys, &d.NextVaultEnemyInterval, &d.CurrentlyUnlockedFighterId, &d.CurrentFighter,
+          &d.CurrentFighterVisual, &d.NextToUnlockOutfitId, &d.NextToUnlockOutfitFighterId})
         *v = in.I32();
     d.OutfitProgress = in.F32();
     d.FighterUnlockProgress = in.F32();

@@ -1,9 +1,9 @@
 #include "game/GameSaveTimeData.h"
 
 #include "game/Game.h"
+#include "game/SaveClasses.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
-#include "game/SaveClasses.h"
 
 namespace Belmaro {
 

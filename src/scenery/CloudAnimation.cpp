@@ -11,14 +11,19 @@
 
 namespace Belmaro {
 
-void CloudHolder::resetMenuClouds() { ShowFirstChildsChildren(true); }
+void CloudHolder::resetMenuClouds() {
+    ShowFirstChildsChildren(true);
+}
 
-void CloudHolder::stopGameplayClouds() { ShowFirstChildsChildren(false); }
+void CloudHolder::stopGameplayClouds() {
+    ShowFirstChildsChildren(false);
+}
 
 void CloudHolder::ShowFirstChildsChildren(bool on) {
     if (transform()->childCount() == 0) return;
     Engine::Transform* first = transform()->GetChild(0);
-    for (int i = 0; i < first->childCount(); ++i) first->GetChild(i)->gameObject()->SetActive(on);
+    for (int i = 0; i < first->childCount(); ++i)
+        first->GetChild(i)->gameObject()->SetActive(on);
 }
 
 void CloudHolder::pauseAllClouds() {
@@ -43,7 +48,9 @@ Engine::Transform* CloudAnimation::EndMarker() const {
     return holder->cloudEndPos[static_cast<size_t>(cloudID)].get();
 }
 
-void CloudAnimation::Start() { cloudAnim(); }
+void CloudAnimation::Start() {
+    cloudAnim();
+}
 
 void CloudAnimation::Update() {
     if (isTimeRunning) runningTime += Engine::Time::deltaTime;

@@ -3,8 +3,8 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "scenery/Environment.h"
-#include "tween/Tweening.h"
 #include "tween/TransformTweens.h"
+#include "tween/Tweening.h"
 
 namespace Belmaro {
 
@@ -23,13 +23,13 @@ void Tumbleweed::Spin() {
     spin_ = t->localEulerAngles().z;
     // Half a turn every 0.6 s, each loop going on from where the last ended.
     Tweening::To([this] { return spin_; },
-                  [this, t](float z) {
-                      spin_ = z;
-                      Engine::Vector3 e = t->localEulerAngles();
-                      e.z = z;
-                      t->SetLocalEulerAngles(e);
-                  },
-                  spin_ - 180.0f, 0.6f)
+                 [this, t](float z) {
+                     spin_ = z;
+                     Engine::Vector3 e = t->localEulerAngles();
+                     e.z = z;
+                     t->SetLocalEulerAngles(e);
+                 },
+                 spin_ - 180.0f, 0.6f)
         .SetEase(Tweening::Ease::Linear)
         .SetLoops(-1, Tweening::LoopType::Incremental)
         .SetTarget(t);

@@ -37,12 +37,24 @@ void ButtonAd::DeclareFields(Keel::ConstructionGroup& group) {
     Keel::UI::Button::DeclareFields(group);
 }
 
-std::string ButtonAdClaimOutfit::GetAdId() const { return OrvexApp::AD_REWARD_CLAIM_OUTFIT; }
-std::string ButtonAdCoinGenerator::GetAdId() const { return OrvexApp::AD_REWARD_COIN_GENERATOR; }
-std::string ButtonAdLevelComplete::GetAdId() const { return OrvexApp::AD_REWARD_LEVEL_COMPLETE; }
-std::string ButtonAdMoreChests::GetAdId() const { return OrvexApp::AD_REWARD_MORE_CHESTS; }
-std::string ButtonAdRetry::GetAdId() const { return OrvexApp::AD_REWARD_REVIVE; }
-std::string ButtonAdUpgrade::GetAdId() const { return OrvexApp::AD_REWARD_FREE_UPGRADE; }
+std::string ButtonAdClaimOutfit::GetAdId() const {
+    return OrvexApp::AD_REWARD_CLAIM_OUTFIT;
+}
+std::string ButtonAdCoinGenerator::GetAdId() const {
+    return OrvexApp::AD_REWARD_COIN_GENERATOR;
+}
+std::string ButtonAdLevelComplete::GetAdId() const {
+    return OrvexApp::AD_REWARD_LEVEL_COMPLETE;
+}
+std::string ButtonAdMoreChests::GetAdId() const {
+    return OrvexApp::AD_REWARD_MORE_CHESTS;
+}
+std::string ButtonAdRetry::GetAdId() const {
+    return OrvexApp::AD_REWARD_REVIVE;
+}
+std::string ButtonAdUpgrade::GetAdId() const {
+    return OrvexApp::AD_REWARD_FREE_UPGRADE;
+}
 
 void ButtonAdMoreChests::UpdateView() {
     ButtonAd::UpdateView();

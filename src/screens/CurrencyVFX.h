@@ -3,9 +3,9 @@
 // the counter as it lands. The icons come from a shared pool: a burst while others are still
 // in flight uses only the free ones.
 #include "engine/Component.h"
-#include "fight/FloatingText.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "fight/FloatingText.h"
 
 #include <vector>
 

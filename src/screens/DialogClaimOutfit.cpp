@@ -61,12 +61,14 @@ void DialogClaimOutfit::OnOpen() {
     decided_ = false;
     adPending_ = false;
     const FighterSkin* outfit = OfferedOutfit();
-    if (Engine::Image* image = Outfit.get()) image->sprite = outfit ? BoardArt::Load(outfit->SpriteUnlocked) : nullptr;
+    if (Engine::Image* image = Outfit.get())
+        image->sprite = outfit ? BoardArt::Load(outfit->SpriteUnlocked) : nullptr;
     if (Engine::Text* name = OutfitName.get()) {
-        const Fighter* fighter = GameDatabase::Global().Fighters.size() > static_cast<size_t>(Game::NextToUnlockOutfitFighterId) &&
-                                         Game::NextToUnlockOutfitFighterId >= 0
-                                     ? &GameDatabase::Global().Fighters[static_cast<size_t>(Game::NextToUnlockOutfitFighterId)]
-                                     : nullptr;
+        const Fighter* fighter =
+            GameDatabase::Global().Fighters.size() > static_cast<size_t>(Game::NextToUnlockOutfitFighterId) &&
+                    Game::NextToUnlockOutfitFighterId >= 0
+                ? &GameDatabase::Global().Fighters[static_cast<size_t>(Game::NextToUnlockOutfitFighterId)]
+                : nullptr;
         name->text = outfit && fighter ? fighter->FighterName + " - " + outfit->SkinName : std::string();
     }
     if (CharacterCustomisation* figure = DressableCharacter.get()) {
@@ -84,8 +86,8 @@ void DialogClaimOutfit::OnOpenOver() {
     if (!text) return;
     Tweening::DOKill(text);
     text->color = Engine::Color(1, 1, 1, 0);
-    Tweening::To([text] { return text->color; }, [text](Engine::Color c) { text->color = c; }, Engine::Color::white(),
-                 LoseItFade)
+    Tweening::To([text] { return text->color; }, [text](Engine::Color c) { text->color = c; },
+                 Engine::Color::white(), LoseItFade)
         .SetDelay(GameDatabase::Global().NoThanksDelay)
         .SetTarget(text);
 }
@@ -144,7 +146,8 @@ void DialogClaimOutfit::LoseIt() {
     Game::SetNextOutfitToUnlock(true);
     if (won)
         if (Engine::Image* picture = won->NextOutfitToUnlock.get())
-            if (const FighterSkin* outfit = OfferedOutfit()) picture->sprite = BoardArt::Load(outfit->SpriteLocked);
+            if (const FighterSkin* outfit = OfferedOutfit())
+                picture->sprite = BoardArt::Load(outfit->SpriteLocked);
     Game::SaveData(true, true);
     FlowSounds::uiWhoosh();
     Close(0);

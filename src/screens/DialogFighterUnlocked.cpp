@@ -15,7 +15,8 @@ void DialogFighterUnlocked::SetFighter(const FighterInfo& fighter) {
     currentlyUnlockedFighter_ = fighter.Id;
     const Fighter* data = fighter.Data();
     if (FighterImage) {
-        const FighterSkin* first = data && !data->FighterVisuals.empty() ? &data->FighterVisuals.front() : nullptr;
+        const FighterSkin* first =
+            data && !data->FighterVisuals.empty() ? &data->FighterVisuals.front() : nullptr;
         FighterImage->sprite = first ? BoardArt::Load(first->SpriteUnlocked) : nullptr;
     }
     if (FighterName) FighterName->text = data ? data->FighterName : std::string();

@@ -27,8 +27,9 @@ Engine::RectTransform* PageRectOf(FighterPage* page) {
 void SlideTo(Engine::RectTransform* rect, float x, float duration) {
     if (!rect) return;
     Tweening::DOKill(rect);
-    Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition, &Engine::RectTransform::SetAnchoredPosition>(
-        rect, x, Tweening::Axis::X, duration)
+    Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition,
+                             &Engine::RectTransform::SetAnchoredPosition>(rect, x, Tweening::Axis::X,
+                                                                          duration)
         .SetEase(Tweening::Ease::OutQuad)
         .SetUpdate(true);
 }
@@ -107,7 +108,8 @@ void DialogFighters::OnOpen() {
     dragNeighbour_ = -1;
     PageId_ = std::clamp(Game::CurrentFighterId, 0, std::max(0, static_cast<int>(Pages.size()) - 1));
     if (Engine::ScrollRect* scroll = ScrollView.get()) scroll->StopMovement();
-    if (Engine::RectTransform* content = Content.get()) content->SetAnchoredPosition({content->anchoredPosition().x, 0});
+    if (Engine::RectTransform* content = Content.get())
+        content->SetAnchoredPosition({content->anchoredPosition().x, 0});
     for (int p = 0; p < static_cast<int>(Pages.size()); ++p) {
         FighterPage* page = Page(p);
         Engine::RectTransform* rect = PageRectOf(page);
@@ -124,7 +126,8 @@ void DialogFighters::OnOpen() {
         if (shown) {
             page->SetPageHeight();
             AnimatePageCards(p);
-            if (Engine::RectTransform* holder = PageHolder.get()) holder->SetAnchoredPosition({GetX(holder), 0});
+            if (Engine::RectTransform* holder = PageHolder.get())
+                holder->SetAnchoredPosition({GetX(holder), 0});
         }
     }
     ShowFighterHeader(PageId_);
@@ -139,7 +142,8 @@ void DialogFighters::OnClose() {
         player->RefreshPlayerLooks(true, Game::CurrentFighterId, Game::CurrentFighterVisual, true);
     MainManager* main = MainManager::Inst.get();
     if (!main) return;
-    if (auto* navigation = dynamic_cast<DialogNavigation*>(main->DialogNavigation.get())) navigation->SetButtonsSelection(-1);
+    if (auto* navigation = dynamic_cast<DialogNavigation*>(main->DialogNavigation.get()))
+        navigation->SetButtonsSelection(-1);
     // The start screen was only hidden behind this dialog: shown again, it keeps what its opener
     // asked for when it closes (the level's set-up waits on it). Only a start screen that is
     // gone is opened anew.
@@ -214,7 +218,8 @@ void DialogFighters::Slide(int newPage, int direction) {
     Engine::RectTransform* out = PageRectOf(outgoing);
     // A page the drag pulled in goes on from where the finger left it.
     if (dragNeighbour_ != newPage) {
-        if (FighterPage* other = Page(dragNeighbour_); other && other != outgoing) SetX(PageRectOf(other), off);
+        if (FighterPage* other = Page(dragNeighbour_); other && other != outgoing)
+            SetX(PageRectOf(other), off);
         in->SetAnchoredPosition({static_cast<float>(direction) * off, 0});
     }
     SlideTo(in, 0, SlideDuration);
@@ -275,7 +280,8 @@ void DialogFighters::DragPages(float offset) {
     const int neighbour = WrappedPage(PageId_ + (offset < 0 ? 1 : -1));
     if (neighbour == PageId_) return;
     if (neighbour != dragNeighbour_) {
-        if (FighterPage* previous = Page(dragNeighbour_); previous && dragNeighbour_ != PageId_) SetX(PageRectOf(previous), off);
+        if (FighterPage* previous = Page(dragNeighbour_); previous && dragNeighbour_ != PageId_)
+            SetX(PageRectOf(previous), off);
         dragNeighbour_ = neighbour;
         if (FighterPage* page = Page(neighbour)) {
             page->SetPageCards();

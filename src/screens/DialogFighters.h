@@ -110,7 +110,7 @@ private:
     void Release(float velocity);
 
     bool active_ = false;
-    float velocity_ = 0;    // holder units per second, smoothed
+    float velocity_ = 0; // holder units per second, smoothed
     float lastOffset_ = 0;
     float lastTime_ = 0;
 };

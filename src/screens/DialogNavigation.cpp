@@ -55,7 +55,8 @@ void DialogNavigation::SetButtonsSelection(int index) {
         if (Engine::GameObject* button = NavigationButtons[i].get())
             if (static_cast<int>(i) != index) Select(button, false);
     if (index >= 0 && index < static_cast<int>(NavigationButtons.size()))
-        if (Engine::GameObject* button = NavigationButtons[static_cast<size_t>(index)].get()) Select(button, true);
+        if (Engine::GameObject* button = NavigationButtons[static_cast<size_t>(index)].get())
+            Select(button, true);
 }
 
 void DialogNavigation::FightersButtonPressed(int index) {
@@ -69,7 +70,8 @@ void DialogNavigation::FightersButtonPressed(int index) {
     if (main) {
         CloseIfOpen(main->DialogOfflineCoins.get(), 0);
         // Hidden behind the fighters dialog, not closed: closing that one brings it back.
-        if (Keel::UI::Dialog* intro = main->DialogIntro.get()) intro->AnimateTransition(DefaultHideTransitionClipName, nullptr);
+        if (Keel::UI::Dialog* intro = main->DialogIntro.get())
+            intro->AnimateTransition(DefaultHideTransitionClipName, nullptr);
     }
     if (RefreshEquippedFighterPage) RefreshEquippedFighterPage();
     if (NewOutfitIndicator) NewOutfitIndicator->SetActive(false);

@@ -32,7 +32,8 @@ void DialogRateUs::RateButtonPressed() {
 }
 
 void ProductNameTag::Construct() {
-    if (auto* text = gameObject()->GetComponent<Engine::Text>()) text->text = Engine::Application::productName();
+    if (auto* text = gameObject()->GetComponent<Engine::Text>())
+        text->text = Engine::Application::productName();
 }
 
 void VersionTag::Construct() {

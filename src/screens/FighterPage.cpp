@@ -24,7 +24,8 @@ const Fighter* DatabaseFighter(int fighterId) {
 
 const FighterSkin* DatabaseOutfit(int fighterId, int outfitId) {
     const Fighter* fighter = DatabaseFighter(fighterId);
-    if (!fighter || outfitId < 0 || outfitId >= static_cast<int>(fighter->FighterVisuals.size())) return nullptr;
+    if (!fighter || outfitId < 0 || outfitId >= static_cast<int>(fighter->FighterVisuals.size()))
+        return nullptr;
     return &fighter->FighterVisuals[static_cast<size_t>(outfitId)];
 }
 
@@ -93,7 +94,8 @@ void OutfitCard::SetOutfitSprite() {
         return;
     }
     image->gameObject()->SetActive(true);
-    image->sprite = BoardArt::Load(IsOutfitOwned(FighterId, OutfitId) ? outfit->SpriteUnlocked : outfit->SpriteLocked);
+    image->sprite =
+        BoardArt::Load(IsOutfitOwned(FighterId, OutfitId) ? outfit->SpriteUnlocked : outfit->SpriteLocked);
 }
 
 void OutfitCard::SetNewOutfitIndicator() {
@@ -161,21 +163,24 @@ void OutfitCard::SetOutfitSprite_FromDatabase() {
         ImageOutfit->gameObject()->SetActive(false);
         return;
     }
-    const bool owned = outfit->OutfitType == OutfitType::Special || (fighter->IsUnlocked && outfit->IsUnlocked);
+    const bool owned =
+        outfit->OutfitType == OutfitType::Special || (fighter->IsUnlocked && outfit->IsUnlocked);
     ImageOutfit->sprite = BoardArt::Load(owned ? outfit->SpriteUnlocked : outfit->SpriteLocked);
 }
 
 void OutfitCard::SetViewedIndicator_FromDatabase() {
     const FighterSkin* outfit = DatabaseOutfit(FighterId, OutfitId);
     const Fighter* fighter = DatabaseFighter(FighterId);
-    SetShown(NewOutfitIndicator, outfit && fighter && fighter->IsUnlocked && outfit->IsUnlocked && !outfit->IsViewed);
+    SetShown(NewOutfitIndicator,
+             outfit && fighter && fighter->IsUnlocked && outfit->IsUnlocked && !outfit->IsViewed);
 }
 
 void OutfitCard::SetLockSprite_FromDatabase() {
     const FighterSkin* outfit = DatabaseOutfit(FighterId, OutfitId);
     const Fighter* fighter = DatabaseFighter(FighterId);
     const bool owned =
-        outfit && fighter && (outfit->OutfitType == OutfitType::Special || (fighter->IsUnlocked && outfit->IsUnlocked));
+        outfit && fighter &&
+        (outfit->OutfitType == OutfitType::Special || (fighter->IsUnlocked && outfit->IsUnlocked));
     SetShown(TextOwned, owned);
     SetShown(Lock, !owned);
 }
@@ -226,12 +231,14 @@ void FighterPage::SetPageCards() {
 
 void FighterPage::SetPageCards_FromDatabase() {
     const auto& fighters = GameDatabase::Global().Fighters;
-    const Fighter* fighter =
-        FighterId >= 0 && FighterId < static_cast<int>(fighters.size()) ? &fighters[static_cast<size_t>(FighterId)] : nullptr;
+    const Fighter* fighter = FighterId >= 0 && FighterId < static_cast<int>(fighters.size())
+                                 ? &fighters[static_cast<size_t>(FighterId)]
+                                 : nullptr;
     for (size_t i = 0; i < OutfitCards.size(); ++i) {
         OutfitCard* card = OutfitCards[i].get();
         if (!card) continue;
-        const FighterSkin* outfit = fighter && i < fighter->FighterVisuals.size() ? &fighter->FighterVisuals[i] : nullptr;
+        const FighterSkin* outfit =
+            fighter && i < fighter->FighterVisuals.size() ? &fighter->FighterVisuals[i] : nullptr;
         const bool special = outfit && outfit->OutfitType == OutfitType::Special;
         card->SetHidden(!outfit || (!special && outfit->IsHidden));
         card->SetOutfitSprite_FromDatabase();
@@ -276,7 +283,8 @@ void FighterPage::SetPageHeight() {
     DialogFighters* dialog = Dialog();
     if (dialog) {
         dialog->SetScrollBar(height >= ScrollingHeight);
-        if (Engine::RectTransform* content = dialog->Content.get()) content->SetSizeDelta({PageWidth, height});
+        if (Engine::RectTransform* content = dialog->Content.get())
+            content->SetSizeDelta({PageWidth, height});
         if (Engine::RectTransform* holder = dialog->PageHolder.get()) {
             holder->SetSizeDelta({holder->sizeDelta().x, height});
             holder->SetAnchoredPosition({holder->anchoredPosition().x, 0});

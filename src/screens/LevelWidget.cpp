@@ -20,7 +20,8 @@ void LevelWidget::DestructWidget() {
 
 void LevelWidget::SubscribeToManager(MainManager* main) {
     if (!main) return;
-    main->OnFirstEnemy.Subscribe(this, [this](int levelCount, bool isBoss) { CreateWidget(levelCount, isBoss); });
+    main->OnFirstEnemy.Subscribe(this,
+                                 [this](int levelCount, bool isBoss) { CreateWidget(levelCount, isBoss); });
     main->EnemyArrived.Subscribe(this, [this](int index) { OnArrivedEnemy(index); });
 }
 
@@ -92,7 +93,8 @@ void LevelWidget::OnArrivedEnemy(int currentLevel) {
     CurrentLevels = currentLevel;
     Engine::Image* dot = CurrentDot();
     if (!dot) return; // an enemy the bar has no dot for
-    if (StateOf(dot) != LevelStates::Boss) dot->sprite = LevelImages[static_cast<size_t>(LevelStates::Current)];
+    if (StateOf(dot) != LevelStates::Boss)
+        dot->sprite = LevelImages[static_cast<size_t>(LevelStates::Current)];
     MoveIndicatorToCurrent();
 }
 
@@ -102,9 +104,11 @@ void LevelWidget::MoveIndicatorToCurrent() {
     if (!arrow || !dot) return;
     Tweening::Tweens::Kill(arrow);
     const auto* dotRect = static_cast<const Engine::RectTransform*>(dot->transform());
-    const Engine::Vector2 lift = StateOf(dot) == LevelStates::Boss ? Engine::Vector2{8, 140} : Engine::Vector2{8, 120};
+    const Engine::Vector2 lift =
+        StateOf(dot) == LevelStates::Boss ? Engine::Vector2{8, 140} : Engine::Vector2{8, 120};
     Engine::Ref<Engine::RectTransform> target(arrow);
-    Tweening::ToProperty<&Engine::RectTransform::anchoredPosition, &Engine::RectTransform::SetAnchoredPosition>(
+    Tweening::ToProperty<&Engine::RectTransform::anchoredPosition,
+                         &Engine::RectTransform::SetAnchoredPosition>(
         arrow, dotRect->anchoredPosition() + lift, 0.2f)
         .OnComplete([target] {
             if (target) target->SetLocalScale(Engine::Vector3::one());
@@ -122,7 +126,8 @@ void LevelWidget::OnEnemyDefeated() {
     Engine::Image* dot = CurrentDot();
     if (!dot) return;
     const bool bossFell = IsBoss && TotalLevels == CurrentLevels + 1;
-    dot->sprite = LevelImages[static_cast<size_t>(bossFell ? LevelStates::CompletedBoss : LevelStates::Completed)];
+    dot->sprite =
+        LevelImages[static_cast<size_t>(bossFell ? LevelStates::CompletedBoss : LevelStates::Completed)];
     Bounce(dot, 1.2f);
 }
 

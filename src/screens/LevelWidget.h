@@ -21,8 +21,8 @@ public:
 
     static inline Engine::Ref<LevelWidget> Inst;
 
-    Engine::Ref<Engine::RectTransform> Indicator;     // the arrow
-    std::array<Engine::SpritePtr, 5> LevelImages;     // by LevelStates
+    Engine::Ref<Engine::RectTransform> Indicator;      // the arrow
+    std::array<Engine::SpritePtr, 5> LevelImages;      // by LevelStates
     std::vector<Engine::Ref<Engine::Image>> WidgetsGO; // the dots; the last is the boss slot
     int TotalLevels = 0;
     int CurrentLevels = 0;

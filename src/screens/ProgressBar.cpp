@@ -15,8 +15,9 @@ void ProgressBar::ChangeBarProgress(float value) {
     if (!bar) return;
     Tweening::DOKill(bar);
     const float x = EmptyBarLocation + (FullBarLocation - EmptyBarLocation) * value;
-    Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition, &Engine::RectTransform::SetAnchoredPosition>(
-        bar, x, Tweening::Axis::X, SlideDuration);
+    Tweening::ToPropertyAxis<&Engine::RectTransform::anchoredPosition,
+                             &Engine::RectTransform::SetAnchoredPosition>(bar, x, Tweening::Axis::X,
+                                                                          SlideDuration);
 }
 
 } // namespace Belmaro

@@ -199,7 +199,8 @@ void DialogOfflineCoins::OnOpen() {
     const std::string coins = Extensions::ConvertNumber(Game::TimeoutCoins);
     if (RewardText) RewardText->text = coins;
     if (ButtonRewardText) ButtonRewardText->text = coins;
-    if (ButtonReward2xText) ButtonReward2xText->text = Extensions::ConvertNumber(multiplier * Game::TimeoutCoins);
+    if (ButtonReward2xText)
+        ButtonReward2xText->text = Extensions::ConvertNumber(multiplier * Game::TimeoutCoins);
 }
 
 void DialogOfflineCoins::OnButtonClaim() {
@@ -217,8 +218,7 @@ void DialogOfflineCoins::OnButtonClaimMultiplied() {
         if (!dialog) return;
         dialog->adPending_ = false;
         // Without the reward the dialog stays open for a plain claim.
-        if (rewarded)
-            dialog->Claim(Game::TimeoutCoins * Balance::Config.RewardMultiplyCoinGenerator, true);
+        if (rewarded) dialog->Claim(Game::TimeoutCoins * Balance::Config.RewardMultiplyCoinGenerator, true);
     });
 }
 

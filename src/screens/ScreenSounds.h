@@ -6,8 +6,8 @@
 namespace Belmaro {
 
 struct ScreenSounds {
-    static SoundCue uiUpgrade;           // an upgrade bought or granted
-    static SoundCue uiUpgradeNotEnough;  // a purchase refused: too few coins
+    static SoundCue uiUpgrade;          // an upgrade bought or granted
+    static SoundCue uiUpgradeNotEnough; // a purchase refused: too few coins
 
     // Every cue back to silent (tests, a sound bank going away).
     static void Clear();

@@ -57,7 +57,8 @@ void ScrollingCoin::DisplayCoin(Engine::Vector3 worldPosition, int coinCount, fl
     }
     Engine::Transform* root =
         coin->MyRect ? static_cast<Engine::Transform*>(coin->MyRect.get()) : coin->transform();
-    Engine::Vector3 at = FloatingText::ScreenPoint(camera ? camera : FloatingText::MainCamera(), worldPosition);
+    Engine::Vector3 at =
+        FloatingText::ScreenPoint(camera ? camera : FloatingText::MainCamera(), worldPosition);
     if (coin->MyRect) {
         // Its size while it pops (1.2 times its own), in screen pixels.
         const Engine::Vector2 size = coin->MyRect->sizeDelta() * (PopScale * FloatingText::CanvasScale(root));
@@ -78,13 +79,15 @@ std::vector<Engine::Ref<ScrollingCoin>>& Shown() {
 
 } // namespace
 
-Engine::Vector3 ScrollingCoin::AvoidOthers(Engine::Vector3 at, Engine::Vector2 size, const ScrollingCoin* self) {
+Engine::Vector3 ScrollingCoin::AvoidOthers(Engine::Vector3 at, Engine::Vector2 size,
+                                           const ScrollingCoin* self) {
     const std::vector<Engine::Ref<ScrollingCoin>>& others = Shown();
     auto clashes = [&](Engine::Vector3 p) {
         for (const auto& other : others) {
             if (other.get() == self) continue;
-            const Engine::Transform* t =
-                other->MyRect ? static_cast<const Engine::Transform*>(other->MyRect.get()) : other->transform();
+            const Engine::Transform* t = other->MyRect
+                                             ? static_cast<const Engine::Transform*>(other->MyRect.get())
+                                             : other->transform();
             const Engine::Vector3 q = t->position();
             if (std::fabs(q.x - p.x) < size.x * 0.9f && std::fabs(q.y - p.y) < size.y * 0.95f) return true;
         }

@@ -20,7 +20,8 @@ public:
     // cannot be shown are credited at once.
     static void DisplayCoin(Engine::Vector3 worldPosition, int coinCount, float delay);
     // The same for a place seen through `camera` (the arena's camera when none): the vault room.
-    static void DisplayCoin(Engine::Vector3 worldPosition, int coinCount, float delay, const Engine::Camera* camera);
+    static void DisplayCoin(Engine::Vector3 worldPosition, int coinCount, float delay,
+                            const Engine::Camera* camera);
 
     // Runs this copy from where it stands to `target` (none: credits at once and goes in 1 s).
     void Rise(int coinCount, float delay, Engine::RectTransform* target);

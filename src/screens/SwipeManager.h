@@ -8,12 +8,22 @@
 
 namespace Belmaro {
 
-enum class SwipeDirection { None = 0, Up = 1, UpRight = 2, Right = 3, DownRight = 4, Down = 5, DownLeft = 6, Left = 7, UpLeft = 8 };
+enum class SwipeDirection {
+    None = 0,
+    Up = 1,
+    UpRight = 2,
+    Right = 3,
+    DownRight = 4,
+    Down = 5,
+    DownLeft = 6,
+    Left = 7,
+    UpLeft = 8
+};
 
 struct SwipeAction {
     SwipeDirection direction = SwipeDirection::None;
     Engine::Vector2 rawDirection;
-    Engine::Vector2 startPosition, endPosition; // screen pixels
+    Engine::Vector2 startPosition, endPosition;     // screen pixels
     float startTime = 0, endTime = 0, duration = 0; // game seconds
     bool longPress = false;
     float distance = 0, longestDistance = 0; // pixels
@@ -21,7 +31,7 @@ struct SwipeAction {
 
 class SwipeManager : public Engine::Component {
 public:
-    float minSwipeLength = 100;    // screen pixels
+    float minSwipeLength = 100;     // screen pixels
     float longPressDuration = 0.5f; // seconds
 
     static Engine::Event<const SwipeAction&> OnSwipe;

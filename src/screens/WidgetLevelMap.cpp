@@ -25,7 +25,8 @@ int CurrentLevelIndex() {
             return static_cast<int>(level - set.Levels.data());
     }
     const int overrideIndex = Balance::Config.GetLevelOverrideIndex(Game::CurrentLevel);
-    const int index = set.GetSequentialAccessLevelDataIndex(overrideIndex != -1 ? overrideIndex : Game::CurrentLevel);
+    const int index =
+        set.GetSequentialAccessLevelDataIndex(overrideIndex != -1 ? overrideIndex : Game::CurrentLevel);
     return index < 0 ? 0 : index;
 }
 
@@ -51,7 +52,8 @@ void WidgetLevelMap::GetAllLevelsInfo() {
     const LevelsSet& set = ActiveLevels();
     for (size_t i = 0; i < set.Levels.size(); ++i) {
         const Level& level = set.Levels[i];
-        if (i == 0 || level.EnvironmentId != set.Levels[i - 1].EnvironmentId) environmentLevels.emplace_back();
+        if (i == 0 || level.EnvironmentId != set.Levels[i - 1].EnvironmentId)
+            environmentLevels.emplace_back();
         environmentLevels.back().push_back({static_cast<int>(i), level.EnvironmentId, level.LevelType});
     }
 }

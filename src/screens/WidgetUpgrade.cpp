@@ -129,7 +129,9 @@ void WidgetUpgrade::DeclareFields(Keel::ConstructionGroup& group) {
 
 // ---- Health --------------------------------------------------------------------------------------
 
-int WidgetUpgradeHealth::GetLevel() const { return Game::LevelHealth; }
+int WidgetUpgradeHealth::GetLevel() const {
+    return Game::LevelHealth;
+}
 
 void WidgetUpgradeHealth::SetLevel(int level) {
     Game::SetLevelHealth(level);
@@ -146,11 +148,15 @@ std::string WidgetUpgradeHealth::GetDescription() {
     return Extensions::ConvertNumber(Balance::PlayerHealth(GetLevel()));
 }
 
-int WidgetUpgradeHealth::CalculatePrice() const { return Balance::NextPlayerHealthUpgradeCost(GetLevel()); }
+int WidgetUpgradeHealth::CalculatePrice() const {
+    return Balance::NextPlayerHealthUpgradeCost(GetLevel());
+}
 
 // ---- Damage --------------------------------------------------------------------------------------
 
-int WidgetUpgradeDamage::GetLevel() const { return Game::LevelDamage; }
+int WidgetUpgradeDamage::GetLevel() const {
+    return Game::LevelDamage;
+}
 
 void WidgetUpgradeDamage::SetLevel(int level) {
     Game::SetLevelDamage(level);
@@ -161,11 +167,15 @@ std::string WidgetUpgradeDamage::GetDescription() {
     return Extensions::ConvertNumber(Balance::PlayerDamagePower(GetLevel()));
 }
 
-int WidgetUpgradeDamage::CalculatePrice() const { return Balance::NextPlayerDamageUpgradeCost(GetLevel()); }
+int WidgetUpgradeDamage::CalculatePrice() const {
+    return Balance::NextPlayerDamageUpgradeCost(GetLevel());
+}
 
 // ---- Coin generator ------------------------------------------------------------------------------
 
-int WidgetUpgradeCritical::GetLevel() const { return Game::LevelCritical; }
+int WidgetUpgradeCritical::GetLevel() const {
+    return Game::LevelCritical;
+}
 
 void WidgetUpgradeCritical::SetLevel(int level) {
     Game::SetLevelCritical(level);
@@ -184,7 +194,9 @@ WidgetUpgrade::State WidgetUpgradeCritical::GetState() {
     return FreeUpgradeState();
 }
 
-int WidgetUpgradeCritical::CalculatePrice() const { return Balance::NextPlayerCoinUpgradeCost(GetLevel()); }
+int WidgetUpgradeCritical::CalculatePrice() const {
+    return Balance::NextPlayerCoinUpgradeCost(GetLevel());
+}
 
 void WidgetUpgradeCritical::DeclareFields(Keel::ConstructionGroup& group) {
     group.Heading("Coin generator");

@@ -1,10 +1,10 @@
 #include "vault/DialogVault.h"
 
 #include "fight/HealthBarController.h"
+#include "flow/FlowSounds.h"
 #include "flow/MainManager.h"
 #include "flow/Transition.h"
 #include "vault/Vault.h"
-#include "flow/FlowSounds.h"
 
 namespace Belmaro {
 
@@ -38,7 +38,8 @@ void DialogVault::GenerateMoreKeys() {
 void DialogVault::ExitVault() {
     // Once a visit: a second request while the dialog is already going does nothing.
     bool open = false;
-    for (Keel::UI::Dialog* d : OpenDialogs()) open = open || d == this;
+    for (Keel::UI::Dialog* d : OpenDialogs())
+        open = open || d == this;
     if (!open) return;
     Close(0);
     FlowSounds::VaultOut();

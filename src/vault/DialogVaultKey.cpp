@@ -27,8 +27,9 @@ void DialogVaultKey::LayoutKeys() {
             holder->SetActive(k < granted);
             if (HolderSpacing > 0 && k < shown)
                 if (auto* r = dynamic_cast<Engine::RectTransform*>(holder->transform()))
-                    r->SetAnchoredPosition({HolderSpacing * (static_cast<float>(k) - 0.5f * static_cast<float>(shown - 1)),
-                                            r->anchoredPosition().y});
+                    r->SetAnchoredPosition(
+                        {HolderSpacing * (static_cast<float>(k) - 0.5f * static_cast<float>(shown - 1)),
+                         r->anchoredPosition().y});
         }
         if (i >= Keys.size() || !Keys[i] || k >= granted) continue;
         Tweening::Tweens::Kill(Keys[i].get());
@@ -40,7 +41,8 @@ void DialogVaultKey::LayoutKeys() {
 void DialogVaultKey::Open() {
     LayoutKeys();
     if (Engine::Text* hint = HintText.get())
-        hint->text = Game::CollectedVaultKeys < Balance::Config.GrantedVaultKeys ? HintCollecting : HintComplete;
+        hint->text =
+            Game::CollectedVaultKeys < Balance::Config.GrantedVaultKeys ? HintCollecting : HintComplete;
     if (Game::CollectedVaultKeys < Balance::Config.GrantedVaultKeys) {
         VaultSounds::vaultKeyDialogSimple();
         openedWith_ = DefaultShowTransitionClipName;
@@ -56,7 +58,8 @@ void DialogVaultKey::Open() {
 void DialogVaultKey::ShowKeys() {
     LayoutKeys();
     const int newest = Game::CollectedVaultKeys - 1;
-    if (newest < 0 || newest >= static_cast<int>(Keys.size()) || newest >= Balance::Config.GrantedVaultKeys) return;
+    if (newest < 0 || newest >= static_cast<int>(Keys.size()) || newest >= Balance::Config.GrantedVaultKeys)
+        return;
     Engine::RectTransform* key = Keys[static_cast<size_t>(newest)].get();
     if (!key) return;
     if (Engine::RectTransform* fx = KeyGainEffect.get()) {

@@ -65,7 +65,8 @@ bool Vault::ReceiveMessage(Engine::MessageId id, const Engine::MessageArg& arg) 
 }
 
 void Vault::Destruct() {
-    for (TweenHandle* h : {&shakeWait_, &progressUpdate_, &exitCall_, &shine_}) h->Kill();
+    for (TweenHandle* h : {&shakeWait_, &progressUpdate_, &exitCall_, &shine_})
+        h->Kill();
 }
 
 DialogVault* Vault::VaultDialog() {
@@ -73,7 +74,8 @@ DialogVault* Vault::VaultDialog() {
     return main ? dynamic_cast<DialogVault*>(main->DialogVault.get()) : nullptr;
 }
 
-std::vector<VaultChestbox*> Vault::CollectChestboxes(const std::function<bool(VaultChestbox*)>& predicate) const {
+std::vector<VaultChestbox*>
+Vault::CollectChestboxes(const std::function<bool(VaultChestbox*)>& predicate) const {
     std::vector<VaultChestbox*> out;
     for (const Engine::Ref<VaultChestbox>& ref : Chestboxes)
         if (VaultChestbox* box = ref.get(); box && (!predicate || predicate(box))) out.push_back(box);
@@ -95,7 +97,8 @@ void Vault::Reset() {
     exitRequested_ = false;
     coinsAwarded_ = 0;
     // Nothing of the last visit may run into this one.
-    for (TweenHandle* h : {&shakeWait_, &progressUpdate_, &exitCall_}) h->Kill();
+    for (TweenHandle* h : {&shakeWait_, &progressUpdate_, &exitCall_})
+        h->Kill();
     shaking_ = false;
     if (MainAnimation) {
         MainAnimation->OnComplete(nullptr);
@@ -109,7 +112,8 @@ void Vault::Reset() {
         }
     }
 
-    for (VaultChestbox* box : CollectChestboxes()) box->Reset();
+    for (VaultChestbox* box : CollectChestboxes())
+        box->Reset();
     RegenerateKeys(Balance::Config.GrantedVaultKeys);
 
     const int index = Game::GetFighterToUnlock();
@@ -124,7 +128,8 @@ void Vault::Reset() {
         const FighterInfo& fighter = Game::Fighters[static_cast<size_t>(index)];
         const Fighter* data = fighter.Data();
         if (FighterProgress) FighterProgress->SetProgress(Game::FighterUnlockProgress);
-        Engine::Debug::Log("Fighter set to unlock <b>" + (data ? data->FighterName : Engine::ToText(fighter.Id)) +
+        Engine::Debug::Log("Fighter set to unlock <b>" +
+                               (data ? data->FighterName : Engine::ToText(fighter.Id)) +
                                "</b>. Progress is <b>" + Whole(Game::FighterUnlockProgress) + "/" +
                                Whole(Game::CurrentFighterUnlockProgressCount()) + "</b>",
                            this);
@@ -181,7 +186,8 @@ void Vault::FlyIn() {
 void Vault::CreateChestShakeOrder() {
     const int n = static_cast<int>(Chestboxes.size());
     chestShakeOrder_.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) chestShakeOrder_[static_cast<size_t>(i)] = i;
+    for (int i = 0; i < n; ++i)
+        chestShakeOrder_[static_cast<size_t>(i)] = i;
     for (int i = 0; i < n; ++i)
         std::swap(chestShakeOrder_[static_cast<size_t>(i)],
                   chestShakeOrder_[static_cast<size_t>(Engine::Random::Range(0, n))]);
@@ -196,8 +202,9 @@ void Vault::ShakeStep() {
     for (int tries = 0; tries < n && !shook; ++tries) {
         if (shakeChestId_ >= n) shakeChestId_ = 0;
         const int index = chestShakeOrder_[static_cast<size_t>(shakeChestId_)];
-        VaultChestbox* box = index < static_cast<int>(Chestboxes.size()) ? Chestboxes[static_cast<size_t>(index)].get()
-                                                                         : nullptr;
+        VaultChestbox* box = index < static_cast<int>(Chestboxes.size())
+                                 ? Chestboxes[static_cast<size_t>(index)].get()
+                                 : nullptr;
         if (box && !box->Opened() && !box->Opening) {
             box->ShakeChest();
             shook = true;
@@ -261,7 +268,8 @@ void Vault::OnChestboxOpened(VaultChestbox* box) {
         } else {
             Engine::Ref<Vault> self(this);
             progressUpdate_ = com::DelayedAction(1.2f, [self] {
-                if (self && self->FighterProgress) self->FighterProgress->SetProgress(Game::FighterUnlockProgress);
+                if (self && self->FighterProgress)
+                    self->FighterProgress->SetProgress(Game::FighterUnlockProgress);
             });
         }
         StarEffect(box);
@@ -347,7 +355,8 @@ void Vault::ExitWhenDialogBack() {
     DialogVault* dialog = VaultDialog();
     if (!dialog || exitRequested_) return;
     bool open = false;
-    for (Keel::UI::Dialog* d : Keel::UI::Dialog::OpenDialogs()) open = open || d == dialog;
+    for (Keel::UI::Dialog* d : Keel::UI::Dialog::OpenDialogs())
+        open = open || d == dialog;
     const bool back = open && dialog->gameObject()->activeInHierarchy() && !dialog->InTransition();
     Engine::Ref<Vault> self(this);
     exitCall_.Kill();
@@ -409,12 +418,12 @@ void Vault::ShineChests() {
     Engine::Shader::SetGlobalFloat("ShineTime", chestShineFloat_);
     Engine::Ref<Vault> self(this);
     shine_ = To([self] { return self ? self->chestShineFloat_ : 0.0f; },
-                       [self](float v) {
-                           if (!self) return;
-                           self->chestShineFloat_ = v;
-                           Engine::Shader::SetGlobalFloat("ShineTime", v);
-                       },
-                       ChestShineDistance, ChestShineSpeed);
+                [self](float v) {
+                    if (!self) return;
+                    self->chestShineFloat_ = v;
+                    Engine::Shader::SetGlobalFloat("ShineTime", v);
+                },
+                ChestShineDistance, ChestShineSpeed);
 }
 
 } // namespace Belmaro

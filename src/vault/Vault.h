@@ -91,7 +91,8 @@ private:
     void OnChestboxOpened(VaultChestbox* box);
     void OnFighterUnlock();
     void StarEffect(VaultChestbox* box);
-    std::vector<VaultChestbox*> CollectChestboxes(const std::function<bool(VaultChestbox*)>& predicate = {}) const;
+    std::vector<VaultChestbox*>
+    CollectChestboxes(const std::function<bool(VaultChestbox*)>& predicate = {}) const;
     static DialogVault* VaultDialog();
     void ExitLater(float delay);
     void ExitWhenDialogBack();
@@ -102,7 +103,7 @@ private:
     bool interactive_ = false;
     bool fighterUnlocked_ = false;
     std::vector<Engine::Ref<ChestboxKey>> keys_; // the current set, in creation order
-    int currentFighter_ = -1; // index in Game::Fighters
+    int currentFighter_ = -1;                    // index in Game::Fighters
     bool adRewardSuggested_ = false;
     bool starReceived_ = false;
     bool shaking_ = false;

@@ -34,7 +34,8 @@ void VaultFighterProgressWidget::Destruct() {
 
 void VaultFighterProgressWidget::SetFighter(const FighterInfo& fighter) {
     const Fighter* data = fighter.Data();
-    const FighterSkin* first = data && !data->FighterVisuals.empty() ? &data->FighterVisuals.front() : nullptr;
+    const FighterSkin* first =
+        data && !data->FighterVisuals.empty() ? &data->FighterVisuals.front() : nullptr;
     Engine::SpritePtr locked, unlocked;
     if (first) {
         locked = BoardArt::Load(first->SpriteLocked, ImageLocked ? ImageLocked->sprite : nullptr);

@@ -138,7 +138,8 @@ TEST_F(AudioManagerTest, AnEffectWithoutClipsOnlyWarns) {
     SoundEffect fx;
     fx.name = "empty";
     EXPECT_EQ(fx.Play(1, nullptr), nullptr);
-    EXPECT_EQ(capture.Warnings(), std::vector<std::string>{"Trying to play sound effect empty, but no clips are assigned"});
+    EXPECT_EQ(capture.Warnings(),
+              std::vector<std::string>{"Trying to play sound effect empty, but no clips are assigned"});
 }
 
 TEST_F(AudioManagerTest, VolumeMultipliesTheEffectTheSwitchAndTheCaller) {
@@ -190,11 +191,13 @@ TEST_F(AudioManagerTest, ADelayedPlayIsHeardAfterItsDelayOnTheAudioClock) {
     AudioDevice::SetCapture(true);
     const double start = AudioSettings::dspTime();
     ASSERT_NE(fx.Play(1, nullptr), nullptr);
-    for (int f = 0; f < 30; ++f) Loop::Step(1 / 60.f);
+    for (int f = 0; f < 30; ++f)
+        Loop::Step(1 / 60.f);
     std::vector<float> out = AudioDevice::TakeCapture();
     AudioDevice::SetCapture(false);
     size_t first = 0;
-    while (first * 2 < out.size() && std::fabs(out[first * 2]) < 1e-4f) ++first;
+    while (first * 2 < out.size() && std::fabs(out[first * 2]) < 1e-4f)
+        ++first;
     ASSERT_LT(first * 2, out.size()) << "never heard";
     const double heardAt = static_cast<double>(first) / AudioSettings::outputSampleRate();
     EXPECT_NEAR(heardAt, 0.25, 0.005) << "captured from " << start;
@@ -206,16 +209,19 @@ TEST_F(AudioManagerTest, ThreeDPlaysMoveTheirSourceAndARefusedOneDoesNotDelayThe
     fx.clips = {Clip("a", 0.05f)};
     fx.minDelay = 0.1f;
     fx.maxConcurrentSounds = 0;
-    for (int f = 0; f < 12; ++f) Loop::Step(1 / 60.f); // past the first minDelay
+    for (int f = 0; f < 12; ++f)
+        Loop::Step(1 / 60.f); // past the first minDelay
     AudioSource* s = fx.Play3D({3, 0, 0}, 1, nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->transform()->position(), Vector3(3, 0, 0));
     EXPECT_FLOAT_EQ(s->spatialBlend, 1);
     EXPECT_EQ(s->rolloffMode, AudioRolloff::Linear);
     const float first = Time::unscaledTime;
-    while (Time::unscaledTime < first + 0.05f) Loop::Step(1 / 60.f);
+    while (Time::unscaledTime < first + 0.05f)
+        Loop::Step(1 / 60.f);
     EXPECT_EQ(fx.Play3D({0, 0, 0}, 1, nullptr), nullptr); // inside the rate limit
-    while (Time::unscaledTime < first + 0.1f) Loop::Step(1 / 60.f);
+    while (Time::unscaledTime < first + 0.1f)
+        Loop::Step(1 / 60.f);
     EXPECT_NE(fx.Play3D({0, 0, 0}, 1, nullptr), nullptr); // the refusal did not move the limit on
 }
 
@@ -230,7 +236,8 @@ TEST_F(AudioManagerTest, PlayingSoundsLeavesTheGamesRandomSequenceAlone) {
     Random::InitState(42);
     const uint32_t quiet = Random::NextUInt();
     Random::InitState(42);
-    for (int i = 0; i < 50; ++i) fx.Play(1, nullptr);
+    for (int i = 0; i < 50; ++i)
+        fx.Play(1, nullptr);
     EXPECT_EQ(Random::NextUInt(), quiet);
 }
 

@@ -10,9 +10,9 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 #include "sound/SoundBank.h"
 #include "tween/Tweens.h"
-#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +53,19 @@ protected:
     }
     // RMS in dBFS of [from, to) seconds of the stereo capture.
     static double Level(const std::vector<float>& mix, double from, double to) {
-        const size_t a = static_cast<size_t>(from * 48000) * 2, b = std::min(mix.size(), static_cast<size_t>(to * 48000) * 2);
+        const size_t a = static_cast<size_t>(from * 48000) * 2,
+                     b = std::min(mix.size(), static_cast<size_t>(to * 48000) * 2);
         double sum = 0;
-        for (size_t i = a; i < b; ++i) sum += static_cast<double>(mix[i]) * mix[i];
+        for (size_t i = a; i < b; ++i)
+            sum += static_cast<double>(mix[i]) * mix[i];
         return 10 * std::log10(std::max(1e-12, sum / static_cast<double>(std::max<size_t>(1, b - a))));
     }
     // The same over 1 kHz (the left channel through a high-pass): what a low-pass dip takes away.
     static std::vector<float> Treble(const std::vector<float>& mix) {
-        const double w = 2 * 3.14159265358979 * 1000 / 48000, cw = std::cos(w), alpha = std::sin(w) / (2 * 0.7071);
-        const double a0 = 1 + alpha, b0 = (1 + cw) / 2 / a0, b1 = -(1 + cw) / a0, a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
+        const double w = 2 * 3.14159265358979 * 1000 / 48000, cw = std::cos(w),
+                     alpha = std::sin(w) / (2 * 0.7071);
+        const double a0 = 1 + alpha, b0 = (1 + cw) / 2 / a0, b1 = -(1 + cw) / a0, a1 = -2 * cw / a0,
+                     a2 = (1 - alpha) / a0;
         std::vector<float> out(mix.size(), 0.0f);
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         for (size_t i = 0; i < mix.size(); i += 2) {
@@ -74,15 +78,17 @@ protected:
     Belmaro::AudioManager* manager = nullptr;
 };
 
-int Frame(double seconds) { return static_cast<int>(seconds * 60); }
+int Frame(double seconds) {
+    return static_cast<int>(seconds * 60);
+}
 
 TEST_F(OfflineRenderTest, HitsShoutsAndMusicSoundWhereExpectedAndTheFinisherDucksTheMusic) {
     Belmaro::Sounds& bank = SoundContent::Bank();
     std::vector<float> mix = Render(9.0f, {
-        {Frame(3.0), [&] { bank.playHitSfx(0, false); }},
-        {Frame(4.5), [&] { bank.playShout(1); }},
-        {Frame(6.0), [&] { bank.FinisherSeq(0.05f, 3); }},
-    });
+                                              {Frame(3.0), [&] { bank.playHitSfx(0, false); }},
+                                              {Frame(4.5), [&] { bank.playShout(1); }},
+                                              {Frame(6.0), [&] { bank.FinisherSeq(0.05f, 3); }},
+                                          });
     ASSERT_GE(mix.size(), static_cast<size_t>(8.9 * 48000 * 2));
 
     // Nothing clips: the peak stays under full scale and no run of samples sits at it.
@@ -117,11 +123,11 @@ TEST_F(OfflineRenderTest, HitsShoutsAndMusicSoundWhereExpectedAndTheFinisherDuck
 TEST_F(OfflineRenderTest, MusicAndSoundSwitchesSilenceTheirPart) {
     Belmaro::Sounds& bank = SoundContent::Bank();
     std::vector<float> mix = Render(4.0f, {
-        {Frame(1.0), [&] { manager->OnMusicStateChanged(false); }},
-        {Frame(2.0), [&] { bank.playHitSfx(2, false); }},
-        {Frame(2.5), [&] { manager->OnSoundStateChanged(false); }},
-        {Frame(3.0), [&] { bank.playHitSfx(2, false); }},
-    });
+                                              {Frame(1.0), [&] { manager->OnMusicStateChanged(false); }},
+                                              {Frame(2.0), [&] { bank.playHitSfx(2, false); }},
+                                              {Frame(2.5), [&] { manager->OnSoundStateChanged(false); }},
+                                              {Frame(3.0), [&] { bank.playHitSfx(2, false); }},
+                                          });
     EXPECT_GT(Level(mix, 0.3, 0.95), -35);
     EXPECT_LT(Level(mix, 1.1, 1.9), -90) << "music off is silent";
     EXPECT_GT(Level(mix, 2.0, 2.2), -30) << "effects still play with the music off";
@@ -133,9 +139,9 @@ TEST_F(OfflineRenderTest, TheBossThemeTakesOverAndHandsBack) {
     // Effects off, so only the themes are measured.
     manager->OnSoundStateChanged(false);
     std::vector<float> mix = Render(8.0f, {
-        {Frame(1.0), [&] { bank.BossThemeIn(); }},
-        {Frame(4.5), [&] { bank.BossThemeOut(); }},
-    });
+                                              {Frame(1.0), [&] { bank.BossThemeIn(); }},
+                                              {Frame(4.5), [&] { bank.BossThemeOut(); }},
+                                          });
     // The boss theme is the one heard after the crossfade: it is heard at all only then.
     EXPECT_GT(Level(mix, 3.0, 4.4), -35);
     EXPECT_GT(Level(mix, 6.5, 8.0), -35);

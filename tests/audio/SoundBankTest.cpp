@@ -1,13 +1,11 @@
 // The sound bank: the mixer sequences' two groups and their durations, the theme crossfade, the
 // vault's muffled music, the effect pickers, the coin particles' sounds, and the generated bank
 // itself (every effect there, in order, with real clips).
+#include "sound/SoundBank.h"
 #include "audio/AudioManager.h"
 #include "audio/CoinSfx.h"
 #include "audio/Sounds.h"
 #include "board/BoardSounds.h"
-#include "fight/FightSounds.h"
-#include "fight/FloatingTextSounds.h"
-#include "flow/FlowSounds.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
@@ -15,9 +13,11 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "sound/SoundBank.h"
-#include "tween/Tweens.h"
+#include "fight/FightSounds.h"
+#include "fight/FloatingTextSounds.h"
+#include "flow/FlowSounds.h"
 #include "platform/FreshEngine.h"
+#include "tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,8 @@ protected:
         return names;
     }
     void StopEverything() {
-        for (const Sounds::Entry& e : Sounds::Entries()) (bank.*e.effect)->StopAll();
+        for (const Sounds::Entry& e : Sounds::Entries())
+            (bank.*e.effect)->StopAll();
     }
     Sounds bank;
     AudioManager* manager = nullptr;
@@ -109,32 +110,55 @@ struct SequenceCase {
 
 const std::vector<SequenceCase>& SequenceCases() {
     static const std::vector<SequenceCase> cases = {
-        {"MuffleDipSeq", &Sounds::MuffleDipSeq, 0.1f, 0.1f,
+        {"MuffleDipSeq",
+         &Sounds::MuffleDipSeq,
+         0.1f,
+         0.1f,
          {{"musicCutoff", 50}, {"musicVolume", -9}, {"sfxCutoff", 2500}},
          {{"musicCutoff", 9500, 0}, {"musicVolume", -4.5f, 0}, {"sfxCutoff", 22000, 0}}},
-        {"MuffleDipSeqMusic", &Sounds::MuffleDipSeqMusic, 0.1f, 3,
+        {"MuffleDipSeqMusic",
+         &Sounds::MuffleDipSeqMusic,
+         0.1f,
+         3,
          {{"musicCutoff", 50}, {"musicVolume", -9}},
          {{"musicCutoff", 9500, 0}, {"musicVolume", -4.5f, 0}}},
-        {"BossFightShoutSeq", &Sounds::BossFightShoutSeq, 0.35f, 2,
+        {"BossFightShoutSeq",
+         &Sounds::BossFightShoutSeq,
+         0.35f,
+         2,
          {{"musicCutoff", 50}, {"musicVolume", -9}, {"sfxCutoff", 1250}},
          {{"musicCutoff", 9500, 0}, {"musicVolume", -4.5f, 0}, {"sfxCutoff", 22000, 0}},
          "textBossFight"},
-        {"FinisherBurstSeq", &Sounds::FinisherBurstSeq, 0.35f, 0.75f,
+        {"FinisherBurstSeq",
+         &Sounds::FinisherBurstSeq,
+         0.35f,
+         0.75f,
          {{"musicCutoff", 50}, {"musicVolume", -9}},
          {{"musicCutoff", 9500, 0}, {"musicVolume", -4.5f, 0}},
          "comboSfx"},
-        {"FinisherChainSeq", &Sounds::FinisherChainSeq, 0.05f, 0.5f,
+        {"FinisherChainSeq",
+         &Sounds::FinisherChainSeq,
+         0.05f,
+         0.5f,
          {{"musicCutoff", 20}, {"musicVolume", -15}},
          {{"musicCutoff", 9500, 0}, {"musicVolume", -4.5f, 0}}},
         // The finisher's return has durations of its own; the 3 s given are not used.
-        {"FinisherSeq", &Sounds::FinisherSeq, 0.05f, 3,
+        {"FinisherSeq",
+         &Sounds::FinisherSeq,
+         0.05f,
+         3,
          {{"musicCutoff", 200}, {"musicVolume", -9}, {"musicPitch", 0.85f}, {"sfxCutoff", 5000}},
-         {{"musicCutoff", 9500, 2}, {"musicVolume", -4.5f, 3}, {"musicPitch", 1, 1.5f}, {"sfxCutoff", 22000, 2.5f}}},
+         {{"musicCutoff", 9500, 2},
+          {"musicVolume", -4.5f, 3},
+          {"musicPitch", 1, 1.5f},
+          {"sfxCutoff", 22000, 2.5f}}},
     };
     return cases;
 }
 
-bool Near(float v, float target, float rest) { return std::fabs(v - target) <= 0.02f * std::fabs(rest - target) + 1e-3f; }
+bool Near(float v, float target, float rest) {
+    return std::fabs(v - target) <= 0.02f * std::fabs(rest - target) + 1e-3f;
+}
 
 TEST_F(SoundBankTest, EveryMixerSequenceRunsItsFirstGroupThenItsSecondOverTheirDurations) {
     for (const SequenceCase& c : SequenceCases()) {
@@ -150,7 +174,8 @@ TEST_F(SoundBankTest, EveryMixerSequenceRunsItsFirstGroupThenItsSecondOverTheirD
             float rest = 0;
             for (const Return& r : c.second)
                 if (std::string(r.parameter) == t.parameter) rest = r.rest;
-            EXPECT_TRUE(Near(Param(t.parameter), t.value, rest)) << t.parameter << " = " << Param(t.parameter);
+            EXPECT_TRUE(Near(Param(t.parameter), t.value, rest))
+                << t.parameter << " = " << Param(t.parameter);
         }
         // Each return is home at the end of its own duration, and a longer one is not home yet.
         std::vector<Return> returns = c.second;
@@ -162,7 +187,8 @@ TEST_F(SoundBankTest, EveryMixerSequenceRunsItsFirstGroupThenItsSecondOverTheirD
             return r.rest;
         };
         std::vector<float> marks;
-        for (const Return& r : returns) marks.push_back(r.duration);
+        for (const Return& r : returns)
+            marks.push_back(r.duration);
         std::sort(marks.begin(), marks.end());
         float elapsed = 0;
         for (float mark : marks) {
@@ -179,7 +205,8 @@ TEST_F(SoundBankTest, EveryMixerSequenceRunsItsFirstGroupThenItsSecondOverTheirD
         }
         // A sequence that does not touch the effects' filter leaves it alone.
         bool touchesSfx = false;
-        for (const Target& t : c.first) touchesSfx |= std::string(t.parameter) == "sfxCutoff";
+        for (const Target& t : c.first)
+            touchesSfx |= std::string(t.parameter) == "sfxCutoff";
         if (!touchesSfx) {
             EXPECT_EQ(Param("sfxCutoff"), sfxBefore);
         }
@@ -312,8 +339,9 @@ TEST_F(SoundBankTest, InstalledCuesPlayTheBanksEffectsUntilCleared) {
     };
     StopEverything();
     callers();
-    EXPECT_EQ(Playing(), (std::multiset<std::string>{"chainStart", "finisherChainHigh", "hurtVoiceSfx", "boneCrack",
-                                                     "hitKick", "voWow", "heal", "damageHigh", "uiWhoosh"}));
+    EXPECT_EQ(Playing(),
+              (std::multiset<std::string>{"chainStart", "finisherChainHigh", "hurtVoiceSfx", "boneCrack",
+                                          "hitKick", "voWow", "heal", "damageHigh", "uiWhoosh"}));
     Belmaro::BoardSounds::RunFinisherChainSeq(0.05f, 0.35f);
     Advance(0.05f);
     EXPECT_NEAR(Param("musicVolume"), -15, 0.5f);
@@ -400,9 +428,9 @@ TEST(ShippedSoundBank, EveryEffectIsThereInDeclarationOrderWithRealClips) {
         }
     }
     // Every shout has takes for the random modes to choose from.
-    for (auto shout : {&Sounds::voDamn, &Sounds::voWow, &Sounds::voThatHurt, &Sounds::voNoWay, &Sounds::voYeah,
-                       &Sounds::voGetSmacked, &Sounds::voGetOut, &Sounds::voBrutal, &Sounds::voMarked, &Sounds::voOw,
-                       &Sounds::voiceBossFight, &Sounds::hurtVoiceSfx})
+    for (auto shout : {&Sounds::voDamn, &Sounds::voWow, &Sounds::voThatHurt, &Sounds::voNoWay,
+                       &Sounds::voYeah, &Sounds::voGetSmacked, &Sounds::voGetOut, &Sounds::voBrutal,
+                       &Sounds::voMarked, &Sounds::voOw, &Sounds::voiceBossFight, &Sounds::hurtVoiceSfx})
         EXPECT_GE((bank.*shout)->clips.size(), 2u) << (bank.*shout)->name;
     ASSERT_TRUE(SoundContent::MainTheme());
     ASSERT_TRUE(SoundContent::BossTheme());
@@ -415,7 +443,8 @@ TEST(ShippedSoundBank, EveryEffectIsThereInDeclarationOrderWithRealClips) {
 double Brightness(const AudioClip& c) {
     int crossings = 0;
     size_t n = std::min<size_t>(c.samples.size(), 4800);
-    for (size_t i = 1; i < n; ++i) crossings += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+    for (size_t i = 1; i < n; ++i)
+        crossings += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
     return crossings / (static_cast<double>(n) / c.sampleRate);
 }
 

@@ -124,7 +124,8 @@ TEST_F(BoardAutoplayTest, TheBoardScenePlaysItself) {
     EXPECT_EQ(scene->Width, 7);
     // At rest the board is the player's: every card lit, those that arrived greyed too. The bot
     // goes first, so that no chain it draws dims the cards of other kinds.
-    if (auto* bot = Engine::World::Get().FindObjectOfType<BoardAutoplay>()) Engine::Object::DestroyImmediate(bot);
+    if (auto* bot = Engine::World::Get().FindObjectOfType<BoardAutoplay>())
+        Engine::Object::DestroyImmediate(bot);
     Engine::Loop::StepFrames(60);
     EXPECT_TRUE(scene->Interactive);
     for (auto& c : scene->Cells) {
@@ -161,7 +162,8 @@ TEST_F(BoardAutoplayTest, TheStrategiesPickDifferentChains) {
     const auto finisher = BoardAutoplay::FinisherChain(*field);
     ASSERT_TRUE(valid(finisher)) << Path(finisher);
     EXPECT_EQ(finisher.size(), 3u);
-    EXPECT_TRUE(std::any_of(finisher.begin(), finisher.end(), [](Belmaro::Cell* c) { return c->Item()->Id == -1; }));
+    EXPECT_TRUE(
+        std::any_of(finisher.begin(), finisher.end(), [](Belmaro::Cell* c) { return c->Item()->Id == -1; }));
     // Random: a valid chain every time, the same for the same stream, and not always the same.
     std::set<std::string> seen;
     bool shorterThanLongest = false, throughThePowerup = false;
@@ -172,7 +174,8 @@ TEST_F(BoardAutoplayTest, TheStrategiesPickDifferentChains) {
         EXPECT_EQ(Path(chain), Path(BoardAutoplay::RandomChain(*field, b)));
         seen.insert(Path(chain));
         shorterThanLongest |= chain.size() < longest.size();
-        throughThePowerup |= std::any_of(chain.begin(), chain.end(), [](Belmaro::Cell* c) { return c->Item()->Id == -1; });
+        throughThePowerup |=
+            std::any_of(chain.begin(), chain.end(), [](Belmaro::Cell* c) { return c->Item()->Id == -1; });
     }
     EXPECT_GE(seen.size(), 5u);
     EXPECT_TRUE(shorterThanLongest);
@@ -189,7 +192,8 @@ TEST_F(BoardAutoplayTest, StrategiesGoByTheirNames) {
     for (auto s : {BoardAutoplay::Strategy::Longest, BoardAutoplay::Strategy::Random,
                    BoardAutoplay::Strategy::GreedyFinisher})
         EXPECT_EQ(BoardAutoplay::ParseStrategy(BoardAutoplay::StrategyName(s)), s);
-    EXPECT_EQ(BoardAutoplay::StrategyName(BoardAutoplay::Strategy::GreedyFinisher), std::string("greedy-finisher"));
+    EXPECT_EQ(BoardAutoplay::StrategyName(BoardAutoplay::Strategy::GreedyFinisher),
+              std::string("greedy-finisher"));
     for (const char* bad : {"", "Longest", "greedy", "random "})
         EXPECT_FALSE(BoardAutoplay::ParseStrategy(bad).has_value()) << bad;
 }

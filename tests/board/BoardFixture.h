@@ -31,9 +31,9 @@
 #include "fight/Character.h"
 #include "flow/MainManager.h"
 #include "game/Balance.h"
+#include "game/FreshGame.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
-#include "game/FreshGame.h"
 #include "scenery/EnvironmentItems.h"
 #include "tween/Tweens.h"
 
@@ -146,7 +146,8 @@ protected:
 
     // A board laid out exactly as `rows`; the spawn row stays empty unless `fill`.
     void Layout(const std::vector<std::string>& rows, bool fill = false, bool environment = true) {
-        field->GenerateFromData(Tiles(rows), ItemTemplate::DatabaseCards(), fill, environment ? &Looks() : nullptr);
+        field->GenerateFromData(Tiles(rows), ItemTemplate::DatabaseCards(), fill,
+                                environment ? &Looks() : nullptr);
         // Built while not interactive, the cards came greyed; the board takes input now.
         field->Interactive = true;
         for (auto& c : field->Cells)

@@ -232,9 +232,12 @@ TEST(BoardRulesTest, TheChainFoundFollowsTheChainRules) {
         int kind = F, powerups = 0;
         for (size_t i = 0; i < path.size(); ++i) {
             const int k = grid[static_cast<size_t>(path[i])];
-            if (k == F) ++powerups;
-            else if (kind == F) kind = k;
-            else EXPECT_EQ(k, kind) << length;
+            if (k == F)
+                ++powerups;
+            else if (kind == F)
+                kind = k;
+            else
+                EXPECT_EQ(k, kind) << length;
             if (i == 0) continue;
             const int dx = path[i] % 4 - path[i - 1] % 4, dy = path[i] / 4 - path[i - 1] / 4;
             EXPECT_TRUE(std::abs(dx) <= 1 && std::abs(dy) <= 1 && (dx || dy)) << length;
@@ -271,7 +274,8 @@ TEST(BoardRulesTest, TheShuffleLeavesAChainWheneverTheCardsAllowOne) {
         }
         for (uint64_t seed = 1; seed <= 200; ++seed) {
             Engine::Random::InitState(seed);
-            const std::vector<int> a = BoardRules::ShuffleAssignmentWithChain(c.width, c.rows, 3, cells, kinds);
+            const std::vector<int> a =
+                BoardRules::ShuffleAssignmentWithChain(c.width, c.rows, 3, cells, kinds);
             ASSERT_EQ(a.size(), cells.size());
             std::vector<int> after(c.grid.size(), N);
             std::vector<char> taken(cells.size(), 0);

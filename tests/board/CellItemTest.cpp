@@ -132,7 +132,8 @@ TEST_F(CellItemTest, DimmedAndIdleCardsAreClearlyDarkerButKeepTheirColour) {
     const float lit = brightness(0, Engine::Color::white());
     EXPECT_LT(brightness(CellItem::DimGrey, CellItem::DimTint), lit * 0.5f) << "dimmed: clearly darker";
     EXPECT_LT(brightness(CellItem::IdleGrey, CellItem::IdleTint), lit * 0.95f) << "idle: visibly greyed";
-    EXPECT_GT(brightness(CellItem::IdleGrey, CellItem::IdleTint), lit * 0.7f) << "idle: the board still reads";
+    EXPECT_GT(brightness(CellItem::IdleGrey, CellItem::IdleTint), lit * 0.7f)
+        << "idle: the board still reads";
     EXPECT_LT(CellItem::IdleGrey, 1.0f) << "idle cards keep some colour";
     EXPECT_LT(CellItem::DimGrey, 1.0f);
 }
@@ -248,7 +249,8 @@ TEST_F(CellItemTest, AFlyingCardPopsButStaysOnTheScreenAndKeepsItsTimeline) {
             const float scale = card->transform()->localScale().x;
             biggest = std::max(biggest, scale);
             // The card's lower edge on the screen (its picture is about a cell wide).
-            lowest = std::min(lowest, cam->WorldToScreenPoint(card->transform()->position()).y - cell * scale / 2);
+            lowest =
+                std::min(lowest, cam->WorldToScreenPoint(card->transform()->position()).y - cell * scale / 2);
         }
     }
     EXPECT_EQ(arrived, 7);

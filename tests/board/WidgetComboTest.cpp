@@ -5,7 +5,6 @@
 #include "fight/PlayerHuman.h"
 #include "scenery/Environment.h"
 
-
 using namespace BoardTesting;
 
 namespace {
@@ -177,7 +176,8 @@ TEST_F(WidgetComboTest, AFinishedSetStartsAgainAfterTheComboAndTilesFollowTheEnv
 
     arena->OnEnvironmentChange.Invoke(2);
     for (const WidgetComboItems& tile : widget->WidgetItems) {
-        const auto* back = tile.WidgeContent->GetChild(0)->gameObject()->GetComponent<Engine::SpriteRenderer>();
+        const auto* back =
+            tile.WidgeContent->GetChild(0)->gameObject()->GetComponent<Engine::SpriteRenderer>();
         EXPECT_EQ(back->sprite, widget->EnvironmentSprites[2]);
     }
 }

@@ -33,7 +33,8 @@ TEST(ArtRulesTest, NoDashPatternOnAClosedOutline) {
         }
     }
     EXPECT_GT(pictures, 100) << "the art folder was not found at " << art;
-    EXPECT_TRUE(offenders.empty()) << offenders.size() << " dashed closed outline(s), the first: " << offenders.front();
+    EXPECT_TRUE(offenders.empty()) << offenders.size()
+                                   << " dashed closed outline(s), the first: " << offenders.front();
 }
 
 } // namespace

@@ -66,8 +66,8 @@ TEST(DevelopmentEnemyTable, HitShakeFollowsTheDamageAndTheFinisher) {
         int damage;
         bool finisher;
         float power;
-    } cases[] = {{0, false, 0.05f}, {34, false, 0.05f}, {35, false, 0.15f}, {999999, false, 0.15f},
-                 {10, true, 0.35f}, {70, true, 0.45f}};
+    } cases[] = {{0, false, 0.05f},      {34, false, 0.05f}, {35, false, 0.15f},
+                 {999999, false, 0.15f}, {10, true, 0.35f},  {70, true, 0.45f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(ZelmorDevelopment::HitShakePower(c.damage, c.finisher), c.power)
             << c.damage << (c.finisher ? " finisher" : "");
@@ -158,8 +158,7 @@ TEST_F(DevelopmentSceneTest, KeyABeatsTheEnemyAndKeySHurtsThePlayer) {
     Press(KeyCode::S);
     Loop::StepSeconds(6.0f);
     EXPECT_LT(playerSide->Health, playerSide->HealthCapacity) << "the enemy's combo landed";
-    EXPECT_NEAR(dev->PlayerHealthBar->Health(),
-                static_cast<float>(playerSide->Health) / 100.0f, 1e-4f);
+    EXPECT_NEAR(dev->PlayerHealthBar->Health(), static_cast<float>(playerSide->Health) / 100.0f, 1e-4f);
     EXPECT_EQ(enemySide->Health, enemySide->HealthCapacity);
 
     Press(KeyCode::A);
@@ -173,7 +172,9 @@ TEST_F(DevelopmentSceneTest, KeyABeatsTheEnemyAndKeySHurtsThePlayer) {
 
 namespace {
 
-bool Thrown(const Belmaro::Character* c) { return c->CharacterRagdoll && c->CharacterRagdoll->Activated(); }
+bool Thrown(const Belmaro::Character* c) {
+    return c->CharacterRagdoll && c->CharacterRagdoll->Activated();
+}
 
 TEST_F(DevelopmentSceneTest, BeatenFightersComeBackFreshOnRunAndReset) {
     // A beaten enemy: B runs on and a fresh one with full health waits at the end of the run.

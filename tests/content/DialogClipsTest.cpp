@@ -9,8 +9,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "framework/ui/Dialog.h"
-#include "tween/Tweens.h"
 #include "platform/FreshEngine.h"
+#include "tween/Tweens.h"
 
 #include <gtest/gtest.h>
 

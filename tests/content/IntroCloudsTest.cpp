@@ -1,7 +1,7 @@
 // The loading screen's sky: its clouds drift from their start markers toward their end markers,
 // each at its own pace, behind the title.
-#include "engine/Audio.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/World.h"

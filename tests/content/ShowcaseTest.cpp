@@ -15,12 +15,12 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "framework/ui/Dialog.h"
+#include "platform/FreshEngine.h"
 #include "platform/RenderProbe.h"
 #include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
 #include "sdk/Sdk.h"
 #include "tween/Tweens.h"
-#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,8 @@ TEST(TutorialHintTest, EveryPathIsAChainOfItsLevelsDesignedCards) {
             int kind = -1;
             for (size_t i = 0; i < path.size(); ++i) {
                 const Coordinates c = path[i];
-                ASSERT_TRUE(c.x >= 0 && c.x < tiles.cols && c.y >= 0 && c.y < tiles.rows) << c.x << "," << c.y;
+                ASSERT_TRUE(c.x >= 0 && c.x < tiles.cols && c.y >= 0 && c.y < tiles.rows)
+                    << c.x << "," << c.y;
                 // Stored top row first; the board counts rows from the bottom.
                 const size_t index = static_cast<size_t>((tiles.rows - 1 - c.y) * tiles.cols + c.x);
                 ASSERT_LT(index, tiles.variables.size());

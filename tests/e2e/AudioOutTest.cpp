@@ -32,7 +32,8 @@ int RunGame(const std::string& arguments) {
 
 double Db(const std::vector<float>& s, size_t from, size_t to) {
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    for (size_t i = from; i < to; ++i)
+        sum += static_cast<double>(s[i]) * s[i];
     return 10 * std::log10(std::max(1e-12, sum / static_cast<double>(std::max<size_t>(1, to - from))));
 }
 
@@ -41,7 +42,7 @@ TEST(AudioOutTest, AHeadlessFightWritesItsMixWithMusicHitsAndNoClipping) {
     TempFolder data;
     const auto wav = data / "fight.wav";
     ASSERT_EQ(RunGame("--headless --autoplay --frames 1800 --seed 1 --data-dir '" + data.path().string() +
-                  "' --audio-out '" + wav.string() + "'"),
+                      "' --audio-out '" + wav.string() + "'"),
               0);
     Engine::WavData mix;
     std::string error;
@@ -69,7 +70,8 @@ TEST(AudioOutTest, AHeadlessFightWritesItsMixWithMusicHitsAndNoClipping) {
     // Hits and their shouts: short windows well above the run's typical level.
     std::vector<double> windows;
     const size_t w = 4800 * 2; // 0.1 s
-    for (size_t at = 96000; at + w <= mix.samples.size(); at += w) windows.push_back(Db(mix.samples, at, at + w));
+    for (size_t at = 96000; at + w <= mix.samples.size(); at += w)
+        windows.push_back(Db(mix.samples, at, at + w));
     std::vector<double> sorted = windows;
     std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
     const double median = sorted[sorted.size() / 2];

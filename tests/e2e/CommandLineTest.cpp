@@ -94,7 +94,8 @@ TEST_F(CommandLineTest, TheLargestSeedIsTaken) {
 
 TEST_F(CommandLineTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     // A regular file nobody may replace, root included.
-    const ProgramRun run = RunProgram("--frames 2 " + DataDir() + " --scene board --screenshot /proc/version");
+    const ProgramRun run =
+        RunProgram("--frames 2 " + DataDir() + " --scene board --screenshot /proc/version");
     EXPECT_EQ(run.exitCode, 1);
     bool reported = false;
     for (const std::string& line : run.lines)

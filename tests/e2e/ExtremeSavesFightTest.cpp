@@ -17,9 +17,9 @@
 #include "flow/MainManager.h"
 #include "game/App.h"
 #include "game/Balance.h"
+#include "game/FreshGame.h"
 #include "game/Game.h"
 #include "game/GameSaveData.h"
-#include "game/FreshGame.h"
 #include "platform/NrbfVectors.h"
 #include "platform/TempFolder.h"
 #include "serialization/AtomicFile.h"
@@ -174,7 +174,8 @@ TEST_P(ExtremeSavesFightTest, TheFightStaysCoherent) {
     }
     std::printf("%s: %d enemy moves, player %d/%d, enemy %d/%d, coins %d\n", c.name.c_str(), enemyMoves,
                 MainManager::Inst->PlayerHuman->Health, MainManager::Inst->PlayerHuman->HealthCapacity,
-                MainManager::Inst->PlayerAI->Health, MainManager::Inst->PlayerAI->HealthCapacity, Game::Coins);
+                MainManager::Inst->PlayerAI->Health, MainManager::Inst->PlayerAI->HealthCapacity,
+                Game::Coins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, ExtremeSavesFightTest, ::testing::Range(0, static_cast<int>(Cases().size())),

@@ -22,8 +22,8 @@
 #include "fight/ShoutText.h"
 #include "flow/MainManager.h"
 #include "game/App.h"
-#include "game/Game.h"
 #include "game/FreshGame.h"
+#include "game/Game.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 

@@ -37,7 +37,8 @@ struct ProgramRun {
 };
 
 // `extra` holds further options of ours (no quoting needed).
-ProgramRun RunProgram(const std::filesystem::path& dataDir, int frames, const std::string& extra = "--seed 1") {
+ProgramRun RunProgram(const std::filesystem::path& dataDir, int frames,
+                      const std::string& extra = "--seed 1") {
     // Arguments are ours, and the paths are quoted for the shell.
     std::ostringstream command;
     command << "'" << Program().string() << "' --headless --autoplay --frames " << frames << " --data-dir '"
@@ -106,7 +107,8 @@ TEST_F(FightRunTest, TheBotFightsThroughSeveralEnemiesWithoutAnError) {
     std::ifstream analytics(data / "analytics.jsonl");
     std::stringstream events;
     events << analytics.rdbuf();
-    EXPECT_NE(events.str().find(R"("event":"level_completed","level":1,)"), std::string::npos) << events.str();
+    EXPECT_NE(events.str().find(R"("event":"level_completed","level":1,)"), std::string::npos)
+        << events.str();
 
     // The saves hold the coins the fights paid.
     ASSERT_TRUE(std::filesystem::exists(data / "app.dat"));
@@ -195,7 +197,8 @@ TEST_F(FightRunTest, TheGameLoopPlaysFromTheIntroThroughSeveralLevels) {
     EXPECT_LE(Count(log, R"("event":"level_started")"), ended + 1);
     EXPECT_NE(log.find(R"("format":"rewarded","placement":"ad_rewarded_level_complete","available":true)"),
               std::string::npos);
-    EXPECT_NE(log.find(R"("format":"interstitial","placement":"ad_interstitial_next_level")"), std::string::npos);
+    EXPECT_NE(log.find(R"("format":"interstitial","placement":"ad_interstitial_next_level")"),
+              std::string::npos);
     Engine::Application::SetPersistentDataPath(data.path());
     const Belmaro::GameSaveData saved = Belmaro::Game::LoadData();
     Engine::Application::SetPersistentDataPath({});

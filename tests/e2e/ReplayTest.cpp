@@ -9,8 +9,8 @@
 
 #include <array>
 #include <chrono>
-#include <cstdint>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +68,9 @@ void Put(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 // The game's own lines: the replay's one notice of where its saves go is the command line's.
 std::vector<std::string> GameLog(const std::vector<std::string>& lines) {
@@ -119,13 +121,13 @@ protected:
 TEST_F(ReplayTest, AScriptedHeadlessRunReplaysToTheSameLogSavesAndLastFrame) {
     Put(folder / "input.txt", kScript);
     const std::string common = " --headless --data-dir " + Quoted(Data());
-    const ProgramRun recorded = RunProgram("--frames 900 --seed 4 --input " + Quoted(folder / "input.txt") + " --record " +
-                                    Quoted(folder / "run.replay") + " --screenshot " +
-                                    Quoted(folder / "recorded.png") + common);
+    const ProgramRun recorded = RunProgram("--frames 900 --seed 4 --input " + Quoted(folder / "input.txt") +
+                                           " --record " + Quoted(folder / "run.replay") + " --screenshot " +
+                                           Quoted(folder / "recorded.png") + common);
     ASSERT_EQ(recorded.exitCode, 0);
     KeepResults();
     const ProgramRun replayed = RunProgram("--replay " + Quoted(folder / "run.replay") + " --screenshot " +
-                                    Quoted(folder / "replayed.png") + common);
+                                           Quoted(folder / "replayed.png") + common);
     ASSERT_EQ(replayed.exitCode, 0);
     EXPECT_EQ(GameLog(replayed.lines), GameLog(recorded.lines));
     ExpectSameSaves();
@@ -134,7 +136,8 @@ TEST_F(ReplayTest, AScriptedHeadlessRunReplaysToTheSameLogSavesAndLastFrame) {
     EXPECT_TRUE(a == b) << "the last frames differ";
 
     // The script's input did reach the game: without it the same seed plays another run.
-    const ProgramRun unscripted = RunProgram("--frames 900 --seed 4 --headless --data-dir " + Quoted(folder / "other"));
+    const ProgramRun unscripted =
+        RunProgram("--frames 900 --seed 4 --headless --data-dir " + Quoted(folder / "other"));
     EXPECT_NE(GameLog(unscripted.lines), GameLog(recorded.lines));
 }
 
@@ -150,16 +153,18 @@ TEST_F(ReplayTest, AWindowedRunReplaysHeadlessToTheSameSavesAndLog) {
     }
     ASSERT_GT(server, 0);
     const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start (Debian package xvfb)";
 
     // The desktop's own libraries (D-Bus under SDL's video start-up) keep a few blocks until the
     // process ends; under the sanitizer build the window run leaves them to the system.
-    const std::string env = "DISPLAY=:" + std::to_string(display) +
-                            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
-    const ProgramRun recorded = RunProgram("--autoplay --frames 600 --seed 6 --data-dir " + Quoted(Data()) + " --record " +
-                                        Quoted(folder / "window.replay"),
-                                    env);
+    const std::string env =
+        "DISPLAY=:" + std::to_string(display) +
+        " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
+    const ProgramRun recorded = RunProgram("--autoplay --frames 600 --seed 6 --data-dir " + Quoted(Data()) +
+                                               " --record " + Quoted(folder / "window.replay"),
+                                           env);
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     ASSERT_EQ(recorded.exitCode, 0);
@@ -167,16 +172,16 @@ TEST_F(ReplayTest, AWindowedRunReplaysHeadlessToTheSameSavesAndLog) {
     EXPECT_EQ(Bytes(Data() / "last.replay"), Bytes(folder / "window.replay"));
     KeepResults();
 
-    const ProgramRun replayed =
-        RunProgram("--headless --replay " + Quoted(folder / "window.replay") + " --data-dir " + Quoted(Data()));
+    const ProgramRun replayed = RunProgram("--headless --replay " + Quoted(folder / "window.replay") +
+                                           " --data-dir " + Quoted(Data()));
     ASSERT_EQ(replayed.exitCode, 0);
     EXPECT_EQ(GameLog(replayed.lines), GameLog(recorded.lines));
     ExpectSameSaves();
 }
 
 TEST_F(ReplayTest, ADamagedTruncatedOrForeignReplayIsRefusedBeforeAnythingPlays) {
-    const ProgramRun recorded = RunProgram("--headless --autoplay --frames 200 --seed 2 --data-dir " + Quoted(Data()) +
-                                    " --record " + Quoted(folder / "good.replay"));
+    const ProgramRun recorded = RunProgram("--headless --autoplay --frames 200 --seed 2 --data-dir " +
+                                           Quoted(Data()) + " --record " + Quoted(folder / "good.replay"));
     ASSERT_EQ(recorded.exitCode, 0);
     const std::string good = Bytes(folder / "good.replay");
     ASSERT_GT(good.size(), 64u);
@@ -187,7 +192,8 @@ TEST_F(ReplayTest, ADamagedTruncatedOrForeignReplayIsRefusedBeforeAnythingPlays)
     std::string foreign = good.substr(0, good.size() - 8);
     foreign[12] = static_cast<char>(foreign[12] ^ 0x01);
     std::uint64_t sum = 14695981039346656037ull;
-    for (unsigned char ch : foreign) sum = (sum ^ ch) * 1099511628211ull;
+    for (unsigned char ch : foreign)
+        sum = (sum ^ ch) * 1099511628211ull;
     foreign.append(reinterpret_cast<const char*>(&sum), 8);
     struct Case {
         const char* what;
@@ -205,7 +211,8 @@ TEST_F(ReplayTest, ADamagedTruncatedOrForeignReplayIsRefusedBeforeAnythingPlays)
     for (const Case& c : cases) {
         Put(folder / "bad.replay", c.bytes);
         const fs::path data = folder / ("data-" + std::to_string(&c - cases.data()));
-        const ProgramRun run = RunProgram("--headless --replay " + Quoted(folder / "bad.replay") + " --data-dir " + Quoted(data));
+        const ProgramRun run = RunProgram("--headless --replay " + Quoted(folder / "bad.replay") +
+                                          " --data-dir " + Quoted(data));
         EXPECT_EQ(run.exitCode, 2) << c.what;
         ASSERT_FALSE(run.lines.empty()) << c.what;
         EXPECT_NE(run.lines.front().find(c.says), std::string::npos) << c.what << ": " << run.lines.front();

@@ -102,15 +102,16 @@ protected:
 };
 
 TEST_F(SimulatorTest, ASmallSimulationWritesItsTablesAndAReport) {
-    const ProgramRun run = RunProgram("--simulate --seeds 2 --levels 3 --jobs 2 --report " + Report(), dir.path());
+    const ProgramRun run =
+        RunProgram("--simulate --seeds 2 --levels 3 --jobs 2 --report " + Report(), dir.path());
     ASSERT_EQ(run.exitCode, 0) << (run.errors.empty() ? run.out : run.errors.front());
     const fs::path report = dir / "report";
     // Every figure the designers asked for has its column.
     const std::vector<std::string> wanted{
-        "seed",         "level",       "enemy",         "result",      "player_moves",    "chains",
-        "chain_cards",  "longest_chain", "finishers_made", "finisher_hits", "damage_dealt", "damage_taken",
-        "blocks",       "criticals",   "deaths",        "retries",     "revives",         "coins_earned",
-        "coins_spent",  "health_level", "damage_level", "generator_level", "adaptive",    "play_time_s"};
+        "seed",        "level",         "enemy",          "result",          "player_moves", "chains",
+        "chain_cards", "longest_chain", "finishers_made", "finisher_hits",   "damage_dealt", "damage_taken",
+        "blocks",      "criticals",     "deaths",         "retries",         "revives",      "coins_earned",
+        "coins_spent", "health_level",  "damage_level",   "generator_level", "adaptive",     "play_time_s"};
     for (int seed = 1; seed <= 2; ++seed) {
         SCOPED_TRACE(seed);
         const Csv csv = ReadCsv(report / ("shipped-seed" + std::to_string(seed) + ".csv"));

@@ -3,12 +3,12 @@
 #include "fight/HudFixture.h"
 
 #include "arena/CameraPresets.h"
-#include "main/MainScene.h"
 #include "engine/Input.h"
 #include "fight/CameraActions.h"
 #include "fight/CameraFraming.h"
-#include "fight/Character.h"
 #include "fight/CameraStates.h"
+#include "fight/Character.h"
+#include "main/MainScene.h"
 #include "tween/Tweens.h"
 
 #include <cmath>
@@ -213,7 +213,8 @@ TEST_F(CameraStatesTest, AtTheGrowthCapTheFightViewKeepsThePlayersHeadBelowTheHu
     EXPECT_NEAR(framing->PullBack(), framing->TargetPullBack(), 1e-3f);
     const float grown = fighter->MaximumCharacterScale;
     EXPECT_LE(head(grown), BelowTheHud);
-    EXPECT_LE(head(grown + 0.2f), 1.0f - ArenaContent::PlateBottom / 1920.0f) << "the punch on top of the cap";
+    EXPECT_LE(head(grown + 0.2f), 1.0f - ArenaContent::PlateBottom / 1920.0f)
+        << "the punch on top of the cap";
     EXPECT_GE(cam->WorldToViewportPoint(feet).y, 0.47f) << "the feet stay above the board";
     // Shrinking again brings the camera back.
     fighter->CurrentCharacterScale = fighter->MinimumCharacterScale;

@@ -3,9 +3,9 @@
 #include "fight/HudFixture.h"
 
 #include "engine/CanvasGroup.h"
+#include "engine/Outline.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
-#include "engine/Outline.h"
 #include "engine/Shadow.h"
 #include "fight/FloatingText.h"
 #include "fight/ScrollingDamage.h"

@@ -29,9 +29,9 @@
 #include "fight/ShoutText.h"
 #include "flow/MainManager.h"
 #include "game/Balance.h"
+#include "game/FreshGame.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
-#include "game/FreshGame.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 

@@ -92,8 +92,10 @@ TEST_F(HealthBarTest, TheFillStartsBesideThePortraitAndShowsToTheLastPoint) {
         Player* p = MakePlayer("Side", 100);
         b->SubscribeTo(p);
         b->StartProgressBar("side", 1);
-        const auto mask = b->transform()->Find("Mask")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
-        const auto badge = b->transform()->Find("Badge")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        const auto mask =
+            b->transform()->Find("Mask")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
+        const auto badge =
+            b->transform()->Find("Badge")->GetComponent<Engine::RectTransform>()->GetWorldCorners();
         const float badgeX = (badge[0].x + badge[2].x) / 2, radius = (badge[2].x - badge[0].x) / 2;
         const float fillHalfHeight = (mask[1].y - mask[0].y) / 2;
         const bool left = side == ArenaContent::BarSide::Player;

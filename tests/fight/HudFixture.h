@@ -23,10 +23,10 @@
 #include "fight/FloatingTextSounds.h"
 #include "flow/MainManager.h"
 #include "game/Balance.h"
+#include "game/FreshGame.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "haptics/HapticsKit.h"
-#include "game/FreshGame.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 

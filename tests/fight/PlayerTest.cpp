@@ -199,7 +199,9 @@ TEST_F(PlayerBoardTest, ABoardOfPairsIsNoMoveAndOneShuffleLeavesAChain) {
     EXPECT_TRUE(field->ChainsPresent());
     const std::vector<std::string> infos = capture->Infos();
     EXPECT_EQ(std::count_if(infos.begin(), infos.end(),
-                            [](const std::string& m) { return m.find("No chains present. Shuffling.") != std::string::npos; }),
+                            [](const std::string& m) {
+                                return m.find("No chains present. Shuffling.") != std::string::npos;
+                            }),
               1);
 }
 

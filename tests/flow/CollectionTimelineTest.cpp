@@ -7,8 +7,8 @@
 #include "board/CellItem.h"
 #include "board/CollectionChain.h"
 #include "board/FieldCamera.h"
-#include "scenery/Environment.h"
 #include "engine/Camera.h"
+#include "scenery/Environment.h"
 
 #include <optional>
 

@@ -5,13 +5,13 @@
 #include "devtools/PlatformOption.h"
 #include "devtools/SystemDev.h"
 #include "engine/Text.h"
+#include "game/GameSaveData.h"
 #include "game/OrvexApp.h"
+#include "game/SaveReset.h"
 #include "scenery/AmbientMotion.h"
 #include "sdk/Ads.h"
 #include "sdk/Sdk.h"
 #include "serialization/AtomicFile.h"
-#include "game/GameSaveData.h"
-#include "game/SaveReset.h"
 
 #include <fstream>
 
@@ -131,10 +131,12 @@ TEST_F(IngameDebugTest, CoinsKeysAndUpgradesChangeTheStateAndAskForASave) {
 
 TEST_F(IngameDebugTest, AdaptiveDifficultyStaysWithinItsBoundsHoweverOftenItIsChanged) {
     Balance::Config.MaximumAdaptiveLevel = 3;
-    for (int i = 0; i < 10; ++i) panel->IncreaseAdaptiveDifficulty();
+    for (int i = 0; i < 10; ++i)
+        panel->IncreaseAdaptiveDifficulty();
     EXPECT_EQ(Game::AdaptiveFailureCount, 3);
     EXPECT_EQ(panel->AdaptiveDifficultyTextIncrease->text, "Adaptive Difficulty +1 (3)");
-    for (int i = 0; i < 10; ++i) panel->DecreaseAdaptiveDifficulty();
+    for (int i = 0; i < 10; ++i)
+        panel->DecreaseAdaptiveDifficulty();
     EXPECT_EQ(Game::AdaptiveFailureCount, 0);
     EXPECT_EQ(panel->AdaptiveDifficultyTextDecrease->text, "Adaptive Difficulty -1 (0)");
     Balance::Config.MaximumAdaptiveLevel = -2; // a bad configuration still leaves a range
@@ -227,7 +229,8 @@ TEST_F(IngameDebugTest, UnlockingAFighterUnlocksAllItsOutfits) {
     panel->UseAction(25); // the third fighter
     const FighterInfo& f = Game::Fighters[2];
     EXPECT_TRUE(f.Unlocked);
-    for (const FighterInfo::Skin& skin : f.Skins) EXPECT_TRUE(skin.Unlocked);
+    for (const FighterInfo::Skin& skin : f.Skins)
+        EXPECT_TRUE(skin.Unlocked);
 }
 
 TEST_F(IngameDebugTest, AFullResetLeavesTheGameAsOnAFirstLaunch) {
@@ -240,7 +243,7 @@ TEST_F(IngameDebugTest, AFullResetLeavesTheGameAsOnAFirstLaunch) {
     std::filesystem::path tmp = Game::GetSaveFilePath();
     tmp += ".tmp";
     { std::ofstream(tmp) << "half a save"; }
-    Game::SaveData(true, true); // a save pending from before
+    Game::SaveData(true, true);         // a save pending from before
     panel->MainSceneName = "DebugTest"; // the reload lands on a scene of the test
     panel->FullReset();
     EXPECT_FALSE(std::filesystem::exists(tmp));
@@ -295,9 +298,11 @@ TEST_F(IngameDebugTest, ForcedUnavailableAdsMakeEveryRewardedOfferUnavailable) {
                                 OrvexApp::AD_REWARD_REVIVE,         OrvexApp::AD_REWARD_FREE_UPGRADE,
                                 OrvexApp::AD_REWARD_MORE_CHESTS,    OrvexApp::AD_REWARD_CLAIM_OUTFIT,
                                 OrvexApp::AD_REWARD_MORE_CHESTS2};
-    for (const char* id : placements) EXPECT_TRUE(App::IsRewardAdAvailable(id)) << id;
+    for (const char* id : placements)
+        EXPECT_TRUE(App::IsRewardAdAvailable(id)) << id;
     dev->ForceRewardAdsUnavalaible = true;
-    for (const char* id : placements) EXPECT_FALSE(App::IsRewardAdAvailable(id)) << id;
+    for (const char* id : placements)
+        EXPECT_FALSE(App::IsRewardAdAvailable(id)) << id;
     int results = 0;
     bool rewarded = true;
     App::ShowRewardedAd(OrvexApp::AD_REWARD_REVIVE, [&](bool r) {

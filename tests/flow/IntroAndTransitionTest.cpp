@@ -57,7 +57,9 @@ protected:
                 made->Record = &record;
                 auto* barObject = Engine::GameObject::CreateWith<Engine::RectTransform>("Bar");
                 made->Bar.Reset(barObject->AddComponent<ProgressBar2>());
-                Engine::GameObject::Create("Ignition")->AddComponent<Keel::Ignition>()->ManagerOverride.Reset(made);
+                Engine::GameObject::Create("Ignition")
+                    ->AddComponent<Keel::Ignition>()
+                    ->ManagerOverride.Reset(made);
             },
             Engine::LoadSceneMode::Single);
         return made;
@@ -158,7 +160,8 @@ TEST_F(FlowTest, TheLoadingBarGrowsFromItsMinimumToItsBuiltWidthAndKeepsItsHeigh
         },
         Engine::LoadSceneMode::Single);
     EXPECT_FLOAT_EQ(bar->BarSizeMax(), 400);
-    for (auto [p, width] : std::vector<std::pair<float, float>>{{0, 30}, {0.5f, 215}, {1, 400}, {-1, 30}, {2, 400}}) {
+    for (auto [p, width] :
+         std::vector<std::pair<float, float>>{{0, 30}, {0.5f, 215}, {1, 400}, {-1, 30}, {2, 400}}) {
         bar->SetProgress(p);
         EXPECT_FLOAT_EQ(rect->sizeDelta().x, width) << p;
         EXPECT_FLOAT_EQ(rect->sizeDelta().y, 40);
@@ -176,7 +179,8 @@ protected:
             [&](Engine::Scene&) {
                 auto* go = Engine::GameObject::CreateWith<Engine::RectTransform>("Cover");
                 cover = go->AddComponent<Transition>();
-                auto* overlay = Engine::GameObject::CreateWith<Engine::RectTransform>("Overlay", go->transform());
+                auto* overlay =
+                    Engine::GameObject::CreateWith<Engine::RectTransform>("Overlay", go->transform());
                 cover->OverlayRect.Reset(static_cast<Engine::RectTransform*>(overlay->transform()));
                 cover->Overlay.Reset(overlay->AddComponent<Engine::Image>());
                 cover->ExtraOverlay.Reset(

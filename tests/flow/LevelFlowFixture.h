@@ -91,7 +91,9 @@ protected:
     }
     DialogGameWon* Won() const { return static_cast<DialogGameWon*>(main->DialogGameWon.get()); }
     DialogGameLost* Lost() const { return static_cast<DialogGameLost*>(main->DialogGameLost.get()); }
-    DialogOfflineCoins* Offline() const { return static_cast<DialogOfflineCoins*>(main->DialogOfflineCoins.get()); }
+    DialogOfflineCoins* Offline() const {
+        return static_cast<DialogOfflineCoins*>(main->DialogOfflineCoins.get());
+    }
     DialogCoinsClaimed* Claimed() const {
         return static_cast<DialogCoinsClaimed*>(main->DialogRewardClaimed.get());
     }

@@ -111,7 +111,8 @@ TEST_P(BonusWithoutRewardTest, ADeclinedOrMissingBonusAdGoesOnToTheNextLevelWith
     EXPECT_EQ(Game::CurrentLevel, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BonusWithoutRewardTest, ::testing::Values(AdMode::Decline, AdMode::Unavailable),
+INSTANTIATE_TEST_SUITE_P(Modes, BonusWithoutRewardTest,
+                         ::testing::Values(AdMode::Decline, AdMode::Unavailable),
                          [](const auto& info) { return std::string(OrvexSdk::AdModeName(info.param)); });
 
 TEST_F(LevelFlowTest, TheNextLevelIsSetUpBehindTheCoverWithFullRetriesAndItsInterstitial) {
@@ -144,7 +145,8 @@ TEST_F(LevelFlowTest, BelowTheInterstitialLevelTheNextLevelSkipsIt) {
     Won()->Close();
     ASSERT_TRUE(WaitOpen(main->DialogIntro.get()));
     EXPECT_EQ(AdRequests("Interstitial", OrvexApp::AD_INTERSTITIAL_NEXT_LEVEL), 0);
-    EXPECT_EQ(capture->Count("[game] [ad] Interstitial skipped because the stage is not high enough (1 < 2)"), 1);
+    EXPECT_EQ(capture->Count("[game] [ad] Interstitial skipped because the stage is not high enough (1 < 2)"),
+              1);
 }
 
 // ---- Lost ------------------------------------------------------------------------------------------
@@ -189,7 +191,7 @@ TEST_F(LevelFlowTest, ALostFightOffersTheReviveWhichResumesTheSameEnemyOnce) {
 struct GiveUpCase {
     const char* name;
     int retriesLeft;
-    int result;              // the lost dialog's result
+    int result; // the lost dialog's result
     AdMode ads;
     const char* interstitial; // requested placement, or null
 };
@@ -229,13 +231,15 @@ TEST_P(GiveUpTest, GivingUpRestartsTheSameLevelFromItsFirstEnemy) {
     EXPECT_EQ(Game::CurrentEnemy, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GiveUpTest,
-    ::testing::Values(GiveUpCase{"NoRetriesLeft", 0, 1, AdMode::Reward, OrvexApp::AD_INTERSTITIAL_RETRY_LEVEL},
-                      GiveUpCase{"GaveUpWithRetriesLeft", 1, 1, AdMode::Reward, OrvexApp::AD_INTERSTITIAL_FAIL_LEVEL},
-                      GiveUpCase{"ReviveDeclined", 1, 0, AdMode::Decline, nullptr},
-                      GiveUpCase{"ReviveUnavailable", 1, 0, AdMode::Unavailable, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GiveUpTest,
+                         ::testing::Values(GiveUpCase{"NoRetriesLeft", 0, 1, AdMode::Reward,
+                                                      OrvexApp::AD_INTERSTITIAL_RETRY_LEVEL},
+                                           GiveUpCase{"GaveUpWithRetriesLeft", 1, 1, AdMode::Reward,
+                                                      OrvexApp::AD_INTERSTITIAL_FAIL_LEVEL},
+                                           GiveUpCase{"ReviveDeclined", 1, 0, AdMode::Decline, nullptr},
+                                           GiveUpCase{"ReviveUnavailable", 1, 0, AdMode::Unavailable,
+                                                      nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFlowTest, TheAdaptiveFailureCountStaysWithinItsRange) {
     Balance::Config.MaximumAdaptiveLevel = 2;
@@ -433,7 +437,8 @@ protected:
 
 TEST_F(OfflineCoinsTest, APlainClaimPaysTheCoinsAndTheStartScreenComesBack) {
     OpenWith(120);
-    EXPECT_EQ(Offline()->ClaimText->text, "CLAIM x" + std::to_string(Balance::Config.RewardMultiplyCoinGenerator));
+    EXPECT_EQ(Offline()->ClaimText->text,
+              "CLAIM x" + std::to_string(Balance::Config.RewardMultiplyCoinGenerator));
     EXPECT_EQ(Offline()->RewardText->text, "120");
     EXPECT_EQ(Offline()->ButtonRewardText->text, "120");
     EXPECT_EQ(Offline()->ButtonReward2xText->text,

@@ -26,10 +26,10 @@
 #include "framework/Ignition.h"
 #include "game/App.h"
 #include "game/Balance.h"
+#include "game/FreshGame.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "main/MainScene.h"
-#include "game/FreshGame.h"
 #include "platform/TempFolder.h"
 #include "tween/Tweens.h"
 

@@ -56,9 +56,10 @@ TEST_F(MainSceneHudTest, TheHudHasABandOfItsOwnAndTheShoutCoversNoHead) {
     // The coin counter and both bars (with their portraits and names) sit on the band.
     main->HealthBarController->ShowHealthBars(false);
     Frames(40);
-    std::vector<Engine::RectTransform*> parts{main->HealthBarController->PlayerHealthBarRect.get(),
-                                              main->HealthBarController->EnemyHealthBarRect.get(),
-                                              static_cast<Engine::RectTransform*>(main->CoinWidget->transform())};
+    std::vector<Engine::RectTransform*> parts{
+        main->HealthBarController->PlayerHealthBarRect.get(),
+        main->HealthBarController->EnemyHealthBarRect.get(),
+        static_cast<Engine::RectTransform*>(main->CoinWidget->transform())};
     for (Engine::RectTransform* part : parts) {
         for (const char* child : {"", "Badge", "Name"}) {
             Engine::Transform* t = *child ? part->Find(child) : part;
@@ -74,8 +75,10 @@ TEST_F(MainSceneHudTest, TheHudHasABandOfItsOwnAndTheShoutCoversNoHead) {
     Engine::Object::DestroyImmediate(number->gameObject());
     // The shout at its largest stays below both heads in the fight view.
     Engine::Camera* camera = main->MainCamera.get();
-    const float playerHead = camera->WorldToScreenPoint(MainContent::PlayerSpot + Engine::Vector3{0, 2.0f, 0}).y;
-    const float enemyHead = camera->WorldToScreenPoint(MainContent::EnemySpot + Engine::Vector3{0, 2.0f, 0}).y;
+    const float playerHead =
+        camera->WorldToScreenPoint(MainContent::PlayerSpot + Engine::Vector3{0, 2.0f, 0}).y;
+    const float enemyHead =
+        camera->WorldToScreenPoint(MainContent::EnemySpot + Engine::Vector3{0, 2.0f, 0}).y;
     EXPECT_GE(FromTop(playerHead), bandBottom) << "the heads stand below the band";
     EXPECT_GE(FromTop(enemyHead), bandBottom);
     // The label rests at scale 0 until it shouts: measure it at full size, grown to 1.2.

@@ -4,8 +4,8 @@
 
 #include "board/FieldCamera.h"
 #include "flow/Transition.h"
-#include "screens/DialogGameLost.h"
 #include "scenery/Environment.h"
+#include "screens/DialogGameLost.h"
 
 namespace FlowTesting {
 namespace {

@@ -41,7 +41,8 @@ TEST_F(ObjectivesWiringTest, TheWidgetIsWiredInTheRealMainScene) {
     main->SetEnvironment(2, EnvironmentType::End);
     ASSERT_GT(widget->EnvironmentSprites.size(), 2u);
     for (const WidgetComboItems& tile : widget->WidgetItems) {
-        const auto* back = tile.WidgeContent->GetChild(0)->gameObject()->GetComponent<Engine::SpriteRenderer>();
+        const auto* back =
+            tile.WidgeContent->GetChild(0)->gameObject()->GetComponent<Engine::SpriteRenderer>();
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->sprite, widget->EnvironmentSprites[2]);
     }

@@ -250,7 +250,8 @@ TEST_F(TurnLoopTest, InteractionSwitchesTheBoardAndItsLooks) {
     GameSeconds(0.5f);
     EXPECT_FALSE(scene.field->Interactive);
     for (int x = 0; x < 4; ++x)
-        EXPECT_FLOAT_EQ(scene.field->GetCell(x, 0)->Item()->IconMaterial()->GetFloat("_EffectAmount"), Belmaro::CellItem::IdleGrey);
+        EXPECT_FLOAT_EQ(scene.field->GetCell(x, 0)->Item()->IconMaterial()->GetFloat("_EffectAmount"),
+                        Belmaro::CellItem::IdleGrey);
 }
 
 } // namespace

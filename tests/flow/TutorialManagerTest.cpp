@@ -62,14 +62,13 @@ TEST_F(TutorialTest, TheFingerPressesDragsOutAndBackAndLetsGoWithNothingCollecte
     };
     // Wait 1, pause 0.5, move 1, press; then per card a move, a pause, an enter and a pause of 0.5;
     // back with a pause of 0.6 between cards and 0.5 before letting go, then 0.8 before hiding.
-    for (const Moment& m : {Moment{0.95f, false, 0, false}, Moment{1.05f, true, 0, false},
-                            Moment{2.45f, true, 0, false}, Moment{2.55f, true, 1, true},
-                            Moment{4.95f, true, 1, true}, Moment{5.05f, true, 2, true},
-                            Moment{7.45f, true, 2, true}, Moment{7.55f, true, 3, true},
-                            Moment{9.95f, true, 3, true}, Moment{10.05f, true, 2, true},
-                            Moment{12.55f, true, 2, true}, Moment{12.65f, true, 1, true},
-                            Moment{13.05f, true, 1, true}, Moment{13.15f, true, 0, false},
-                            Moment{13.85f, true, 0, false}, Moment{13.95f, false, 0, false}}) {
+    for (const Moment& m :
+         {Moment{0.95f, false, 0, false}, Moment{1.05f, true, 0, false}, Moment{2.45f, true, 0, false},
+          Moment{2.55f, true, 1, true}, Moment{4.95f, true, 1, true}, Moment{5.05f, true, 2, true},
+          Moment{7.45f, true, 2, true}, Moment{7.55f, true, 3, true}, Moment{9.95f, true, 3, true},
+          Moment{10.05f, true, 2, true}, Moment{12.55f, true, 2, true}, Moment{12.65f, true, 1, true},
+          Moment{13.05f, true, 1, true}, Moment{13.15f, true, 0, false}, Moment{13.85f, true, 0, false},
+          Moment{13.95f, false, 0, false}}) {
         At(m.t);
         SCOPED_TRACE("at " + std::to_string(m.t) + " s");
         EXPECT_EQ(Shown(), m.shown);
@@ -92,7 +91,8 @@ TEST_F(TutorialTest, TheFingerTravelsToEachCardBeforeItTouchesIt) {
     tutorial->StartShowHint(0);
     EXPECT_EQ(tutorial->transform()->position(), Cell(0, 0)->transform()->position());
     At(5.05f);
-    EXPECT_NEAR((tutorial->transform()->position() - Cell(1, 0)->transform()->position()).magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR((tutorial->transform()->position() - Cell(1, 0)->transform()->position()).magnitude(), 0.0f,
+                1e-3f);
     EXPECT_TRUE(field->Chain->Cells[1] == Engine::Ref<Belmaro::Cell>(Cell(1, 0)));
 }
 

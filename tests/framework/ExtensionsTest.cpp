@@ -1,5 +1,5 @@
-#include "engine/Random.h"
 #include "framework/Extensions.h"
+#include "engine/Random.h"
 #include "framework/Log.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +7,23 @@
 #include <set>
 
 TEST(ExtensionsTest, ConvertNumberUsesTheShortFormatAtEachThreshold) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "0"},           {999, "999"},           {9999, "9,999"},       {10000, "10K"},
-        {12345, "12K"},     {99999, "99K"},         {100000, "100K"},      {123456, "123K"},
-        {9999999, "9,999K"}, {10000000, "10M"},     {99999999, "99M"},     {100000000, "100M"},
-        {2147483647, "2,147M"}, {-5000, "-5,000"},  {-123456789, "-123,456,789"}};
-    for (auto& [n, text] : cases) EXPECT_EQ(Extensions::ConvertNumber(n), text) << n;
+    const std::pair<int, const char*> cases[] = {{0, "0"},
+                                                 {999, "999"},
+                                                 {9999, "9,999"},
+                                                 {10000, "10K"},
+                                                 {12345, "12K"},
+                                                 {99999, "99K"},
+                                                 {100000, "100K"},
+                                                 {123456, "123K"},
+                                                 {9999999, "9,999K"},
+                                                 {10000000, "10M"},
+                                                 {99999999, "99M"},
+                                                 {100000000, "100M"},
+                                                 {2147483647, "2,147M"},
+                                                 {-5000, "-5,000"},
+                                                 {-123456789, "-123,456,789"}};
+    for (auto& [n, text] : cases)
+        EXPECT_EQ(Extensions::ConvertNumber(n), text) << n;
 }
 
 TEST(ExtensionsTest, ConvertNumberFollowsTheCultureSeparator) {
@@ -83,9 +94,9 @@ TEST(LogTest, CategoriesPrefixTheirLines) {
     SystemLog::Log::Move(true);
     SystemLog::Log::Field("f");
     SystemLog::Log::Animation("a");
-    EXPECT_EQ(capture.Infos(), (std::vector<std::string>{"[game] hello", "[game] [ad] 42", "[game] [file] save",
-                                                         "[game] [move] True", "[game] [field] f",
-                                                         "[animation] a"}));
+    EXPECT_EQ(capture.Infos(),
+              (std::vector<std::string>{"[game] hello", "[game] [ad] 42", "[game] [file] save",
+                                        "[game] [move] True", "[game] [field] f", "[animation] a"}));
 }
 
 #include "framework/Connection.h"

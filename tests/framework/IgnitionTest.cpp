@@ -1,10 +1,10 @@
+#include "framework/Ignition.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "framework/Ignition.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,9 @@ public:
     void FirstUpdate() override { g_log.push_back(id + ".FirstUpdate"); }
 };
 
-const char* kMultiple = "Ignition: multiple active <i>SceneManager</i> objects found. Scene must have only 1 or no "
-                        "managers or <b>ManagerOverride</b> must be specified.";
+const char* kMultiple =
+    "Ignition: multiple active <i>SceneManager</i> objects found. Scene must have only 1 or no "
+    "managers or <b>ManagerOverride</b> must be specified.";
 
 class IgnitionTest : public ::testing::Test {
 protected:
@@ -44,19 +45,23 @@ protected:
     // Builds a scene with managers (active or not) and an ignition, as a loaded scene would be.
     Keel::Ignition* Build(std::vector<std::pair<std::string, bool>> managers, int overrideIndex = -1) {
         Keel::Ignition* ignition = nullptr;
-        Scenes::BuildScene("test", [&](Scene&) {
-            std::vector<Manager*> made;
-            for (auto& [id, active] : managers) {
-                auto* go = GameObject::Create(id);
-                auto* m = go->AddComponent<Manager>();
-                m->id = id;
-                go->SetActive(active);
-                made.push_back(m);
-            }
-            auto* go = GameObject::Create("Ignition");
-            ignition = go->AddComponent<Keel::Ignition>();
-            if (overrideIndex >= 0) ignition->ManagerOverride = Ref<Keel::SceneManager>(made[overrideIndex]);
-        }, LoadSceneMode::Single);
+        Scenes::BuildScene(
+            "test",
+            [&](Scene&) {
+                std::vector<Manager*> made;
+                for (auto& [id, active] : managers) {
+                    auto* go = GameObject::Create(id);
+                    auto* m = go->AddComponent<Manager>();
+                    m->id = id;
+                    go->SetActive(active);
+                    made.push_back(m);
+                }
+                auto* go = GameObject::Create("Ignition");
+                ignition = go->AddComponent<Keel::Ignition>();
+                if (overrideIndex >= 0)
+                    ignition->ManagerOverride = Ref<Keel::SceneManager>(made[overrideIndex]);
+            },
+            LoadSceneMode::Single);
         return ignition;
     }
     std::filesystem::path dir_;
@@ -67,7 +72,8 @@ TEST_F(IgnitionTest, StartsTheOneActiveManagerInOrderAndUpdatesItEveryFrame) {
     auto* ig = Build({{"off", false}, {"on", true}});
     ASSERT_NE(ig->ActiveManager(), nullptr);
     Loop::StepFrames(2);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"on.FirstAwake", "on.FirstStart", "on.FirstUpdate", "on.FirstUpdate"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"on.FirstAwake", "on.FirstStart", "on.FirstUpdate",
+                                               "on.FirstUpdate"}));
     EXPECT_EQ(capture.Count(kMultiple), 0);
 }
 
@@ -94,7 +100,8 @@ TEST_F(IgnitionTest, NoManagerMeansNothingHappens) {
     Loop::StepFrames(2);
     EXPECT_EQ(ig->ActiveManager(), nullptr);
     EXPECT_TRUE(g_log.empty());
-    for (auto& e : capture.Errors()) ADD_FAILURE() << e;
+    for (auto& e : capture.Errors())
+        ADD_FAILURE() << e;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
+#include "framework/Managed.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
-#include "framework/Managed.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +57,12 @@ TEST_F(ManagedTest, ReportsEachMissingConstructionReferenceAndStillConstructs) {
     go->SetActive(true);
     EXPECT_TRUE(n->constructed);
     EXPECT_TRUE(n->awokenBeforeConstruct);
-    EXPECT_EQ(capture.Errors(),
-              (std::vector<std::string>{
-                  "<color=#FFAA00><b>Board</b></color> is not assigned in <color=#FFAA00><b>Field Root</b></color>",
-                  "<color=#FFAA00><b>Camera</b></color> is not assigned in <color=#FFAA00><b>Field Root</b></color>"}));
+    EXPECT_EQ(
+        capture.Errors(),
+        (std::vector<std::string>{
+            "<color=#FFAA00><b>Board</b></color> is not assigned in <color=#FFAA00><b>Field Root</b></color>",
+            "<color=#FFAA00><b>Camera</b></color> is not assigned in <color=#FFAA00><b>Field "
+            "Root</b></color>"}));
     EXPECT_EQ(capture.Entries().back().context, n);
 }
 

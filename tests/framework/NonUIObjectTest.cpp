@@ -1,4 +1,5 @@
 // World objects hear the pointer only where no UI lies over them, but always hear a release.
+#include "framework/NonUIObject.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -11,7 +12,6 @@
 #include "engine/Time.h"
 #include "engine/UIGraphic.h"
 #include "engine/World.h"
-#include "framework/NonUIObject.h"
 #include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
@@ -69,18 +69,18 @@ protected:
 };
 
 TEST_F(NonUIObjectTest, APressUnderAUIElementIsDroppedAndAReleaseAlwaysArrives) {
-    Frame({-0.5f, 0, 0});                 // over the cell, under the button
+    Frame({-0.5f, 0, 0}); // over the cell, under the button
     Frame({-0.5f, 0, 0}, 0, true);
     EXPECT_TRUE(Keel::NonUIObject::IsPointerOverUIObject());
     EXPECT_EQ(g_log, std::vector<std::string>{}); // no enter, no down
     Frame({-0.5f, 0, 0}, 0, false);
     EXPECT_EQ(g_log, std::vector<std::string>{"up"});
     g_log.clear();
-    Frame({0.7f, 0, 0});                  // the uncovered half
+    Frame({0.7f, 0, 0}); // the uncovered half
     Frame({0.7f, 0, 0}, 0, true);
     EXPECT_FALSE(Keel::NonUIObject::IsPointerOverUIObject());
     EXPECT_EQ(g_log, (std::vector<std::string>{"down"}));
-    Frame({-0.5f, 0, 0});                 // released under the button: still heard
+    Frame({-0.5f, 0, 0}); // released under the button: still heard
     Frame({-0.5f, 0, 0}, 0, false);
     EXPECT_EQ(g_log.back(), "up");
 }

@@ -1,5 +1,6 @@
 // Widgets and dialogs: transitions, input during transitions, open/close/forward order,
 // buttons, toggles, selectables, the animation controller and the frame-rate readout.
+#include "audio/HapticEffect.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -18,10 +19,9 @@
 #include "framework/ui/FpsCounter.h"
 #include "framework/ui/Selectable.h"
 #include "framework/ui/Toggle.h"
-#include "audio/HapticEffect.h"
 #include "haptics/HapticsKit.h"
-#include "tween/Tweens.h"
 #include "platform/FreshEngine.h"
+#include "tween/Tweens.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,8 @@ TEST_F(WidgetTest, OpeningWithoutAShowClipCompletesAtOnceWithTheWarning) {
     LogCapture capture;
     auto* d = MakeDialog("A", 0, 0.5f);
     bool done = false;
-    d->Open("Show", [&] { done = true; }, nullptr);
+    d->Open(
+        "Show", [&] { done = true; }, nullptr);
     EXPECT_TRUE(done);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A.OnOpen", "A.OnOpenOver"}));
     EXPECT_EQ(capture.Count("Animation clip <b>Show</b> for <i>Widget</i> cannot be found"), 1);
@@ -139,7 +140,8 @@ TEST_F(WidgetTest, CloseCallsOnDialogCloseAtOnceAndOnCompleteAfterTheClipWithThe
 TEST_F(WidgetTest, ClosingDuringShowNeverRunsTheOpenCompletion) {
     auto* d = MakeDialog("A", 0.5f, 0.2f);
     bool opened = false;
-    d->Open("Show", [&] { opened = true; }, nullptr);
+    d->Open(
+        "Show", [&] { opened = true; }, nullptr);
     Loop::StepSeconds(0.1f);
     d->Close(0);
     Loop::StepSeconds(1.0f);
@@ -393,7 +395,8 @@ TEST_F(WidgetTest, ATransitionWhoseClipPlayerIsGoneEndsOnTheNextFrame) {
     auto* child = GameObject::Create("button", d->transform());
     auto* w = child->AddComponent<ClickCounter>();
     bool opened = false;
-    d->Open("Show", [&] { opened = true; }, nullptr);
+    d->Open(
+        "Show", [&] { opened = true; }, nullptr);
     Loop::StepSeconds(0.1f);
     ASSERT_TRUE(w->InTransition());
     Object::DestroyImmediate(d->Animations.get());

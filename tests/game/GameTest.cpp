@@ -205,7 +205,9 @@ TEST_F(GameTest, OfferMovesFromClaimedOutfitToTheNextLockedOne) {
 TEST_F(GameTest, TheOfferPassesOverSpecialAndHiddenOutfits) {
     // After the last outfit of the first fighter that can be offered, the next fighter's (whose
     // default outfit comes with the fighter itself).
-    UseRoster({FighterOf(0, true, {SkinOf(0, true), SkinOf(1, false), SkinOf(2, false, false, true), SkinOf(3, false, true)}),
+    UseRoster({FighterOf(0, true,
+                         {SkinOf(0, true), SkinOf(1, false), SkinOf(2, false, false, true),
+                          SkinOf(3, false, true)}),
                FighterOf(1, false, {SkinOf(0, false), SkinOf(1, false), SkinOf(2, false)})});
     EXPECT_EQ(Game::NextLockedFighterOutfit(0, 2), -1);
     Game::NextToUnlockOutfitFighterId = 0;

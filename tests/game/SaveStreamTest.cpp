@@ -44,7 +44,10 @@ GameSaveData Record(int fighters, int skinsEach, std::string text) {
     for (int f = 0; f < fighters; ++f) {
         FighterInfo info{f % 2 == 0, f * 7, {}};
         for (int s = 0; s < skinsEach + f % 3; ++s)
-            info.Skins.push_back({s % 2 == 1, s, s == 0, s == 2, static_cast<OutfitType>(s % 3 == 2 ? 1 : s == 4 ? -1 : 0)});
+            info.Skins.push_back({s % 2 == 1, s, s == 0, s == 2,
+                                  static_cast<OutfitType>(s % 3 == 2 ? 1
+                                                          : s == 4   ? -1
+                                                                     : 0)});
         d.Fighters.push_back(std::move(info));
     }
     return d;
@@ -59,7 +62,7 @@ TEST(SaveStream, WritesExactlyTheGeneralWritersBytes) {
         Record(3, 3, "Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80"),
         Record(3, 0, std::string(127, 'a')),
         Record(2, 1, std::string(128, 'b')),
-        Record(50, 10, twoByte),          // ids past 127 and 255
+        Record(50, 10, twoByte),                 // ids past 127 and 255
         Record(300, 2, std::string(20000, 'c')), // a three-byte length prefix
     };
     for (const GameSaveData& r : records) {

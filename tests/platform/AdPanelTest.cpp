@@ -16,9 +16,9 @@
 #include "engine/Time.h"
 #include "engine/UIGraphic.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 #include "sdk/Ads.h"
 #include "sdk/Sdk.h"
-#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 

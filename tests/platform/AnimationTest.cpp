@@ -147,7 +147,8 @@ std::shared_ptr<AnimatorController> FighterLikeController() {
     base.states.push_back(pool);
     base.states.push_back({"GetHit", hit, {}, {}, 1, {}});
     base.defaultState = "Idle";
-    base.transitions.push_back({"Any", "GetHit", {{"Hit", ConditionMode::If, 0}}, false, 1, 0, true, 0, false});
+    base.transitions.push_back(
+        {"Any", "GetHit", {{"Hit", ConditionMode::If, 0}}, false, 1, 0, true, 0, false});
     base.transitions.push_back({"GetHit", "Idle", {}, true, 1.0f, 0.1f, true, 0, false});
     return ctl;
 }

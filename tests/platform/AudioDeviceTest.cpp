@@ -46,7 +46,8 @@ TEST(AudioDeviceTest, LookingForADeviceLeavesTheTerminalToTheGame) {
         // No card is no fault: one information line, no warning.
         EXPECT_TRUE(capture.Warnings().empty());
         int notices = 0;
-        for (const std::string& line : capture.Infos()) notices += line.rfind("No audio device", 0) == 0;
+        for (const std::string& line : capture.Infos())
+            notices += line.rfind("No audio device", 0) == 0;
         EXPECT_EQ(notices, 1);
     }
 }

@@ -17,14 +17,16 @@ constexpr int kRate = 48000;
 
 AudioClipPtr Tone(float hz, float seconds, float amp = 0.5f) {
     std::vector<float> s(static_cast<size_t>(seconds * kRate));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = amp * std::sin(2 * Mathf::PI * hz * static_cast<float>(i) / kRate);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = amp * std::sin(2 * Mathf::PI * hz * static_cast<float>(i) / kRate);
     return AudioClip::Create("tone", kRate, 1, std::move(s));
 }
 
 float Rms(const std::vector<float>& stereo, size_t fromFrame = 0) {
     double sum = 0;
     size_t n = 0;
-    for (size_t i = fromFrame * 2; i < stereo.size(); i += 2, ++n) sum += double(stereo[i]) * stereo[i];
+    for (size_t i = fromFrame * 2; i < stereo.size(); i += 2, ++n)
+        sum += double(stereo[i]) * stereo[i];
     return n ? static_cast<float>(std::sqrt(sum / n)) : 0.0f;
 }
 
@@ -120,7 +122,8 @@ TEST_F(AudioTest, ScheduledStartBeginsAtItsFrameOnTheAudioClock) {
     AudioDevice::MixNull(kRate / 5);
     auto out = AudioDevice::TakeCapture();
     size_t first = 0;
-    while (first < out.size() / 2 && std::fabs(out[first * 2]) < 1e-6f) ++first;
+    while (first < out.size() / 2 && std::fabs(out[first * 2]) < 1e-6f)
+        ++first;
     // The first sample of a sine is 0; the second is not.
     EXPECT_NEAR(static_cast<double>(first), 0.1 * kRate + 1, 2);
 }
@@ -190,7 +193,8 @@ TEST(SynthTest, RendersTheSweepAndTheEnvelope) {
     // Zero crossings rise with the sweep: early tenth slower than the late tenth.
     auto crossings = [&](size_t from, size_t to) {
         int c = 0;
-        for (size_t i = from + 1; i < to; ++i) c += (clip->samples[i - 1] < 0) != (clip->samples[i] < 0);
+        for (size_t i = from + 1; i < to; ++i)
+            c += (clip->samples[i - 1] < 0) != (clip->samples[i] < 0);
         return c;
     };
     int early = crossings(4800, 9600), late = crossings(38400, 43200);

@@ -17,9 +17,7 @@ namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FreshEngine(1);
-    }
+    void SetUp() override { FreshEngine(1); }
     void TearDown() override { Input::Reset(); }
     static void Frame() { Loop::Step(1 / 60.f); }
 };

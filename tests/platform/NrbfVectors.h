@@ -63,5 +63,5 @@ inline std::filesystem::path JsonOf(const std::filesystem::path& file) {
 } // namespace NrbfVectors
 
 // The vectors are part of the tree: a test that cannot find them fails rather than skips.
-#define NRBF_REQUIRE_VECTORS() \
+#define NRBF_REQUIRE_VECTORS()                                                                               \
     ASSERT_TRUE(NrbfVectors::Present()) << "NRBF vectors not found at " << NrbfVectors::Folder()

@@ -1,8 +1,8 @@
 // The object pool: blocks that never overlap and keep what is written in them, a world torn
 // down gives every pooled block back, and the objects of a rebuilt world lie one after another
 // again. The sanitizer build runs the same pool and sees its free blocks as poisoned.
-#include "engine/GameObject.h"
 #include "engine/ObjectPool.h"
+#include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -41,11 +41,13 @@ TEST(ObjectPoolTest, BlocksOfEverySizeAreAlignedDisjointAndKeepTheirContents) {
         if (release) {
             const size_t i = static_cast<size_t>(Random::Range(0, static_cast<int>(live.size())));
             const Block b = live[i];
-            for (size_t k = 0; k < b.size; ++k) ASSERT_EQ(b.p[k], b.fill) << "size " << b.size;
+            for (size_t k = 0; k < b.size; ++k)
+                ASSERT_EQ(b.p[k], b.fill) << "size " << b.size;
             ObjectPool::Release(b.p, b.size);
             live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
-            const size_t size = step % 500 == 0 ? ObjectPool::kLargestKept + 1 : sizes[static_cast<size_t>(step) % sizes.size()];
+            const size_t size = step % 500 == 0 ? ObjectPool::kLargestKept + 1
+                                                : sizes[static_cast<size_t>(step) % sizes.size()];
             auto* p = static_cast<unsigned char*>(ObjectPool::Allocate(size));
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % ObjectPool::kBlockAlign, 0u);
             const auto fill = static_cast<unsigned char>(step);
@@ -54,7 +56,8 @@ TEST(ObjectPoolTest, BlocksOfEverySizeAreAlignedDisjointAndKeepTheirContents) {
         }
     }
     for (const Block& b : live) {
-        for (size_t k = 0; k < b.size; ++k) ASSERT_EQ(b.p[k], b.fill);
+        for (size_t k = 0; k < b.size; ++k)
+            ASSERT_EQ(b.p[k], b.fill);
         ObjectPool::Release(b.p, b.size);
     }
 }
@@ -81,7 +84,8 @@ TEST(ObjectPoolTest, ARebuiltWorldLaysItsObjectsOutOneAfterAnother) {
         Scenes::CreateScene("s");
         std::vector<uintptr_t> objects, markers;
         // An object and its Transform share one block, the Transform right behind the object.
-        const size_t head = (sizeof(GameObject) + alignof(Transform) - 1) / alignof(Transform) * alignof(Transform);
+        const size_t head =
+            (sizeof(GameObject) + alignof(Transform) - 1) / alignof(Transform) * alignof(Transform);
         for (int i = 0; i < 40; ++i) {
             GameObject* go = GameObject::Create("card");
             objects.push_back(reinterpret_cast<uintptr_t>(go));
@@ -90,7 +94,8 @@ TEST(ObjectPoolTest, ARebuiltWorldLaysItsObjectsOutOneAfterAnother) {
         }
         // After the reset every slab of these sizes is empty, so they are handed out in order.
         for (size_t i = 1; i < objects.size(); ++i) {
-            EXPECT_EQ(objects[i] - objects[i - 1], (head + sizeof(Transform) + 15) / 16 * 16) << round << " " << i;
+            EXPECT_EQ(objects[i] - objects[i - 1], (head + sizeof(Transform) + 15) / 16 * 16)
+                << round << " " << i;
             EXPECT_EQ(markers[i] - markers[i - 1], (sizeof(Marker) + 15) / 16 * 16) << round << " " << i;
         }
     }
@@ -131,7 +136,8 @@ TEST(ObjectPoolDeathTest, UsingADestroyedObjectIsReported) {
     Scenes::CreateScene("s");
     Marker* m = GameObject::Create("card")->AddComponent<Marker>();
     Object::DestroyImmediate(m->gameObject());
-    EXPECT_DEATH({ [[maybe_unused]] volatile int v = *reinterpret_cast<volatile int*>(m); }, "use-after-poison");
+    EXPECT_DEATH({ [[maybe_unused]] volatile int v = *reinterpret_cast<volatile int*>(m); },
+                 "use-after-poison");
     World::Reset();
 }
 #endif

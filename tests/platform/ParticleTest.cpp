@@ -85,7 +85,8 @@ TEST_F(ParticleTest, StartColoursStayBetweenTheTwoAndGravityPullsDown) {
     }
     EXPECT_EQ(seeds.size(), 50u); // every particle has its own seed
     Loop::StepSeconds(0.5f);
-    for (auto& p : ps->particles()) EXPECT_LT(p.position.y, -0.5f);
+    for (auto& p : ps->particles())
+        EXPECT_LT(p.position.y, -0.5f);
 }
 
 TEST_F(ParticleTest, AFixedSeedRepeatsTheSameEffect) {
@@ -96,7 +97,8 @@ TEST_F(ParticleTest, AFixedSeedRepeatsTheSameEffect) {
     a->Stop(true, StopBehavior::StopEmittingAndClear);
     a->Emit(5);
     ASSERT_EQ(a->particles().size(), first.size());
-    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(a->particles()[i].randomSeed, first[i].randomSeed);
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(a->particles()[i].randomSeed, first[i].randomSeed);
 }
 
 } // namespace

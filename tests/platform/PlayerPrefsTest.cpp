@@ -5,8 +5,8 @@
 #include "engine/Loop.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "platform/TempFolder.h"
 #include "platform/FreshEngine.h"
+#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -28,18 +28,34 @@ int ReferenceRange(int minInclusive, int maxExclusive) {
 // Integer draws keep the values of the plain form whatever spans follow one another (the
 // divisions are cached for the last span), at the smallest and largest spans too.
 TEST(RandomTest, IntegerRangeMatchesPlainRejectionSampling) {
-    const std::vector<std::pair<int, int>> ranges{
-        {0, 1},       {0, 2},       {0, 3},         {0, 5},          {-7, 7},         {0, 5},
-        {0, 1000},    {3, 1000},    {0, 1 << 30},   {0, INT_MAX},    {INT_MIN, INT_MAX}, {-1, INT_MAX},
-        {0, 6},       {0, 6},       {INT_MIN, 0},   {0, 2},          {5, 5},          {9, 2}};
+    const std::vector<std::pair<int, int>> ranges{{0, 1},
+                                                  {0, 2},
+                                                  {0, 3},
+                                                  {0, 5},
+                                                  {-7, 7},
+                                                  {0, 5},
+                                                  {0, 1000},
+                                                  {3, 1000},
+                                                  {0, 1 << 30},
+                                                  {0, INT_MAX},
+                                                  {INT_MIN, INT_MAX},
+                                                  {-1, INT_MAX},
+                                                  {0, 6},
+                                                  {0, 6},
+                                                  {INT_MIN, 0},
+                                                  {0, 2},
+                                                  {5, 5},
+                                                  {9, 2}};
     for (uint64_t seed : {1ull, 42ull, 0xDEADBEEFull}) {
         std::vector<int> expected, got;
         Random::InitState(seed);
         for (int round = 0; round < 200; ++round)
-            for (auto [lo, hi] : ranges) expected.push_back(ReferenceRange(lo, hi));
+            for (auto [lo, hi] : ranges)
+                expected.push_back(ReferenceRange(lo, hi));
         Random::InitState(seed);
         for (int round = 0; round < 200; ++round)
-            for (auto [lo, hi] : ranges) got.push_back(Random::Range(lo, hi));
+            for (auto [lo, hi] : ranges)
+                got.push_back(Random::Range(lo, hi));
         ASSERT_EQ(got, expected) << "seed " << seed;
     }
 }

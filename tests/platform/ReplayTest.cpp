@@ -1,9 +1,9 @@
 // The replay file: what is encoded comes back whole; every shorter or damaged copy is refused
 // with a reason and never half read; while playing, live input is dropped and the recorded input,
 // clock and frame deltas stand in, and a run that asks for more than was recorded is flagged.
+#include "engine/Replay.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
-#include "engine/Replay.h"
 #include "engine/Time.h"
 #include "platform/FreshEngine.h"
 
@@ -100,7 +100,8 @@ TEST(ReplayTest, RecordingKeepsWholeFramesWithinItsBound) {
     const ReplayData& d = Replay::Data();
     EXPECT_TRUE(d.truncated);
     EXPECT_LT(d.deltas.size(), 100u);
-    for (const ReplayEvent& e : d.events) EXPECT_LT(e.frame, d.deltas.size()) << "an event of a frame that was cut";
+    for (const ReplayEvent& e : d.events)
+        EXPECT_LT(e.frame, d.deltas.size()) << "an event of a frame that was cut";
     Replay::Stop();
     FreshEngine(1);
 }

@@ -8,11 +8,11 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 #include "platform/TempFolder.h"
 #include "sdk/Ads.h"
 #include "sdk/Analytics.h"
 #include "sdk/RemoteConfig.h"
-#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

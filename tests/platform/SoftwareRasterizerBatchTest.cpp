@@ -51,11 +51,13 @@ void DrawScene(SoftwareRasterizer& r, uint32_t seed) {
     r.Clear(Color(0.1f, 0.2f, 0.3f));
     for (int i = 0; i < 300; ++i) {
         if (i % 37 == 0)
-            r.SetClip({static_cast<int>(uni(rng) * w / 2), static_cast<int>(uni(rng) * h / 2), w / 2 + 20, h / 2 + 40});
+            r.SetClip({static_cast<int>(uni(rng) * w / 2), static_cast<int>(uni(rng) * h / 2), w / 2 + 20,
+                       h / 2 + 40});
         if (i % 37 == 18) r.ResetClip();
         const Texture& tex = *pictures[static_cast<size_t>(i) % pictures.size()];
         Paint p;
-        p.tint = Color(0.4f + 0.6f * uni(rng), 0.4f + 0.6f * uni(rng), 0.4f + 0.6f * uni(rng), i % 3 ? 1.0f : 0.6f);
+        p.tint = Color(0.4f + 0.6f * uni(rng), 0.4f + 0.6f * uni(rng), 0.4f + 0.6f * uni(rng),
+                       i % 3 ? 1.0f : 0.6f);
         if (i % 5 == 0) p.tint = Color::white();
         if (i % 17 == 0) p.additive = true;
         if (i % 19 == 0) p.silhouette = true;
@@ -73,14 +75,17 @@ void DrawScene(SoftwareRasterizer& r, uint32_t seed) {
             break;
         case 1: { // scaled
             const float k = 0.6f + 2.0f * uni(rng);
-            r.DrawImage(tex, {0, 0, tw, th}, {x, y, tw * k, th * k * (0.8f + 0.4f * uni(rng))}, p, i % 4 == 1);
+            r.DrawImage(tex, {0, 0, tw, th}, {x, y, tw * k, th * k * (0.8f + 0.4f * uni(rng))}, p,
+                        i % 4 == 1);
             break;
         }
         case 2:
         case 3: { // a quad turned, and in perspective (farther on one side)
             const float a = uni(rng) * 6.3f, s = 20 + 60 * uni(rng), c = std::cos(a) * s, d = std::sin(a) * s;
             const float far = i % 6 == 3 ? 1.0f + uni(rng) : 1.0f;
-            RasterVertex v[4] = {{x, y, 1, 0, 1}, {x + d, y - c, 1, 0, 0}, {x + d + c, y - c + d, far, 1, 0},
+            RasterVertex v[4] = {{x, y, 1, 0, 1},
+                                 {x + d, y - c, 1, 0, 0},
+                                 {x + d + c, y - c + d, far, 1, 0},
                                  {x + c, y + d, far, 1, 1}};
             const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
             r.DrawTriangles(&tex, v, idx, 6, p);
@@ -146,9 +151,9 @@ TEST(SoftwareRasterizerBatchTest, OpaqueDrawsHideWhatIsUnderThemButNotWhatIsOnTo
     auto green = Texture::Solid(8, 8, 0xFF00FF00u);
     auto draw = [&](SoftwareRasterizer& r) {
         r.Clear(Color::black());
-        r.FillRect({0, 0, 64, 64}, Color::red());                  // hidden under the next one
+        r.FillRect({0, 0, 64, 64}, Color::red());                   // hidden under the next one
         r.DrawImage(*green, {0, 0, 8, 8}, {0, 0, 64, 64}, Paint{}); // opaque, over everything
-        r.FillRect({10, 10, 4, 4}, Color(0, 0, 1, 0.5f));          // on top: must show
+        r.FillRect({10, 10, 4, 4}, Color(0, 0, 1, 0.5f));           // on top: must show
     };
     Framebuffer once(64, 64), queued(64, 64);
     SoftwareRasterizer direct(once);

@@ -139,7 +139,6 @@ TEST(SoftwareRasterizerTest, CoverageTexturesDrawInTheTintColour) {
     EXPECT_EQ(Rgb(fb.Pixel(5, 0)), 0xFF0000u);
 }
 
-
 // Random straight-alpha texels, some clear, some opaque, the rest in between.
 std::vector<uint32_t> Speckled(int n, uint32_t seed) {
     std::mt19937 rng(seed);
@@ -186,7 +185,8 @@ TEST(SoftwareRasterizerTest, AlignedQuadDrawsTheSameThroughTheCopyAndTheFilter) 
         rc.Clear(Color(0.2f, 0.5f, 0.7f));
         rf.Clear(Color(0.2f, 0.5f, 0.7f));
         rc.DrawImage(*tex, {0, 0, w, h}, {7, 9, w, h}, c.paint);
-        RasterVertex v[4] = {{7, 9 + h, 1, 0, 1}, {7, 9, 1, 0, 0}, {7 + w, 9, 1, 1, 0}, {7 + w, 9 + h, 1, 1, 1}};
+        RasterVertex v[4] = {
+            {7, 9 + h, 1, 0, 1}, {7, 9, 1, 0, 0}, {7 + w, 9, 1, 1, 0}, {7 + w, 9 + h, 1, 1, 1}};
         const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
         rf.DrawTriangles(tex.get(), v, idx, 6, c.paint);
         for (int y = 0; y < 40; ++y)
@@ -204,7 +204,8 @@ TEST(SoftwareRasterizerTest, ClearTexelsAreSkippedWithoutLosingVisibleOnes) {
     std::vector<uint32_t> speck = Speckled(w * h, 9);
     for (int y = 0; y < h; ++y)
         for (int x : {0, 1, 2, 29, 30, 31, 32, 33, 34, 35, w - 2, w - 1})
-            if (y % 3 != 1) px[static_cast<size_t>(y) * w + x] = speck[static_cast<size_t>(y) * w + x] | 0x01000000u;
+            if (y % 3 != 1)
+                px[static_cast<size_t>(y) * w + x] = speck[static_cast<size_t>(y) * w + x] | 0x01000000u;
     for (int x = 8; x < 20; ++x)
         px[static_cast<size_t>(4) * w + x] = 0xFF20C040u; // an opaque run
     auto tex = Texture::FromArgb(px.data(), w, h, w);
@@ -239,8 +240,8 @@ TEST(SoftwareRasterizerTest, PerspectiveQuadsFollowTheTrueMapping) {
     std::vector<uint32_t> px(static_cast<size_t>(tw) * th);
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x)
-            px[static_cast<size_t>(y) * tw + x] = 0xFF000000u | static_cast<uint32_t>(x * 4) << 16 |
-                                                  static_cast<uint32_t>(y * 5) << 8 | 0x80u;
+            px[static_cast<size_t>(y) * tw + x] =
+                0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 5) << 8 | 0x80u;
     auto tex = Texture::FromArgb(px.data(), tw, th, tw);
     struct Case {
         const char* what;
@@ -276,10 +277,12 @@ TEST(SoftwareRasterizerTest, PerspectiveQuadsFollowTheTrueMapping) {
                 world(1, 0, Xs, Ys, Zs);
                 world(0, 1, Xt, Yt, Zt);
                 // Solve k (dx, dy, 1) = P0 + s (Ps - P0) + t (Pt - P0) by Cramer's rule.
-                const float a[3][3] = {{dx, -(Xs - X0), -(Xt - X0)}, {dy, -(Ys - Y0), -(Yt - Y0)}, {1, -(Zs - Z0), -(Zt - Z0)}};
+                const float a[3][3] = {
+                    {dx, -(Xs - X0), -(Xt - X0)}, {dy, -(Ys - Y0), -(Yt - Y0)}, {1, -(Zs - Z0), -(Zt - Z0)}};
                 const float b[3] = {X0, Y0, Z0};
                 auto det = [](const float m[3][3]) {
-                    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
                 };
                 float ms[3][3], mt[3][3];
@@ -300,8 +303,9 @@ TEST(SoftwareRasterizerTest, PerspectiveQuadsFollowTheTrueMapping) {
                     return static_cast<float>((px[static_cast<size_t>(yy) * tw + xx] >> shift) & 255);
                 };
                 for (int shift : {16, 8}) {
-                    const float want = (ch(ix, iy, shift) * (1 - fx) + ch(ix + 1, iy, shift) * fx) * (1 - fy) +
-                                       (ch(ix, iy + 1, shift) * (1 - fx) + ch(ix + 1, iy + 1, shift) * fx) * fy;
+                    const float want =
+                        (ch(ix, iy, shift) * (1 - fx) + ch(ix + 1, iy, shift) * fx) * (1 - fy) +
+                        (ch(ix, iy + 1, shift) * (1 - fx) + ch(ix + 1, iy + 1, shift) * fx) * fy;
                     const int got = static_cast<int>((fb.Pixel(x, y) >> shift) & 255);
                     worst = std::max(worst, static_cast<int>(std::fabs(got - want) + 0.5f));
                 }

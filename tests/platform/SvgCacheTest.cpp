@@ -140,7 +140,8 @@ TEST_F(SvgCacheTest, ANewClassStandsInForItsFramesThenArrives) {
     TexturePtr large = sprite->TextureFor(80, 80, false);
     ASSERT_TRUE(large);
     EXPECT_NEAR(large->width(), SvgCache::ClassSize(SvgCache::SizeClass(80)), 1);
-    EXPECT_EQ(large->Texel(large->width() / 2, large->height() / 2), small->Texel(25, 25)) << "the same picture";
+    EXPECT_EQ(large->Texel(large->width() / 2, large->height() / 2), small->Texel(25, 25))
+        << "the same picture";
     EXPECT_LE(SvgCache::blockingRasters(), blocking + 1);
 }
 
@@ -203,7 +204,8 @@ TEST(SvgHeaderSize, ReadsPlainWholePixelSizesAndLeavesTheRestToTheRasteriser) {
         std::optional<Vector2> size;
     };
     const Case cases[] = {
-        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" viewBox="0 0 60 60">)", Vector2{40, 30}},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" viewBox="0 0 60 60">)",
+         Vector2{40, 30}},
         {R"(<?xml version="1.0"?><svg width = '12px' height='7px'>)", Vector2{12, 7}},
         {R"(<svg stroke-width="3" data-height="9" width="5" height="6">)", Vector2{5, 6}},
         {R"(<svgx width="5" height="6"><svg width="8" height="9">)", Vector2{8, 9}},

@@ -7,9 +7,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "platform/FreshEngine.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
-#include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
 

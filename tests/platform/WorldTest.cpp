@@ -1,5 +1,6 @@
 // The engine life: Awake/OnEnable/Start/Update order, activation, deferred destruction,
 // weak handles, coroutines, delayed calls, events and the frame order.
+#include "engine/World.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Debug.h"
@@ -8,7 +9,6 @@
 #include "engine/Loop.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/World.h"
 #include "platform/FreshEngine.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ int IndexOf(const std::string& s) {
 }
 int CountOf(const std::string& s) {
     int n = 0;
-    for (auto& c : g_calls) n += c == s;
+    for (auto& c : g_calls)
+        n += c == s;
     return n;
 }
 
@@ -166,7 +167,8 @@ public:
     enum class Act { DestroyNextSibling, DestroySelf, AddProbe, DestroyObject };
     Act act;
     bool onDisable;
-    Meddler(std::string i, Act a, bool inDisable = false) : Probe(std::move(i)), act(a), onDisable(inDisable) {}
+    Meddler(std::string i, Act a, bool inDisable = false)
+        : Probe(std::move(i)), act(a), onDisable(inDisable) {}
     void Awake() override {
         Probe::Awake();
         if (!onDisable) Meddle();
@@ -187,9 +189,15 @@ public:
                 }
             break;
         }
-        case Act::DestroySelf: Object::DestroyImmediate(this); break;
-        case Act::AddProbe: go->AddComponent<Probe>("added"); break;
-        case Act::DestroyObject: Object::DestroyImmediate(go); break;
+        case Act::DestroySelf:
+            Object::DestroyImmediate(this);
+            break;
+        case Act::AddProbe:
+            go->AddComponent<Probe>("added");
+            break;
+        case Act::DestroyObject:
+            Object::DestroyImmediate(go);
+            break;
         }
     }
 };
@@ -239,7 +247,8 @@ TEST_F(WorldTest, DeactivationDisablesWhatIsLeftWhenOnDisableChangesTheComponent
         {Act::DestroySelf, {"a.OnDestroy", "b.OnDisable", "c.OnDisable", "k.OnDisable"}},
         // The object goes with its child: destruction does the rest, nothing is touched after.
         {Act::DestroyObject,
-         {"b.OnDisable", "c.OnDisable", "k.OnDisable", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy", "k.OnDestroy"}},
+         {"b.OnDisable", "c.OnDisable", "k.OnDisable", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy",
+          "k.OnDestroy"}},
     };
     for (const Case& c : cases) {
         World::Reset();
@@ -285,7 +294,7 @@ TEST_F(WorldTest, CoroutinesWaitForFramesTimeAndChildren) {
     Loop::Step(1 / 60.f); // frame 1
     auto h = r->StartCoroutine(r->Seq());
     EXPECT_EQ(log, std::vector<std::string>{"begin"}); // runs to its first wait at once
-    Loop::Step(1 / 60.f); // frame 2
+    Loop::Step(1 / 60.f);                              // frame 2
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1], "frame2");
     Loop::StepSeconds(0.9f);
@@ -370,9 +379,10 @@ TEST_F(WorldTest, FrameRunsItsPhasesInOrder) {
     ids.push_back(Loop::AddHook(FramePhase::Animation, [] { g_calls.push_back("Animation"); }));
     ids.push_back(Loop::AddHook(FramePhase::EndOfFrame, [] { g_calls.push_back("EndOfFrame"); }));
     Loop::Step(1 / 60.f);
-    for (int id : ids) Loop::RemoveHook(id);
-    std::vector<std::string> expected{"Events", "x.Start", "x.Update", "Tweens", "Animation", "x.LateUpdate",
-                                      "Render", "EndOfFrame"};
+    for (int id : ids)
+        Loop::RemoveHook(id);
+    std::vector<std::string> expected{"Events",    "x.Start",      "x.Update", "Tweens",
+                                      "Animation", "x.LateUpdate", "Render",   "EndOfFrame"};
     std::vector<std::string> got;
     for (auto& c : g_calls)
         if (c != "x.Awake" && c != "x.OnEnable") got.push_back(c);

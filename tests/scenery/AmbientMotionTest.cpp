@@ -310,12 +310,14 @@ TEST_F(AmbientMotionTest, ALayerBlockedInFlightStaysStoppedUntilSwitchedOffAndOn
     go->SetActive(false);
     auto* layer = go->AddComponent<Clouds>();
     layer->speed = 2;
-    for (int i = 0; i < 2; ++i) layer->clouds.emplace_back(GameObject::Create("Cloud", go->transform()));
+    for (int i = 0; i < 2; ++i)
+        layer->clouds.emplace_back(GameObject::Create("Cloud", go->transform()));
     go->SetActive(true);
     Engine::Loop::StepFrames(2);
     auto flying = [&] {
         int n = 0;
-        for (const CloudObject& c : layer->actualClouds) n += c.Cloud->activeSelf() ? 1 : 0;
+        for (const CloudObject& c : layer->actualClouds)
+            n += c.Cloud->activeSelf() ? 1 : 0;
         return n;
     };
     ASSERT_EQ(flying(), 1);

@@ -357,7 +357,8 @@ TEST_F(ScrollingCoinTest, ABurstOfRisingCoinsLeavesEveryNumberReadable) {
     main->CoinWidget.Reset(counter);
     main->CurrencyVFX.Reset(vfx);
     for (int i = 0; i < 6; ++i)
-        ScrollingCoin::DisplayCoin({1.5f + 0.05f * static_cast<float>(i % 2), 0.5f, 0}, 3, 0.15f * static_cast<float>(i));
+        ScrollingCoin::DisplayCoin({1.5f + 0.05f * static_cast<float>(i % 2), 0.5f, 0}, 3,
+                                   0.15f * static_cast<float>(i));
     std::vector<std::array<Engine::Vector3, 4>> boxes;
     for (Engine::GameObject* go : Engine::World::Get().AllGameObjects())
         if (auto* coin = go->GetComponent<ScrollingCoin>()) boxes.push_back(coin->MyRect->GetWorldCorners());
@@ -368,7 +369,9 @@ TEST_F(ScrollingCoinTest, ABurstOfRisingCoinsLeavesEveryNumberReadable) {
             const float h = std::min(boxes[a][2].y, boxes[b][2].y) - std::max(boxes[a][0].y, boxes[b][0].y);
             const float area = (boxes[a][2].x - boxes[a][0].x) * (boxes[a][2].y - boxes[a][0].y);
             const float shared = w > 0 && h > 0 ? w * h : 0;
-            EXPECT_LT(shared, 0.1f * area) << a << " and " << b << ": " << boxes[a][0].y << ".." << boxes[a][2].y << " / " << boxes[b][0].y << ".." << boxes[b][2].y;
+            EXPECT_LT(shared, 0.1f * area)
+                << a << " and " << b << ": " << boxes[a][0].y << ".." << boxes[a][2].y << " / "
+                << boxes[b][0].y << ".." << boxes[b][2].y;
         }
     Seconds(2.0f);
     EXPECT_EQ(Game::Coins, 18); // every coin still pays

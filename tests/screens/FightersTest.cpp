@@ -5,11 +5,11 @@
 #include "screens/ScreensFixture.h"
 
 #include "board/BoardArt.h"
-#include "fight/PuppetMesh.h"
-#include "fighters/FighterTemplate.h"
 #include "engine/Input.h"
 #include "fight/Character.h"
 #include "fight/CharacterCustomisation.h"
+#include "fight/PuppetMesh.h"
+#include "fighters/FighterTemplate.h"
 #include "game/App.h"
 #include "game/GameSaveData.h"
 #include "main/ResultDialogs.h"
@@ -128,7 +128,8 @@ TEST_F(FightersTest, NextOnTheLastPageShowsTheFirstAndPreviousOnTheFirstShowsThe
         bool next;
         int page;
     };
-    for (const Step s : {Step{false, last}, Step{false, 1}, Step{false, 0}, Step{true, 1}, Step{true, last}, Step{true, 0}}) {
+    for (const Step s : {Step{false, last}, Step{false, 1}, Step{false, 0}, Step{true, 1}, Step{true, last},
+                         Step{true, 0}}) {
         if (s.next) {
             Roster()->NextPagePressed();
         } else {
@@ -188,7 +189,8 @@ TEST_F(FightersTest, PagesAreThreeCardsARowAndScrollFromThreeRows) {
         int cards;
         float height;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 305}, Case{3, 305}, Case{4, 610}, Case{6, 610}, Case{7, 915}, Case{9, 915}, Case{10, 1220}})
+    for (const Case c : {Case{0, 0}, Case{1, 305}, Case{3, 305}, Case{4, 610}, Case{6, 610}, Case{7, 915},
+                         Case{9, 915}, Case{10, 1220}})
         EXPECT_FLOAT_EQ(FighterPage::PageHeightFor(c.cards), c.height) << c.cards;
 }
 
@@ -231,16 +233,19 @@ TEST_F(FightersTest, CardsShowOwnershipLocksSpecialsAndHideHiddenOutfits) {
         int fighter, outfit;
         bool shown, owned;
     };
-    for (const Case c : {Case{0, Hoodie, true, true}, Case{0, Tracksuit, true, false}, Case{0, GoldChain, true, true},
-                         Case{0, StreetKing, false, false}, Case{1, SpaceRanger, true, false}, Case{1, TvStar, true, true}}) {
+    for (const Case c : {Case{0, Hoodie, true, true}, Case{0, Tracksuit, true, false},
+                         Case{0, GoldChain, true, true}, Case{0, StreetKing, false, false},
+                         Case{1, SpaceRanger, true, false}, Case{1, TvStar, true, true}}) {
         Roster()->Page(c.fighter)->SetPageCards();
         OutfitCard* card = Card(c.fighter, c.outfit);
-        const FighterSkin& data = fighters[static_cast<size_t>(c.fighter)].FighterVisuals[static_cast<size_t>(c.outfit)];
+        const FighterSkin& data =
+            fighters[static_cast<size_t>(c.fighter)].FighterVisuals[static_cast<size_t>(c.outfit)];
         EXPECT_EQ(card->gameObject()->activeSelf(), c.shown) << c.fighter << "/" << c.outfit;
         if (!c.shown) continue;
         EXPECT_EQ(card->TextOwned->activeSelf(), c.owned) << c.fighter << "/" << c.outfit;
         EXPECT_EQ(card->Lock->activeSelf(), !c.owned) << c.fighter << "/" << c.outfit;
-        EXPECT_EQ(card->ImageOutfit->sprite, BoardArt::Load(c.owned ? data.SpriteUnlocked : data.SpriteLocked))
+        EXPECT_EQ(card->ImageOutfit->sprite,
+                  BoardArt::Load(c.owned ? data.SpriteUnlocked : data.SpriteLocked))
             << c.fighter << "/" << c.outfit;
         EXPECT_EQ(card->SpecialMark->activeSelf(), data.OutfitType == OutfitType::Special);
     }
@@ -491,9 +496,8 @@ TEST_F(ClaimTest, OutfitProgressStaysBetweenNoneAndFull) {
     struct Case {
         float start, add, result;
     };
-    for (const Case c : {Case{0, 0.25f, 0.25f}, Case{0.75f, 0.25f, 1}, Case{0.9f, 0.25f, 1}, Case{1, 0.25f, 1},
-                         Case{0.1f, -0.5f, 0}, Case{0, 7.5f, 1}})
-    {
+    for (const Case c : {Case{0, 0.25f, 0.25f}, Case{0.75f, 0.25f, 1}, Case{0.9f, 0.25f, 1},
+                         Case{1, 0.25f, 1}, Case{0.1f, -0.5f, 0}, Case{0, 7.5f, 1}}) {
         Game::SetOutfitProgress(c.start);
         Game::AddOutfitProgress(c.add);
         EXPECT_FLOAT_EQ(Game::OutfitProgress, c.result) << c.start << " + " << c.add;
@@ -567,7 +571,8 @@ TEST_F(ClaimTest, ARewardedClaimUnlocksAndEquipsTheOutfitAndMovesTheOfferOn) {
     EXPECT_TRUE(bar->IsOutfitClaimed);
     EXPECT_TRUE(bar->OutfitUnlocked->activeSelf());
     EXPECT_FALSE(bar->NewOuttfit->activeSelf());
-    EXPECT_EQ(won->NextOutfitToUnlock->sprite, BoardArt::Load(fighters[0].FighterVisuals[Tracksuit].SpriteUnlocked));
+    EXPECT_EQ(won->NextOutfitToUnlock->sprite,
+              BoardArt::Load(fighters[0].FighterVisuals[Tracksuit].SpriteUnlocked));
 }
 
 TEST_F(ClaimTest, ADeclinedAdLetsTheOutfitGoAndOffersTheNextLocked) {
@@ -585,7 +590,8 @@ TEST_F(ClaimTest, ADeclinedAdLetsTheOutfitGoAndOffersTheNextLocked) {
     EXPECT_FLOAT_EQ(won->OutfitProgress->Progress(), 0);
     EXPECT_EQ(Game::NextToUnlockOutfitId, Skater);
     EXPECT_EQ(Claim()->Result, 0);
-    EXPECT_EQ(won->NextOutfitToUnlock->sprite, BoardArt::Load(fighters[0].FighterVisuals[Skater].SpriteLocked));
+    EXPECT_EQ(won->NextOutfitToUnlock->sprite,
+              BoardArt::Load(fighters[0].FighterVisuals[Skater].SpriteLocked));
 }
 
 TEST_F(ClaimTest, ClaimingAnOutfitOfALockedFighterOnlyUnlocksIt) {
@@ -624,7 +630,8 @@ TEST_F(ClaimTest, LeavingTheWonDialogBeforeTheOfferKeepsTheFullBarForTheNextWin)
 TEST_F(FightersTest, ProgressBar2KeepsItsValueInRangeAndIgnoresTheSameValue) {
     Build();
     Engine::RectTransform* r = UIContent::Rect(ui, "Bar", {0, 0}, {400, 40});
-    auto* image = UIContent::Tint(UIContent::Rect(r, "Fill", {0, 0}, {400, 40}), Engine::Color::white(), false);
+    auto* image =
+        UIContent::Tint(UIContent::Rect(r, "Fill", {0, 0}, {400, 40}), Engine::Color::white(), false);
     auto* bar = r->gameObject()->AddComponent<ProgressBar2>();
     bar->MovableBar.Reset(image);
     bar->EmptyBarLocation = -400;
@@ -646,7 +653,8 @@ TEST_F(FightersTest, ProgressBar2KeepsItsValueInRangeAndIgnoresTheSameValue) {
 TEST_F(FightersTest, TheSimpleProgressBarSlidesInAThirdOfASecondAndKeepsTheValueAsGiven) {
     Build();
     Engine::RectTransform* r = UIContent::Rect(ui, "Bar", {0, 0}, {400, 40});
-    auto* image = UIContent::Tint(UIContent::Rect(r, "Fill", {0, 0}, {400, 40}), Engine::Color::white(), false);
+    auto* image =
+        UIContent::Tint(UIContent::Rect(r, "Fill", {0, 0}, {400, 40}), Engine::Color::white(), false);
     auto* bar = r->gameObject()->AddComponent<ProgressBar>();
     bar->MovableBar.Reset(image);
     bar->EmptyBarLocation = -400;

@@ -24,7 +24,8 @@ protected:
         GameDatabase db = TestDatabase();
         const int environments[] = {0, 0, 1, 1, 1, 0};
         db.ActiveLevelsSet.Levels.clear();
-        for (size_t i = 0; i < 6; ++i) db.ActiveLevelsSet.Levels.push_back(MakeLevel(environments[i], types[i]));
+        for (size_t i = 0; i < 6; ++i)
+            db.ActiveLevelsSet.Levels.push_back(MakeLevel(environments[i], types[i]));
         GameDatabase::SetGlobal(db);
     }
     void SetUp() override {
@@ -122,8 +123,8 @@ TEST_F(LevelMapTest, SpecialLevelsAreTallerAndCarryTheirBadge) {
     using T = LevelType;
     // Level 2 is current: Upgrade in the past, Boss current, Vault and Upgrade ahead.
     GameDatabase db = TestDatabase();
-    db.ActiveLevelsSet.Levels = {MakeLevel(0, T::Upgrade), MakeLevel(0, T::Vault), MakeLevel(0, T::Boss),
-                                 MakeLevel(0, T::Vault), MakeLevel(0, T::Upgrade), MakeLevel(0, T::Simple)};
+    db.ActiveLevelsSet.Levels = {MakeLevel(0, T::Upgrade), MakeLevel(0, T::Vault),   MakeLevel(0, T::Boss),
+                                 MakeLevel(0, T::Vault),   MakeLevel(0, T::Upgrade), MakeLevel(0, T::Simple)};
     GameDatabase::SetGlobal(db);
     Balance::Config.UsePresetChestRooms = 1;
     Game::Fighters = {FighterInfo{true, 0, {}}, FighterInfo{false, 1, {}}};
@@ -198,7 +199,8 @@ TEST_F(LevelWidgetTest, ABossLevelOfFourShowsThreeDotsAndTheBossDot) {
     EXPECT_EQ(State(0), LS::NotCompleted);
     EXPECT_EQ(State(3), LS::Boss);
     int shown = 0;
-    for (auto& dot : widget->WidgetsGO) shown += dot->gameObject()->activeSelf() ? 1 : 0;
+    for (auto& dot : widget->WidgetsGO)
+        shown += dot->gameObject()->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 4);
 
     for (int enemy = 0; enemy < 4; ++enemy) {

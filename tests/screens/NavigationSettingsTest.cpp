@@ -34,7 +34,8 @@ protected:
         Seconds(0.5f);
     }
     Engine::RectTransform* Button(int i) const {
-        return static_cast<Engine::RectTransform*>(bar->NavigationButtons[static_cast<size_t>(i)]->transform());
+        return static_cast<Engine::RectTransform*>(
+            bar->NavigationButtons[static_cast<size_t>(i)]->transform());
     }
     DialogNavigation* bar = nullptr;
 };
@@ -269,7 +270,8 @@ TEST_F(SettingsTest, RatingOpensTheStorePageWithoutAShell) {
     const int before = Engine::Application::openedURLCount();
     settings.RateUs->RateButtonPressed();
     EXPECT_EQ(Engine::Application::openedURLCount(), before + 1);
-    EXPECT_EQ(Engine::Application::lastOpenedURL(), std::string("market://details?id=") + Belmaro::ProductIdentifier);
+    EXPECT_EQ(Engine::Application::lastOpenedURL(),
+              std::string("market://details?id=") + Belmaro::ProductIdentifier);
     EXPECT_FALSE(IsOpen(settings.RateUs));
     Engine::Application::SetPlatform(std::nullopt);
 }
@@ -351,7 +353,8 @@ TEST_F(AdButtonTest, WithoutTheNetworkNoAdIsReady) {
 TEST_F(AdButtonTest, TheMoreKeysButtonShowsHowManyKeysTheAdGives) {
     Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>("MoreKeys", ui);
     auto* keys = go->AddComponent<ButtonAdMoreChests>();
-    Engine::GameObject* label = Engine::GameObject::CreateWith<Engine::RectTransform>("Text", go->transform());
+    Engine::GameObject* label =
+        Engine::GameObject::CreateWith<Engine::RectTransform>("Text", go->transform());
     keys->ButtonText.Reset(label->AddComponent<Engine::Text>());
     Balance::Config.GrantedVaultKeys = 4;
     keys->UpdateView();

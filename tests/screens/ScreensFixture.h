@@ -61,12 +61,14 @@ protected:
     WidgetUpgrade* Card(int i) const { return screen.Intro->Upgrades[static_cast<size_t>(i)].get(); }
     static bool Shown(const Engine::Ref<Engine::GameObject>& go) { return go && go->activeSelf(); }
     static bool InColour(const WidgetUpgrade* card) {
-        return card->BackgroundImage->sprite == card->BackgroundColor && card->InsideImage->sprite == card->InsideColor &&
-               card->CoinImage->sprite == card->CoinColor && card->ButtonImage->sprite == card->ButtonColor;
+        return card->BackgroundImage->sprite == card->BackgroundColor &&
+               card->InsideImage->sprite == card->InsideColor && card->CoinImage->sprite == card->CoinColor &&
+               card->ButtonImage->sprite == card->ButtonColor;
     }
     static bool InGrey(const WidgetUpgrade* card) {
-        return card->BackgroundImage->sprite == card->BackgroundGray && card->InsideImage->sprite == card->InsideGray &&
-               card->CoinImage->sprite == card->CoinGray && card->ButtonImage->sprite == card->ButtonGray;
+        return card->BackgroundImage->sprite == card->BackgroundGray &&
+               card->InsideImage->sprite == card->InsideGray && card->CoinImage->sprite == card->CoinGray &&
+               card->ButtonImage->sprite == card->ButtonGray;
     }
 
     MainManager* main = nullptr;

@@ -22,7 +22,8 @@ protected:
     std::vector<State> States() {
         screen.Intro->UpdateView();
         std::vector<State> out;
-        for (int i = 0; i < 3; ++i) out.push_back(Card(i)->GetState());
+        for (int i = 0; i < 3; ++i)
+            out.push_back(Card(i)->GetState());
         return out;
     }
 };
@@ -143,7 +144,7 @@ TEST_F(UpgradeCardsTest, TheScanLeavesTheGeneratorOutWhileOfflineCoinsWait) {
         bool affordable;
     };
     // Prices: health 10 and damage 15 at level 1, the generator 200.
-    const Case cases[] = {{9, 0, false, false},  {10, 0, false, true}, {200, 0, true, true},
+    const Case cases[] = {{9, 0, false, false},  {10, 0, false, true},  {200, 0, true, true},
                           {199, 0, true, false}, {200, 5, true, false}, {15, 5, false, true}};
     for (const Case& c : cases) {
         Game::SetLevelHealth(c.dearUpgrades ? 20 : 1);
@@ -183,7 +184,8 @@ TEST_F(UpgradeCardsTest, DescriptionsAreTheShortFormOfTheCurrentLevelsValue) {
     Game::SetLevelHealth(3);
     Game::SetLevelDamage(4);
     screen.Intro->UpdateView();
-    EXPECT_EQ(Card(2)->DescriptionText->text, Extensions::ConvertNumber(Balance::IdleCoinsPerHour(60)) + "/h");
+    EXPECT_EQ(Card(2)->DescriptionText->text,
+              Extensions::ConvertNumber(Balance::IdleCoinsPerHour(60)) + "/h");
     EXPECT_EQ(Card(0)->DescriptionText->text, "115");
     EXPECT_EQ(Card(1)->DescriptionText->text, "16");
     Game::SetLevelCritical(1);
@@ -209,7 +211,8 @@ TEST_F(UpgradeCardsTest, WithNoCoinsTheUpgradeAreaIsHidden) {
     Game::SetCoins(0);
     OpenIntro();
     ASSERT_FALSE(screen.Intro->UpgradeGroup.empty());
-    for (auto& area : screen.Intro->UpgradeGroup) EXPECT_FALSE(area->gameObject()->activeSelf());
+    for (auto& area : screen.Intro->UpgradeGroup)
+        EXPECT_FALSE(area->gameObject()->activeSelf());
     Engine::Transform* hint = screen.Intro->transform()->Find("TrayHint/Content");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->gameObject()->activeSelf()) << "the empty tray says what the cards will be for";
@@ -217,7 +220,8 @@ TEST_F(UpgradeCardsTest, WithNoCoinsTheUpgradeAreaIsHidden) {
     Seconds(0.5f);
     Game::SetCoins(1);
     OpenIntro();
-    for (auto& area : screen.Intro->UpgradeGroup) EXPECT_TRUE(area->gameObject()->activeSelf());
+    for (auto& area : screen.Intro->UpgradeGroup)
+        EXPECT_TRUE(area->gameObject()->activeSelf());
     EXPECT_FALSE(hint->gameObject()->activeSelf());
     EXPECT_EQ(screen.Intro->CombatPowerText->text, Extensions::ConvertNumber(Game::CombatPower()));
 }

@@ -25,7 +25,8 @@ TEST_F(VaultDialogsTest, KeyDialogOpensPlainUntilTheLastKeyAndRevealsTheNewestKe
     Seconds(0.8f);
     EXPECT_FLOAT_EQ(KeyScale(0), 1.0f);
     EXPECT_FLOAT_EQ(KeyScale(1), 0.0f);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(keys->KeysHolders[static_cast<size_t>(i)]->activeSelf(), i < 3) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(keys->KeysHolders[static_cast<size_t>(i)]->activeSelf(), i < 3) << i;
     keys->CloseVaultDialog();
     Seconds(0.5f);
 
@@ -70,7 +71,8 @@ TEST_F(VaultDialogsTest, AFighterWithoutItsPicturesWarnsAndKeepsItsOffsets) {
 }
 
 TEST_F(VaultDialogsTest, WithTheFirstFighterLockedTheDisplayIsFullNotBroken) {
-    for (FighterInfo& f : Game::Fighters) f.Unlocked = false;
+    for (FighterInfo& f : Game::Fighters)
+        f.Unlocked = false;
     BuildRoom(3);
     vault->FighterProgress->SetProgress(0);
     EXPECT_EQ(vault->FighterProgress->ProgressText->text, "0/0");

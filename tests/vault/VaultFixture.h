@@ -86,7 +86,8 @@ protected:
         return false;
     }
     void AllFightersUnlocked() {
-        for (FighterInfo& f : Game::Fighters) f.Unlocked = true;
+        for (FighterInfo& f : Game::Fighters)
+            f.Unlocked = true;
     }
 
     MainManager* main = nullptr;

@@ -124,7 +124,8 @@ TEST_F(VaultTest, KeysAreCentredAndUsedInCreationOrder) {
     for (int box = 2, used = 0; box >= 0; --box, ++used) {
         Box(box)->Click();
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(vault->Keys()[static_cast<size_t>(k)]->InUse(), k <= used) << "box " << box << " key " << k;
+            EXPECT_EQ(vault->Keys()[static_cast<size_t>(k)]->InUse(), k <= used)
+                << "box " << box << " key " << k;
     }
 }
 
@@ -152,7 +153,8 @@ TEST_F(VaultTest, OutOfKeysOffersMoreKeysAndTheSecondOfferUsesTheSecondPlacement
     Enter();
     EXPECT_FALSE(dialog->MoreChestRewardButton->activeSelf());
     EXPECT_EQ(vault->ChestRoomRewardAdString(), "ad_rewarded_chestroom_get_keys_1");
-    for (int i = 0; i < 3; ++i) OpenBox(i);
+    for (int i = 0; i < 3; ++i)
+        OpenBox(i);
     // The offer replaces the caption and the key row's backdrop.
     EXPECT_TRUE(dialog->MoreChestRewardButton->activeSelf());
     EXPECT_FALSE(dialog->ChooseCaseTextRect->gameObject()->activeSelf());
@@ -172,7 +174,8 @@ TEST_F(VaultTest, OutOfKeysOffersMoreKeysAndTheSecondOfferUsesTheSecondPlacement
     EXPECT_FALSE(dialog->MoreChestRewardButton->activeSelf());
     EXPECT_TRUE(vault->KeyGroupBackground->activeSelf());
 
-    for (int i = 3; i < 6; ++i) OpenBox(i);
+    for (int i = 3; i < 6; ++i)
+        OpenBox(i);
     EXPECT_EQ(vault->ChestRoomRewardAdString(), "ad_rewarded_chestroom_get_keys_2");
     dialog->GenerateMoreKeys();
     Seconds(0.3f);
@@ -183,7 +186,8 @@ TEST_F(VaultTest, OutOfKeysOffersMoreKeysAndTheSecondOfferUsesTheSecondPlacement
 TEST_F(VaultTest, ADeclinedMoreKeysAdClosesTheRoom) {
     BuildRoom(6);
     Enter();
-    for (int i = 0; i < 3; ++i) OpenBox(i);
+    for (int i = 0; i < 3; ++i)
+        OpenBox(i);
     OrvexSdk::Ads::SetMode(OrvexSdk::AdMode::Decline);
     dialog->GenerateMoreKeys();
     dialog->GenerateMoreKeys(); // the offer is made once per key set
@@ -195,7 +199,8 @@ TEST_F(VaultTest, ADeclinedMoreKeysAdClosesTheRoom) {
 TEST_F(VaultTest, WithoutAnAdTheOfferDoesNothing) {
     BuildRoom(6);
     Enter();
-    for (int i = 0; i < 3; ++i) OpenBox(i);
+    for (int i = 0; i < 3; ++i)
+        OpenBox(i);
     OrvexSdk::Ads::SetMode(OrvexSdk::AdMode::Unavailable);
     dialog->GenerateMoreKeys();
     Seconds(0.3f);
@@ -208,7 +213,8 @@ TEST_F(VaultTest, TheRoomClosesAfterTheLastChestbox) {
     Balance::Config.ChanceToReceiveShardInChest = 0;
     BuildRoom(3);
     Enter();
-    for (int i = 0; i < 3; ++i) OpenBox(i);
+    for (int i = 0; i < 3; ++i)
+        OpenBox(i);
     EXPECT_FALSE(vault->KeyGroupBackground->activeSelf());
     Seconds(1.2f);
     EXPECT_TRUE(IsOpen(dialog)) << "the room stays 1.5 s after its last chestbox";
@@ -226,7 +232,8 @@ TEST_F(VaultTest, IdleShakesStopWhenNothingIsLeftToShake) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     // Opened in a burst, before a shake step sees the key row thin out: the sequence still
     // ends, since no closed chestbox is left.
-    for (int i = 0; i < 3; ++i) Box(i)->Click();
+    for (int i = 0; i < 3; ++i)
+        Box(i)->Click();
     Seconds(3.5f);
     EXPECT_FALSE(vault->Shaking());
 }
@@ -250,7 +257,8 @@ TEST_F(VaultTest, AResetVisitStartsClosedWithAFreshKeySet) {
 TEST_F(VaultTest, EmptyChestboxesWarn) {
     main = UseMainManager(0);
     vault = VaultContent::BuildVaultRoom();
-    for (auto& box : vault->Chestboxes) box->gameObject()->SetActive(false);
+    for (auto& box : vault->Chestboxes)
+        box->gameObject()->SetActive(false);
     vault->Chestboxes.clear();
     vault->gameObject()->SetActive(true);
     EXPECT_TRUE(capture->Contains("<b>Chestboxes</b> array is empty"));

@@ -22,7 +22,9 @@ double Blep(double t, double dt) {
 }
 } // namespace
 
-float NoteHz(int midi) { return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f); }
+float NoteHz(int midi) {
+    return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
 
 float Env::At(float t) const {
     if (points.empty() || t < points.front().first || t > points.back().first) return 0;
@@ -59,7 +61,8 @@ Env Env::AD(float attack, float sustainLevel, float sustainEnd, float release) {
     const int steps = 6;
     for (int i = 1; i <= steps; ++i) {
         float u = static_cast<float>(i) / steps;
-        e.points.push_back({sustainEnd + release * u, i == steps ? 0.0f : sustainLevel * std::exp(-4.0f * u)});
+        e.points.push_back(
+            {sustainEnd + release * u, i == steps ? 0.0f : sustainLevel * std::exp(-4.0f * u)});
     }
     return e;
 }
@@ -79,7 +82,8 @@ void Add(Buffer& out, const Tone& tone) {
         float t = static_cast<float>(i) / Rate;
         float u = std::min(1.0f, t / std::max(sweep, 1e-4f));
         double hz = tone.startHz * std::pow(ratio, u);
-        if (tone.vibratoSemis > 0) hz *= std::pow(2.0, tone.vibratoSemis * std::sin(2 * Pi * tone.vibratoHz * t) / 12.0);
+        if (tone.vibratoSemis > 0)
+            hz *= std::pow(2.0, tone.vibratoSemis * std::sin(2 * Pi * tone.vibratoHz * t) / 12.0);
         float s = 0;
         for (int c = 0; c < copies; ++c) {
             double f = c == 0 ? hz : hz * std::pow(2.0, tone.detuneCents / 1200.0);
@@ -87,9 +91,15 @@ void Add(Buffer& out, const Tone& tone) {
             double p = phase[c];
             double v = 0;
             switch (tone.wave) {
-            case Wave::Sine: v = std::sin(2 * Pi * p); break;
-            case Wave::Triangle: v = 1.0 - 4.0 * std::fabs(p - 0.5); break;
-            case Wave::Saw: v = 2.0 * p - 1.0 - Blep(p, dt); break;
+            case Wave::Sine:
+                v = std::sin(2 * Pi * p);
+                break;
+            case Wave::Triangle:
+                v = 1.0 - 4.0 * std::fabs(p - 0.5);
+                break;
+            case Wave::Saw:
+                v = 2.0 * p - 1.0 - Blep(p, dt);
+                break;
             case Wave::Square: {
                 v = p < 0.5 ? 1.0 : -1.0;
                 v += Blep(p, dt);
@@ -115,7 +125,8 @@ void Add(Buffer& out, const Tone& tone) {
 void Mix(Buffer& out, const Buffer& in, float at, float gain) {
     size_t start = Samples(at);
     if (out.size() < start + in.size()) out.resize(start + in.size(), 0.0f);
-    for (size_t i = 0; i < in.size(); ++i) out[start + i] += in[i] * gain;
+    for (size_t i = 0; i < in.size(); ++i)
+        out[start + i] += in[i] * gain;
 }
 
 void Biquad::Design(Kind kind, double hz, double q, double gainDb) {
@@ -126,37 +137,70 @@ void Biquad::Design(Kind kind, double hz, double q, double gainDb) {
     double a0 = 1;
     switch (kind) {
     case LowPass:
-        b0 = (1 - cw) / 2; b1 = 1 - cw; b2 = b0; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+        b0 = (1 - cw) / 2;
+        b1 = 1 - cw;
+        b2 = b0;
+        a0 = 1 + alpha;
+        a1 = -2 * cw;
+        a2 = 1 - alpha;
         break;
     case HighPass:
-        b0 = (1 + cw) / 2; b1 = -(1 + cw); b2 = b0; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+        b0 = (1 + cw) / 2;
+        b1 = -(1 + cw);
+        b2 = b0;
+        a0 = 1 + alpha;
+        a1 = -2 * cw;
+        a2 = 1 - alpha;
         break;
     case BandPass:
-        b0 = alpha; b1 = 0; b2 = -alpha; a0 = 1 + alpha; a1 = -2 * cw; a2 = 1 - alpha;
+        b0 = alpha;
+        b1 = 0;
+        b2 = -alpha;
+        a0 = 1 + alpha;
+        a1 = -2 * cw;
+        a2 = 1 - alpha;
         break;
     case Peak:
-        b0 = 1 + alpha * A; b1 = -2 * cw; b2 = 1 - alpha * A; a0 = 1 + alpha / A; a1 = -2 * cw; a2 = 1 - alpha / A;
+        b0 = 1 + alpha * A;
+        b1 = -2 * cw;
+        b2 = 1 - alpha * A;
+        a0 = 1 + alpha / A;
+        a1 = -2 * cw;
+        a2 = 1 - alpha / A;
         break;
     case LowShelf: {
         double s = 2 * std::sqrt(A) * alpha;
-        b0 = A * ((A + 1) - (A - 1) * cw + s); b1 = 2 * A * ((A - 1) - (A + 1) * cw); b2 = A * ((A + 1) - (A - 1) * cw - s);
-        a0 = (A + 1) + (A - 1) * cw + s; a1 = -2 * ((A - 1) + (A + 1) * cw); a2 = (A + 1) + (A - 1) * cw - s;
+        b0 = A * ((A + 1) - (A - 1) * cw + s);
+        b1 = 2 * A * ((A - 1) - (A + 1) * cw);
+        b2 = A * ((A + 1) - (A - 1) * cw - s);
+        a0 = (A + 1) + (A - 1) * cw + s;
+        a1 = -2 * ((A - 1) + (A + 1) * cw);
+        a2 = (A + 1) + (A - 1) * cw - s;
         break;
     }
     case HighShelf: {
         double s = 2 * std::sqrt(A) * alpha;
-        b0 = A * ((A + 1) + (A - 1) * cw + s); b1 = -2 * A * ((A - 1) + (A + 1) * cw); b2 = A * ((A + 1) + (A - 1) * cw - s);
-        a0 = (A + 1) - (A - 1) * cw + s; a1 = 2 * ((A - 1) - (A + 1) * cw); a2 = (A + 1) - (A - 1) * cw - s;
+        b0 = A * ((A + 1) + (A - 1) * cw + s);
+        b1 = -2 * A * ((A - 1) + (A + 1) * cw);
+        b2 = A * ((A + 1) + (A - 1) * cw - s);
+        a0 = (A + 1) - (A - 1) * cw + s;
+        a1 = 2 * ((A - 1) - (A + 1) * cw);
+        a2 = (A + 1) - (A - 1) * cw - s;
         break;
     }
     }
-    b0 /= a0; b1 /= a0; b2 /= a0; a1 /= a0; a2 /= a0;
+    b0 /= a0;
+    b1 /= a0;
+    b2 /= a0;
+    a1 /= a0;
+    a2 /= a0;
 }
 
 void Filter(Buffer& b, Biquad::Kind kind, double hz, double q, double gainDb) {
     Biquad f;
     f.Design(kind, hz, q, gainDb);
-    for (float& s : b) s = f.Run(s);
+    for (float& s : b)
+        s = f.Run(s);
 }
 
 void SweepFilter(Buffer& b, Biquad::Kind kind, double fromHz, double toHz, double q) {
@@ -178,13 +222,15 @@ void Drive(Buffer& b, float amount) {
     if (amount <= 0) return;
     float before = Peak(b);
     float k = 1 + 10 * amount;
-    for (float& s : b) s = std::tanh(s * k);
+    for (float& s : b)
+        s = std::tanh(s * k);
     float after = Peak(b);
     if (after > 0) Gain(b, before / after);
 }
 
 void Gain(Buffer& b, float g) {
-    for (float& s : b) s *= g;
+    for (float& s : b)
+        s *= g;
 }
 
 void Room(Buffer& b, float size, float mix, float damp) {
@@ -220,7 +266,8 @@ void Room(Buffer& b, float size, float mix, float damp) {
             at = (at + 1) % d;
         }
     }
-    for (size_t i = 0; i < dry.size(); ++i) dry[i] = dry[i] * (1 - mix) + wet[i] * mix;
+    for (size_t i = 0; i < dry.size(); ++i)
+        dry[i] = dry[i] * (1 - mix) + wet[i] * mix;
     b.swap(dry);
 }
 
@@ -229,7 +276,8 @@ void Echo(Buffer& b, float delay, float feedback, int repeats) {
     if (d == 0) return;
     size_t n = b.size();
     b.resize(n + d * static_cast<size_t>(repeats), 0.0f);
-    for (size_t i = d; i < b.size(); ++i) b[i] += b[i - d] * feedback;
+    for (size_t i = d; i < b.size(); ++i)
+        b[i] += b[i - d] * feedback;
 }
 
 Buffer Resample(const Buffer& in, double ratio) {
@@ -247,7 +295,9 @@ Buffer Resample(const Buffer& in, double ratio) {
         size_t i0 = static_cast<size_t>(pos);
         double t = pos - static_cast<double>(i0);
         // Four-point cubic (Catmull-Rom) interpolation.
-        auto at = [&](long k) { return k < 0 || k >= static_cast<long>(src.size()) ? 0.0f : src[static_cast<size_t>(k)]; };
+        auto at = [&](long k) {
+            return k < 0 || k >= static_cast<long>(src.size()) ? 0.0f : src[static_cast<size_t>(k)];
+        };
         long k = static_cast<long>(i0);
         float y0 = at(k - 1), y1 = at(k), y2 = at(k + 1), y3 = at(k + 2);
         double a = -0.5 * y0 + 1.5 * y1 - 1.5 * y2 + 0.5 * y3;
@@ -284,17 +334,22 @@ Buffer PitchShift(const Buffer& in, double ratio, float grainSeconds) {
         }
     }
     // Inside, the windows add up to 2; at the ends the smaller sum is left as a natural fade.
-    for (size_t i = 0; i < out.size(); ++i) out[i] /= std::max(norm[i], 1.0f);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] /= std::max(norm[i], 1.0f);
     out.resize(in.size());
     return out;
 }
 
-void Reverse(Buffer& b) { std::reverse(b.begin(), b.end()); }
+void Reverse(Buffer& b) {
+    std::reverse(b.begin(), b.end());
+}
 
 void Trim(Buffer& b, float threshold) {
     size_t first = 0, last = b.size();
-    while (first < b.size() && std::fabs(b[first]) < threshold) ++first;
-    while (last > first && std::fabs(b[last - 1]) < threshold) --last;
+    while (first < b.size() && std::fabs(b[first]) < threshold)
+        ++first;
+    while (last > first && std::fabs(b[last - 1]) < threshold)
+        --last;
     // A few milliseconds are kept before the first sound so the fade-in does not cut into it.
     first = first > Samples(0.002f) ? first - Samples(0.002f) : 0;
     b = Buffer(b.begin() + static_cast<long>(first), b.begin() + static_cast<long>(last));
@@ -315,13 +370,16 @@ void Finish(Buffer& b, float peakDb, float fadeInMs, float fadeOutMs) {
     if (peak > 1e-9f) Gain(b, std::pow(10.0f, peakDb / 20.0f) / peak);
     size_t in = std::min(b.size() / 2, Samples(fadeInMs / 1000.0f));
     size_t out = std::min(b.size() / 2, Samples(fadeOutMs / 1000.0f));
-    for (size_t i = 0; i < in; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(in);
-    for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    for (size_t i = 0; i < in; ++i)
+        b[i] *= static_cast<float>(i) / static_cast<float>(in);
+    for (size_t i = 0; i < out; ++i)
+        b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
 float Peak(const Buffer& b) {
     float p = 0;
-    for (float s : b) p = std::max(p, std::fabs(s));
+    for (float s : b)
+        p = std::max(p, std::fabs(s));
     return p;
 }
 
@@ -329,7 +387,8 @@ float Rms(const Buffer& b, size_t from, size_t to) {
     to = std::min(to, b.size());
     if (from >= to) return 0;
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += static_cast<double>(b[i]) * b[i];
+    for (size_t i = from; i < to; ++i)
+        sum += static_cast<double>(b[i]) * b[i];
     return static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)));
 }
 

@@ -2,9 +2,9 @@
 // The sound maker's signal kit: mono buffers at one rate, oscillators and noise with pitch
 // sweeps, envelopes, biquad filters, drive, a small room, resampling, a grain pitch shifter and
 // the finishing steps every clip goes through (DC removal, peak normalisation, fades).
+#include <cmath>
 #include <cstdint>
 #include <functional>
-#include <cmath>
 #include <vector>
 
 namespace SoundKit {
@@ -12,7 +12,9 @@ namespace SoundKit {
 constexpr int Rate = 48000;
 using Buffer = std::vector<float>;
 
-inline size_t Samples(float seconds) { return static_cast<size_t>(seconds * Rate + 0.5f); }
+inline size_t Samples(float seconds) {
+    return static_cast<size_t>(seconds * Rate + 0.5f);
+}
 
 // xorshift noise: a seed repeats the same clip.
 struct Noise {
@@ -86,7 +88,9 @@ void Finish(Buffer& b, float peakDb = -1.0f, float fadeInMs = 1.0f, float fadeOu
 float Peak(const Buffer& b);
 float Rms(const Buffer& b, size_t from = 0, size_t to = SIZE_MAX);
 
-inline float Semis(float s) { return std::pow(2.0f, s / 12.0f); }
+inline float Semis(float s) {
+    return std::pow(2.0f, s / 12.0f);
+}
 float NoteHz(int midi);
 
 } // namespace SoundKit

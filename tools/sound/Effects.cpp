@@ -25,7 +25,8 @@ namespace {
 
 Buffer Tones(std::initializer_list<Tone> tones) {
     Buffer b;
-    for (const Tone& t : tones) Add(b, t);
+    for (const Tone& t : tones)
+        Add(b, t);
     return b;
 }
 
@@ -62,7 +63,11 @@ Buffer Burst(float decay, uint32_t seed, Biquad::Kind kind, double hz, double q 
 // Air moved fast: band-passed noise whose centre sweeps, swelling to `peakAt` of its length.
 Buffer Whoosh(float len, double fromHz, double toHz, uint32_t seed, float peakAt = 0.55f, double q = 1.2) {
     Env e;
-    e.points = {{0, 0}, {len * peakAt * 0.5f, 0.35f}, {len * peakAt, 1}, {len * (peakAt + (1 - peakAt) * 0.4f), 0.35f}, {len, 0}};
+    e.points = {{0, 0},
+                {len * peakAt * 0.5f, 0.35f},
+                {len * peakAt, 1},
+                {len * (peakAt + (1 - peakAt) * 0.4f), 0.35f},
+                {len, 0}};
     Buffer b = Tones({T(Wave::Noise, 48000, 48000, 1, e, 0, seed)});
     SweepFilter(b, Biquad::BandPass, fromHz, toHz, q);
     SweepFilter(b, Biquad::LowPass, toHz * 2, fromHz * 3, 0.7);
@@ -137,21 +142,25 @@ Buffer Creak(float len, uint32_t seed, float f0 = 280, float f1 = 520) {
 
 std::vector<Buffer> Variants(int n, const std::function<Buffer(int)>& make) {
     std::vector<Buffer> v;
-    for (int i = 0; i < n; ++i) v.push_back(make(i));
+    for (int i = 0; i < n; ++i)
+        v.push_back(make(i));
     return v;
 }
 
 Buffer Layer(std::initializer_list<std::pair<Buffer, float>> parts) {
     Buffer b;
-    for (auto& [p, g] : parts) Mix(b, p, 0, g);
+    for (auto& [p, g] : parts)
+        Mix(b, p, 0, g);
     return b;
 }
 
-std::vector<Buffer> Shout(Maker& m, std::initializer_list<std::string> texts, int variants, bool announcer = false) {
+std::vector<Buffer> Shout(Maker& m, std::initializer_list<std::string> texts, int variants,
+                          bool announcer = false) {
     std::vector<Buffer> out;
     std::vector<VoiceStyle> styles;
     if (announcer) {
-        styles = {{"en-us+m3", 140, 30, 0.82f, 0.72f, 0.3f, 0.6f, 0.22f}, {"en+m1", 135, 25, 0.8f, 0.68f, 0.4f, 0.7f, 0.25f}};
+        styles = {{"en-us+m3", 140, 30, 0.82f, 0.72f, 0.3f, 0.6f, 0.22f},
+                  {"en+m1", 135, 25, 0.8f, 0.68f, 0.4f, 0.7f, 0.25f}};
     } else {
         styles = {{"en-us+m3", 170, 42, 0.9f, 0.84f, 0.35f, 0.25f, 0.12f},
                   {"en+m1", 180, 50, 0.87f, 0.8f, 0.5f, 0.3f, 0.14f},
@@ -162,7 +171,8 @@ std::vector<Buffer> Shout(Maker& m, std::initializer_list<std::string> texts, in
     for (int i = 0; i < variants; ++i) {
         Buffer b;
         std::string error;
-        if (!Speak(lines[static_cast<size_t>(i) % lines.size()], styles[static_cast<size_t>(i) % styles.size()], b, error)) {
+        if (!Speak(lines[static_cast<size_t>(i) % lines.size()],
+                   styles[static_cast<size_t>(i) % styles.size()], b, error)) {
             if (m.error.empty()) m.error = error;
             return {};
         }
@@ -182,7 +192,9 @@ Buffer Arpeggio(std::initializer_list<int> keys, float gap, float decay, float a
     return b;
 }
 
-Buffer Silence(float seconds) { return Buffer(Samples(seconds), 0.0f); }
+Buffer Silence(float seconds) {
+    return Buffer(Samples(seconds), 0.0f);
+}
 
 std::vector<EffectRecipe> Build() {
     std::vector<EffectRecipe> r;
@@ -198,7 +210,8 @@ std::vector<EffectRecipe> Build() {
         Filter(b, Biquad::LowPass, 5000);
         return std::vector<Buffer>{b};
     });
-    add("chainAddCell", "a marimba tick; twelve clips climbing a pentatonic scale, played in turn as the chain grows",
+    add("chainAddCell",
+        "a marimba tick; twelve clips climbing a pentatonic scale, played in turn as the chain grows",
         [](Maker&) {
             const int keys[] = {72, 74, 76, 79, 81, 84, 86, 88, 91, 93, 96, 98};
             return Variants(12, [&](int i) { return Marimba(NoteHz(keys[i]), 0.22f); });
@@ -232,7 +245,8 @@ std::vector<EffectRecipe> Build() {
         return Variants(3, [](int i) { return Pop(380.0f + i * 60, 1250.0f + i * 120, 0.07f); });
     });
     add("itemFly", "a quick airy swish", [](Maker&) {
-        return Variants(3, [](int i) { return Whoosh(0.22f, 600 + i * 100, 3200 + i * 300, 20 + i, 0.5f, 1.5); });
+        return Variants(
+            3, [](int i) { return Whoosh(0.22f, 600 + i * 100, 3200 + i * 300, 20 + i, 0.5f, 1.5); });
     });
     add("itemReachPlayer", "a soft body thump with a zing as a card reaches the fighter", [](Maker&) {
         return Variants(3, [](int i) {
@@ -254,14 +268,15 @@ std::vector<EffectRecipe> Build() {
                               {Thump(140, 55, 0.16f), 0.8f}});
             Noise rnd(42 + i);
             for (int k = 0; k < 7; ++k)
-                Mix(b, Burst(0.02f, 50 + k, Biquad::BandPass, rnd.Range(2000, 5000), 2), 0.08f + rnd.Range(0, 0.3f),
-                    rnd.Range(0.15f, 0.35f));
+                Mix(b, Burst(0.02f, 50 + k, Biquad::BandPass, rnd.Range(2000, 5000), 2),
+                    0.08f + rnd.Range(0, 0.3f), rnd.Range(0.15f, 0.35f));
             return b;
         });
     });
     add("breakablePreBreak", "a single dry crack", [](Maker&) {
         return Variants(2, [](int i) {
-            return Layer({{Crackle(60 + i, 2, 0.01f, 2800), 1}, {Burst(0.05f, 61 + i, Biquad::BandPass, 1500, 2), 0.5f}});
+            return Layer({{Crackle(60 + i, 2, 0.01f, 2800), 1},
+                          {Burst(0.05f, 61 + i, Biquad::BandPass, 1500, 2), 0.5f}});
         });
     });
     add("finisherPowerUpMerge", "a charging sweep that lands on a shining chord", [](Maker&) {
@@ -271,7 +286,8 @@ std::vector<EffectRecipe> Build() {
         return std::vector<Buffer>{b};
     });
     add("finisherPowerUpCellAdd", "a clear bell ding", [](Maker&) {
-        return std::vector<Buffer>{Layer({{Bell(NoteHz(91), 0.35f), 1}, {Bell(NoteHz(98), 0.2f, 1, 0.01f), 0.3f}})};
+        return std::vector<Buffer>{
+            Layer({{Bell(NoteHz(91), 0.35f), 1}, {Bell(NoteHz(98), 0.2f, 1, 0.01f), 0.3f}})};
     });
     add("finisherHitAddon", "a deep boom with a crash cymbal", [](Maker& m) {
         Buffer crash = m.Gm(0, {{0, 49, 127, 0.8f}, {0, 57, 100, 0.8f}}, 1.2f, true);
@@ -313,13 +329,16 @@ std::vector<EffectRecipe> Build() {
         return Variants(3, [](int i) { return Whoosh(0.28f, 400 + i * 60, 2400 + i * 200, 160 + i); });
     });
     add("combatWhooshPunch", "a fast, tight swish of a jab", [](Maker&) {
-        return Variants(3, [](int i) { return Whoosh(0.17f, 800 + i * 100, 3600 + i * 300, 170 + i, 0.6f, 1.6); });
+        return Variants(
+            3, [](int i) { return Whoosh(0.17f, 800 + i * 100, 3600 + i * 300, 170 + i, 0.6f, 1.6); });
     });
     add("combatWhooshKick", "a longer, lower swoosh of a leg", [](Maker&) {
-        return Variants(3, [](int i) { return Whoosh(0.36f, 250 + i * 40, 1500 + i * 150, 180 + i, 0.6f, 1.0); });
+        return Variants(
+            3, [](int i) { return Whoosh(0.36f, 250 + i * 40, 1500 + i * 150, 180 + i, 0.6f, 1.0); });
     });
-    add("hurtVoiceSfx", "a fighter's grunt of pain (four voices: ugh, oof, argh, ack)",
-        [](Maker& m) { return Shout(m, {"Ugh!", "Oof!", "Argh!", "Ack!"}, 4); });
+    add("hurtVoiceSfx", "a fighter's grunt of pain (four voices: ugh, oof, argh, ack)", [](Maker& m) {
+        return Shout(m, {"Ugh!", "Oof!", "Argh!", "Ack!"}, 4);
+    });
     add("boneCrack", "a nasty crack of bone: tight clicks with a woody knock", [](Maker&) {
         return Variants(3, [](int i) {
             return Layer({{Crackle(200 + i, 4 + i, 0.014f, 3000), 1},
@@ -331,7 +350,9 @@ std::vector<EffectRecipe> Build() {
             Buffer b;
             for (int k = 0; k < 6; ++k) {
                 float s = k % 2 ? 1.0f : 1.12f;
-                Mix(b, Layer({{Thump(130 * s, 70, 0.06f, 0.02f), 1}, {Burst(0.03f, 220 + k + i * 10, Biquad::BandPass, 900, 1.2), 0.5f}}),
+                Mix(b,
+                    Layer({{Thump(130 * s, 70, 0.06f, 0.02f), 1},
+                           {Burst(0.03f, 220 + k + i * 10, Biquad::BandPass, 900, 1.2), 0.5f}}),
                     0.02f + k * (0.15f + i * 0.01f), 1.0f - k * 0.06f);
             }
             Mix(b, Whoosh(0.8f, 300, 1200, 230 + i, 0.4f, 0.8), 0, 0.25f);
@@ -342,18 +363,20 @@ std::vector<EffectRecipe> Build() {
         [](Maker& m) { return Shout(m, {"Boss fight!"}, 2, true); });
     add("voDamn", "a fighter shouting \"Damn!\"", [](Maker& m) { return Shout(m, {"Damn!"}, 3); });
     add("voWow", "a fighter shouting \"Wow!\"", [](Maker& m) { return Shout(m, {"Wow!"}, 3); });
-    add("voThatHurt", "a fighter shouting \"That hurt!\"", [](Maker& m) { return Shout(m, {"That hurt!"}, 3); });
+    add("voThatHurt", "a fighter shouting \"That hurt!\"",
+        [](Maker& m) { return Shout(m, {"That hurt!"}, 3); });
     add("voNoWay", "a fighter shouting \"No way!\"", [](Maker& m) { return Shout(m, {"No way!"}, 3); });
     add("voYeah", "a fighter shouting \"Yeah!\"", [](Maker& m) { return Shout(m, {"Yeah!"}, 3); });
-    add("voGetSmacked", "a fighter shouting \"Get smacked!\"", [](Maker& m) { return Shout(m, {"Get smacked!"}, 3); });
+    add("voGetSmacked", "a fighter shouting \"Get smacked!\"",
+        [](Maker& m) { return Shout(m, {"Get smacked!"}, 3); });
     add("voGetOut", "a fighter shouting \"Get out!\"", [](Maker& m) { return Shout(m, {"Get out!"}, 3); });
     add("voBrutal", "a fighter shouting \"Brutal!\"", [](Maker& m) { return Shout(m, {"Brutal!"}, 3); });
     add("voMarked", "a fighter shouting \"Marked!\"", [](Maker& m) { return Shout(m, {"Marked!"}, 3); });
     add("voOw", "a fighter shouting \"Ow!\"", [](Maker& m) { return Shout(m, {"Ow!"}, 3); });
-    r.push_back({"voNone", "silence: the shout for no shout", [](Maker&) { return std::vector<Buffer>{Silence(0.05f)}; }, true});
-    add("damageLow", "a small tink", [](Maker&) {
-        return Variants(2, [](int i) { return Bell(1200.0f + i * 90, 0.12f); });
-    });
+    r.push_back({"voNone", "silence: the shout for no shout",
+                 [](Maker&) { return std::vector<Buffer>{Silence(0.05f)}; }, true});
+    add("damageLow", "a small tink",
+        [](Maker&) { return Variants(2, [](int i) { return Bell(1200.0f + i * 90, 0.12f); }); });
     add("damageMedium", "a two-tone ting", [](Maker&) {
         return Variants(2, [](int i) {
             float s = Semis(static_cast<float>(i));
@@ -374,7 +397,8 @@ std::vector<EffectRecipe> Build() {
         return std::vector<Buffer>{Layer({{hit, 1.2f}, {Thump(90, 40, 0.4f, 0.1f), 0.7f}})};
     });
     add("textOverkill", "a bigger orchestra stab with a crash and a boom", [](Maker& m) {
-        Buffer hit = m.Gm(55, {{0, 50, 127, 0.6f}, {0, 57, 127, 0.6f}, {0, 62, 127, 0.6f}, {0.18f, 62, 120, 0.6f}}, 1.2f);
+        Buffer hit = m.Gm(
+            55, {{0, 50, 127, 0.6f}, {0, 57, 127, 0.6f}, {0, 62, 127, 0.6f}, {0.18f, 62, 120, 0.6f}}, 1.2f);
         Buffer crash = m.Gm(0, {{0, 49, 127, 1.0f}}, 1.2f, true);
         Buffer b = Layer({{hit, 1.1f}, {crash, 0.8f}, {Thump(80, 30, 0.6f, 0.15f), 0.9f}});
         return std::vector<Buffer>{b};
@@ -422,8 +446,13 @@ std::vector<EffectRecipe> Build() {
         return Variants(2, [](int i) { return Whoosh(0.42f, 500 + i * 100, 5000, 340 + i, 0.45f, 0.9); });
     });
     add("gameWonUiShow", "a brass fanfare (not played by the game)", [](Maker& m) {
-        Buffer b = m.Gm(61, {{0, 72, 110, 0.15f}, {0.15f, 76, 110, 0.15f}, {0.3f, 79, 115, 0.15f}, {0.45f, 84, 120, 0.8f},
-                             {0.45f, 76, 100, 0.8f}, {0.45f, 79, 100, 0.8f}},
+        Buffer b = m.Gm(61,
+                        {{0, 72, 110, 0.15f},
+                         {0.15f, 76, 110, 0.15f},
+                         {0.3f, 79, 115, 0.15f},
+                         {0.45f, 84, 120, 0.8f},
+                         {0.45f, 76, 100, 0.8f},
+                         {0.45f, 79, 100, 0.8f}},
                         1.6f);
         Room(b, 0.5f, 0.2f);
         return std::vector<Buffer>{b};
@@ -440,8 +469,8 @@ std::vector<EffectRecipe> Build() {
         Buffer b;
         const int keys[] = {72, 76, 79, 84, 88};
         for (int i = 0; i < 5; ++i) {
-            Tone t = T(Wave::Triangle, NoteHz(keys[i]), NoteHz(keys[i]), 0.6f, Env::AD(0.02f, 0.6f, 0.5f - i * 0.06f, 0.35f),
-                       i * 0.08f);
+            Tone t = T(Wave::Triangle, NoteHz(keys[i]), NoteHz(keys[i]), 0.6f,
+                       Env::AD(0.02f, 0.6f, 0.5f - i * 0.06f, 0.35f), i * 0.08f);
             t.vibratoHz = 6;
             t.vibratoSemis = 0.15f;
             Add(b, t);
@@ -451,7 +480,8 @@ std::vector<EffectRecipe> Build() {
         return std::vector<Buffer>{b};
     });
     add("uiUpgrade", "a happy ding-ding with a pop", [](Maker&) {
-        return std::vector<Buffer>{Layer({{Pop(400, 1000, 0.06f), 0.6f}, {Bell(NoteHz(88), 0.3f, 1, 0.02f), 0.8f},
+        return std::vector<Buffer>{Layer({{Pop(400, 1000, 0.06f), 0.6f},
+                                          {Bell(NoteHz(88), 0.3f, 1, 0.02f), 0.8f},
                                           {Bell(NoteHz(95), 0.45f, 1, 0.12f), 0.8f}})};
     });
     add("uiUpgradeNotEnough", "a low double buzz: not enough coins (not played by the game)", [](Maker&) {
@@ -489,9 +519,8 @@ std::vector<EffectRecipe> Build() {
         }
         return std::vector<Buffer>{b};
     });
-    add("coinSpawn", "a tiny high chime", [](Maker&) {
-        return Variants(3, [](int i) { return Bell(2600.0f + i * 300, 0.08f); });
-    });
+    add("coinSpawn", "a tiny high chime",
+        [](Maker&) { return Variants(3, [](int i) { return Bell(2600.0f + i * 300, 0.08f); }); });
     add("coinDespawn", "a tiny soft tick", [](Maker&) {
         return Variants(2, [](int i) { return Layer({{Pop(1800.0f + i * 200, 1200, 0.04f), 0.6f}}); });
     });
@@ -534,25 +563,30 @@ std::vector<EffectRecipe> Build() {
         Buffer b;
         Noise rnd(530);
         for (int k = 0; k < 12; ++k)
-            Mix(b, Burst(0.025f, 531 + k, Biquad::BandPass, rnd.Range(700, 1100), 2.5), k * 0.045f, rnd.Range(0.6f, 1.0f));
+            Mix(b, Burst(0.025f, 531 + k, Biquad::BandPass, rnd.Range(700, 1100), 2.5), k * 0.045f,
+                rnd.Range(0.6f, 1.0f));
         return std::vector<Buffer>{b};
     });
     add("vaultKeyDialogOpen", "a magical shimmer opening", [](Maker&) {
         Buffer b;
         Noise rnd(540);
-        for (int k = 0; k < 10; ++k) Mix(b, Bell(rnd.Range(2000, 4500), 0.35f), k * 0.05f, rnd.Range(0.3f, 0.7f));
-        Buffer pad = Tones({T(Wave::Triangle, NoteHz(76), NoteHz(76), 0.5f, Env::AD(0.3f, 0.7f, 0.6f, 0.3f)),
-                            T(Wave::Triangle, NoteHz(83), NoteHz(83), 0.4f, Env::AD(0.3f, 0.7f, 0.6f, 0.3f))});
+        for (int k = 0; k < 10; ++k)
+            Mix(b, Bell(rnd.Range(2000, 4500), 0.35f), k * 0.05f, rnd.Range(0.3f, 0.7f));
+        Buffer pad =
+            Tones({T(Wave::Triangle, NoteHz(76), NoteHz(76), 0.5f, Env::AD(0.3f, 0.7f, 0.6f, 0.3f)),
+                   T(Wave::Triangle, NoteHz(83), NoteHz(83), 0.4f, Env::AD(0.3f, 0.7f, 0.6f, 0.3f))});
         Mix(b, pad, 0, 0.6f);
         Room(b, 0.6f, 0.3f);
         return std::vector<Buffer>{b};
     });
-    add("vaultKeyDialogSimple", "a soft menu pop", [](Maker&) { return std::vector<Buffer>{Pop(350, 700, 0.1f)}; });
+    add("vaultKeyDialogSimple", "a soft menu pop",
+        [](Maker&) { return std::vector<Buffer>{Pop(350, 700, 0.1f)}; });
     add("vaultKeyDialogKeyAppear", "a key's metallic jingle", [](Maker&) {
         return Variants(2, [](int i) {
             Buffer b;
             Noise rnd(550 + i);
-            for (int k = 0; k < 4; ++k) Mix(b, Bell(rnd.Range(3000, 5200), 0.15f, 1, 0, false), k * 0.035f, rnd.Range(0.5f, 1.0f));
+            for (int k = 0; k < 4; ++k)
+                Mix(b, Bell(rnd.Range(3000, 5200), 0.15f, 1, 0, false), k * 0.035f, rnd.Range(0.5f, 1.0f));
             return b;
         });
     });
@@ -563,11 +597,11 @@ std::vector<EffectRecipe> Build() {
         return std::vector<Buffer>{b};
     });
     add("charTabSwitch", "a crisp tab click (not played by the game)", [](Maker&) {
-        return std::vector<Buffer>{Layer({{Burst(0.012f, 570, Biquad::BandPass, 2500, 1.5), 1}, {Pop(900, 700, 0.03f), 0.4f}})};
+        return std::vector<Buffer>{
+            Layer({{Burst(0.012f, 570, Biquad::BandPass, 2500, 1.5), 1}, {Pop(900, 700, 0.03f), 0.4f}})};
     });
-    add("uiOutfitProgress", "a rising tick (not played by the game)", [](Maker&) {
-        return std::vector<Buffer>{Pop(900, 1500, 0.1f)};
-    });
+    add("uiOutfitProgress", "a rising tick (not played by the game)",
+        [](Maker&) { return std::vector<Buffer>{Pop(900, 1500, 0.1f)}; });
     add("maskMusicTransitionWhoosh", "a long sweeping whoosh as the music changes", [](Maker&) {
         Buffer b = Whoosh(1.6f, 200, 4000, 580, 0.65f, 0.9);
         Room(b, 0.6f, 0.25f);

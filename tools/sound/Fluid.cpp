@@ -12,7 +12,9 @@ namespace {
 void Quiet(int level, const char* message, void*) {
     if (level <= FLUID_ERR) std::fprintf(stderr, "fluidsynth: %s\n", message);
 }
-fluid_synth_t* S(void* p) { return static_cast<fluid_synth_t*>(p); }
+fluid_synth_t* S(void* p) {
+    return static_cast<fluid_synth_t*>(p);
+}
 } // namespace
 
 std::string Fluid::FindSoundFont(const std::string& path) {
@@ -26,7 +28,8 @@ std::string Fluid::FindSoundFont(const std::string& path) {
 }
 
 Fluid::Fluid(const std::string& soundFont, bool reverb) {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, Quiet, nullptr);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, Quiet, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
     settings_ = settings;
     fluid_settings_setnum(settings, "synth.sample-rate", Rate);
@@ -63,15 +66,24 @@ std::vector<float> Fluid::Render(std::vector<MidiEvent> events, double seconds) 
         while (next < events.size() && static_cast<size_t>(events[next].time * Rate) <= done) {
             const MidiEvent& e = events[next++];
             switch (e.type) {
-            case MidiEvent::NoteOn: fluid_synth_noteon(S(synth_), e.channel, e.key, e.value); break;
-            case MidiEvent::NoteOff: fluid_synth_noteoff(S(synth_), e.channel, e.key); break;
-            case MidiEvent::Program: fluid_synth_program_change(S(synth_), e.channel, e.key); break;
-            case MidiEvent::Control: fluid_synth_cc(S(synth_), e.channel, e.key, e.value); break;
+            case MidiEvent::NoteOn:
+                fluid_synth_noteon(S(synth_), e.channel, e.key, e.value);
+                break;
+            case MidiEvent::NoteOff:
+                fluid_synth_noteoff(S(synth_), e.channel, e.key);
+                break;
+            case MidiEvent::Program:
+                fluid_synth_program_change(S(synth_), e.channel, e.key);
+                break;
+            case MidiEvent::Control:
+                fluid_synth_cc(S(synth_), e.channel, e.key, e.value);
+                break;
             }
         }
         size_t until = next < events.size() ? static_cast<size_t>(events[next].time * Rate) : total;
         size_t n = std::min<size_t>({until > done ? until - done : 1, total - done, 256});
-        fluid_synth_write_float(S(synth_), static_cast<int>(n), out.data() + done * 2, 0, 2, out.data() + done * 2, 1, 2);
+        fluid_synth_write_float(S(synth_), static_cast<int>(n), out.data() + done * 2, 0, 2,
+                                out.data() + done * 2, 1, 2);
         done += n;
     }
     return out;
@@ -80,7 +92,8 @@ std::vector<float> Fluid::Render(std::vector<MidiEvent> events, double seconds) 
 Buffer Fluid::RenderMono(std::vector<MidiEvent> events, double seconds) {
     std::vector<float> stereo = Render(std::move(events), seconds);
     Buffer mono(stereo.size() / 2);
-    for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (stereo[i * 2] + stereo[i * 2 + 1]);
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = 0.5f * (stereo[i * 2] + stereo[i * 2 + 1]);
     return mono;
 }
 

@@ -9,7 +9,9 @@ namespace SoundKit {
 
 namespace {
 
-double Step(double bpm) { return 60.0 / bpm / 4.0; }
+double Step(double bpm) {
+    return 60.0 / bpm / 4.0;
+}
 
 void Setup(std::vector<MidiEvent>& ev, int channel, int program, int volume, int pan, int reverb = 40) {
     ev.push_back({0, MidiEvent::Program, channel, program, 0});
@@ -90,8 +92,9 @@ void AddNotes(std::vector<MidiEvent>& ev, const NoteSheet& sheet, const std::str
     int bar = startBar, inBar = 0, length = 1;
     auto endBar = [&] {
         if (inBar != 16)
-            throw std::runtime_error("bar " + std::to_string(bar + 1) + " of channel " + std::to_string(sheet.channel) +
-                                     " has " + std::to_string(inBar) + " sixteenths");
+            throw std::runtime_error("bar " + std::to_string(bar + 1) + " of channel " +
+                                     std::to_string(sheet.channel) + " has " + std::to_string(inBar) +
+                                     " sixteenths");
         ++bar;
         inBar = 0;
     };
@@ -120,7 +123,9 @@ void AddNotes(std::vector<MidiEvent>& ev, const NoteSheet& sheet, const std::str
             std::string name;
             while (std::getline(chord, name, '+')) {
                 int key = ParseNote(name);
-                if (key < 0) throw std::runtime_error("'" + name + "' is not a note (bar " + std::to_string(bar + 1) + ")");
+                if (key < 0)
+                    throw std::runtime_error("'" + name + "' is not a note (bar " + std::to_string(bar + 1) +
+                                             ")");
                 key += sheet.transpose;
                 ev.push_back({t, MidiEvent::NoteOn, sheet.channel, key, velocity});
                 ev.push_back({t + length * step * sheet.gate, MidiEvent::NoteOff, sheet.channel, key, 0});
@@ -175,15 +180,26 @@ Theme MainTheme() {
     // Roots of the sixteen bars, in the bass octave.
     const std::vector<int> roots{33, 33, 29, 31, 33, 33, 29, 28, 38, 38, 33, 33, 29, 31, 28, 28};
     AddFigure(ev, 1, bpm, roots,
-              {{0, 2, 0, 118}, {3, 1, 0, 80}, {4, 1, 12, 100}, {6, 1, 0, 84}, {7, 1, 10, 90}, {8, 2, 0, 112},
-               {11, 1, 12, 96}, {12, 1, 7, 88}, {13, 1, 10, 84}, {14, 2, 12, 104}},
+              {{0, 2, 0, 118},
+               {3, 1, 0, 80},
+               {4, 1, 12, 100},
+               {6, 1, 0, 84},
+               {7, 1, 10, 90},
+               {8, 2, 0, 112},
+               {11, 1, 12, 96},
+               {12, 1, 7, 88},
+               {13, 1, 10, 84},
+               {14, 2, 12, 104}},
               0.8);
-    AddFigure(ev, 2, bpm, roots, {{0, 2, 24, 96}, {3, 1, 24, 80}, {6, 2, 24, 92}, {10, 1, 24, 84}, {12, 2, 24, 96}},
-              0.55, {0, 7, 12});
+    AddFigure(ev, 2, bpm, roots,
+              {{0, 2, 24, 96}, {3, 1, 24, 80}, {6, 2, 24, 92}, {10, 1, 24, 84}, {12, 2, 24, 96}}, 0.55,
+              {0, 7, 12});
     std::vector<std::vector<int>> shapes;
-    for (int r : roots) shapes.push_back(r == 28 ? Dom7 : r == 29 || r == 31 ? Major : Minor);
+    for (int r : roots)
+        shapes.push_back(r == 28 ? Dom7 : r == 29 || r == 31 ? Major : Minor);
     std::vector<int> padRoots;
-    for (int r : roots) padRoots.push_back(r + 24);
+    for (int r : roots)
+        padRoots.push_back(r + 24);
     AddPads(ev, 3, bpm, padRoots, shapes, 70);
 
     const std::string groove = "X.....x.x..x....";
@@ -234,14 +250,22 @@ Theme BossTheme() {
 
     const std::vector<int> roots{38, 38, 34, 33, 38, 38, 39, 33, 31, 31, 38, 38, 34, 36, 33, 33};
     AddFigure(ev, 1, bpm, roots,
-              {{0, 2, 0, 120}, {2, 2, 0, 90}, {4, 2, 12, 104}, {6, 2, 0, 90}, {8, 2, 0, 112}, {10, 2, 12, 96},
-               {12, 2, 0, 92}, {14, 2, 10, 100}},
+              {{0, 2, 0, 120},
+               {2, 2, 0, 90},
+               {4, 2, 12, 104},
+               {6, 2, 0, 90},
+               {8, 2, 0, 112},
+               {10, 2, 12, 96},
+               {12, 2, 0, 92},
+               {14, 2, 10, 100}},
               0.7);
     std::vector<Hit> chug;
-    for (int s = 0; s < 16; ++s) chug.push_back({s, 1, 12, s % 4 == 0 ? 104 : 72});
+    for (int s = 0; s < 16; ++s)
+        chug.push_back({s, 1, 12, s % 4 == 0 ? 104 : 72});
     AddFigure(ev, 2, bpm, roots, chug, 0.45, {0, 7});
     std::vector<std::vector<int>> shapes;
-    for (int r : roots) shapes.push_back(r == 33 ? Major : r == 34 || r == 39 || r == 36 ? Major : Minor);
+    for (int r : roots)
+        shapes.push_back(r == 33 ? Major : r == 34 || r == 39 || r == 36 ? Major : Minor);
     std::vector<int> high, low;
     for (int r : roots) {
         high.push_back(r + 36);
@@ -253,7 +277,8 @@ Theme BossTheme() {
     std::vector<MidiEvent> choir;
     AddPads(choir, 5, bpm, choirRoots, choirShapes, 74);
     const double half = Step(bpm) * 16 * 8;
-    for (auto& e : choir) e.time += half;
+    for (auto& e : choir)
+        e.time += half;
     ev.insert(ev.end(), choir.begin(), choir.end());
     for (int b : {0, 4, 8, 12}) {
         double t = b * Step(bpm) * 16;
@@ -312,7 +337,8 @@ std::vector<float> RenderTheme(Fluid& fluid, const Theme& theme) {
     const double rms = std::sqrt(sum / static_cast<double>(out.size()));
     double gain = rms > 0 ? std::pow(10.0, -16.0 / 20.0) / rms : 1.0;
     gain = std::min(gain, peak > 0 ? std::pow(10.0, -1.0 / 20.0) / peak : 1.0);
-    for (float& s : out) s = static_cast<float>(s * gain);
+    for (float& s : out)
+        s = static_cast<float>(s * gain);
     return out;
 }
 

@@ -9,8 +9,8 @@
 namespace SoundKit {
 
 struct Theme {
-    std::string name;   // file name without extension
-    std::string title;  // for the listening sheet
+    std::string name;  // file name without extension
+    std::string title; // for the listening sheet
     double bpm = 120;
     int bars = 16;
     std::vector<MidiEvent> events; // one pass of the loop
@@ -35,7 +35,8 @@ struct NoteSheet {
     double gate = 0.9; // part of each note's length that sounds
     int transpose = 0;
 };
-void AddNotes(std::vector<MidiEvent>& events, const NoteSheet& sheet, const std::string& notes, int startBar = 0);
+void AddNotes(std::vector<MidiEvent>& events, const NoteSheet& sheet, const std::string& notes,
+              int startBar = 0);
 // A drum line as a grid of sixteenths: "x" a hit, "X" an accent, "o" a ghost, "." nothing.
 void AddDrums(std::vector<MidiEvent>& events, double bpm, int key, const std::string& grid, int startBar = 0);
 int ParseNote(const std::string& name); // "C#4" -> 61; -1 when not a note

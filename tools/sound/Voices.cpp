@@ -20,7 +20,8 @@ namespace {
 // Runs a program with its arguments as given (no shell in between).
 bool Run(std::vector<std::string> args, std::string& error) {
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
     posix_spawn_file_actions_t actions;
@@ -43,8 +44,8 @@ bool Run(std::vector<std::string> args, std::string& error) {
 } // namespace
 
 bool Speak(const std::string& text, const VoiceStyle& style, Buffer& out, std::string& error) {
-    std::filesystem::path tmp = std::filesystem::temp_directory_path() /
-                                ("snackbrawl-voice-" + std::to_string(getpid()) + ".wav");
+    std::filesystem::path tmp =
+        std::filesystem::temp_directory_path() / ("snackbrawl-voice-" + std::to_string(getpid()) + ".wav");
     if (!Run({"espeak-ng", "-v", style.espeakVoice, "-s", std::to_string(style.speed), "-p",
               std::to_string(style.espeakPitch), "-a", "180", "-w", tmp.string(), text},
              error))
@@ -54,7 +55,8 @@ bool Speak(const std::string& text, const VoiceStyle& style, Buffer& out, std::s
     std::filesystem::remove(tmp);
     if (!read) return false;
     Buffer mono(wav.samples.size() / static_cast<size_t>(wav.channels));
-    for (size_t i = 0; i < mono.size(); ++i) mono[i] = wav.samples[i * static_cast<size_t>(wav.channels)];
+    for (size_t i = 0; i < mono.size(); ++i)
+        mono[i] = wav.samples[i * static_cast<size_t>(wav.channels)];
     // To the kit's rate, and on the way the formants move by `formant` (with pitch and length).
     Buffer v = Resample(mono, static_cast<double>(wav.sampleRate) / Rate * style.formant);
     // The pitch the formant move took along is given back, then set where the style wants it.

@@ -9,10 +9,10 @@ namespace SoundKit {
 
 struct VoiceStyle {
     std::string espeakVoice = "en-us+m3";
-    int speed = 165;       // words a minute
-    int espeakPitch = 40;  // espeak's 0..99
-    float formant = 0.9f;  // < 1: a bigger throat
-    float pitch = 0.85f;   // the final pitch against espeak's
+    int speed = 165;      // words a minute
+    int espeakPitch = 40; // espeak's 0..99
+    float formant = 0.9f; // < 1: a bigger throat
+    float pitch = 0.85f;  // the final pitch against espeak's
     float drive = 0.35f;
     float roomSize = 0.25f, roomMix = 0.12f;
 };

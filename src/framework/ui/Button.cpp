@@ -6,9 +6,13 @@
 
 namespace Keel::UI {
 
-void Button::ConstructWidget() { OriginalScale = transform()->localScale(); }
+void Button::ConstructWidget() {
+    OriginalScale = transform()->localScale();
+}
 
-void Button::PointerClick(Engine::PointerEventData&) { SubmitAction(); }
+void Button::PointerClick(Engine::PointerEventData&) {
+    SubmitAction();
+}
 
 void Button::SubmitAction() {
     ClickEvent.Invoke(true);

@@ -14,7 +14,8 @@ std::vector<Engine::Ref<Dialog>>& Dialog::ActiveDialogs() {
 
 std::vector<Dialog*> Dialog::OpenDialogs() {
     std::vector<Dialog*> out;
-    for (auto& d : ActiveDialogs()) out.push_back(d.get());
+    for (auto& d : ActiveDialogs())
+        out.push_back(d.get());
     return out;
 }
 
@@ -94,7 +95,8 @@ void Dialog::AnimateTransitionAll(const std::string& clipName, WidgetAction onCo
     Dialog* longest = list.front();
     for (Dialog* d : list)
         if (d->TransitionLength(clipName) > longest->TransitionLength(clipName)) longest = d;
-    for (Dialog* d : list) d->AnimateTransition(clipName, d == longest ? onComplete : WidgetAction{});
+    for (Dialog* d : list)
+        d->AnimateTransition(clipName, d == longest ? onComplete : WidgetAction{});
 }
 
 } // namespace Keel::UI

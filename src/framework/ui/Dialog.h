@@ -24,7 +24,8 @@ public:
     static std::vector<Engine::Ref<Dialog>>& ActiveDialogs();
     static std::vector<Dialog*> OpenDialogs(); // the live ones
 
-    void Open(const std::string& transitionClip, std::function<void()> onComplete, std::function<void(int)> onClose);
+    void Open(const std::string& transitionClip, std::function<void()> onComplete,
+              std::function<void(int)> onClose);
     void Close(int result, const std::string& transitionClip, std::function<void()> onComplete);
     void Close(int result) { Close(result, DefaultHideTransitionClipName, nullptr); }
     void Forward(Dialog* dialog, Dialog* returnDialog, std::function<void(int)> onClose);

@@ -14,8 +14,10 @@ std::string FpsCounter::Reading() const {
     // Without a positive interval the counter writes every frame: the rate is then the frames
     // over the time measured, so the readout neither divides by zero nor reads 0.
     double value = 0.0;
-    if (UpdateInterval > 0) value = FramesCounter / static_cast<double>(UpdateInterval);
-    else if (TimeCounter > 0) value = FramesCounter / static_cast<double>(TimeCounter);
+    if (UpdateInterval > 0)
+        value = FramesCounter / static_cast<double>(UpdateInterval);
+    else if (TimeCounter > 0)
+        value = FramesCounter / static_cast<double>(TimeCounter);
     long long tenths = std::llround(value * 10.0);
     long long whole = tenths / 10;
     int frac = static_cast<int>(std::llabs(tenths % 10));

@@ -11,7 +11,9 @@
 
 namespace Keel {
 
-class Selectable : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
+class Selectable : public Engine::Component,
+                   public Engine::IPointerDownHandler,
+                   public Engine::IPointerUpHandler {
 public:
     std::function<void()> SubmitAction, PressUpAction, PressDownAction;
     std::shared_ptr<Belmaro::HapticEffect> HapticEffect;

@@ -16,12 +16,15 @@ std::vector<Widget*> Widget::GetChildWidgets(bool includeInactive) const {
 
 void Widget::EveryChildWidget(const WidgetAction& action, bool includeInactive) const {
     std::vector<Engine::Ref<Widget>> list;
-    for (Widget* w : GetChildWidgets(includeInactive)) list.emplace_back(w);
+    for (Widget* w : GetChildWidgets(includeInactive))
+        list.emplace_back(w);
     for (auto& r : list)
         if (Widget* w = r.get()) action(w);
 }
 
-Dialog* Widget::GetParentDialog() const { return gameObject()->GetComponentInParent<Dialog>(); }
+Dialog* Widget::GetParentDialog() const {
+    return gameObject()->GetComponentInParent<Dialog>();
+}
 
 void Widget::Refresh(bool refreshChildren, bool refreshInactive) {
     if (!refreshChildren) {
@@ -58,9 +61,11 @@ void Widget::AnimateTransition(const std::string& clipName, WidgetAction onCompl
     }
     if (!Animations) {
         Engine::Debug::LogWarning(
-            "Animated transition requested but <b>Animations</b> field in <i>Widget</i> is not assigned", this);
+            "Animated transition requested but <b>Animations</b> field in <i>Widget</i> is not assigned",
+            this);
     } else {
-        Engine::Debug::LogWarning("Animation clip <b>" + clipName + "</b> for <i>Widget</i> cannot be found", this);
+        Engine::Debug::LogWarning("Animation clip <b>" + clipName + "</b> for <i>Widget</i> cannot be found",
+                                  this);
     }
     if (onComplete) onComplete(this);
 }
