@@ -12,7 +12,7 @@ libfluidsynth-dev timgm6mb-soundfont espeak-ng gnuplot-nox"
 # and speaks the shouts with espeak-ng; the listening sheet draws spectrograms with sox. The balance
 # simulator (./run --simulate) draws its report's plots with gnuplot.
 SB_PACKAGES_DOCS="sox"
-SB_PACKAGES_TEST="clang libclang-rt-14-dev mono-runtime mono-mcs xvfb xauth"
+SB_PACKAGES_TEST="clang libclang-rt-14-dev mono-runtime mono-mcs xvfb xauth clang-format"
 
 sb_missing() {
   local missing=()
