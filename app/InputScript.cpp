@@ -1,13 +1,13 @@
 #include "InputScript.h"
 
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/KeyCode.h"
-#include "engine/RegularFile.h"
-#include "engine/Replay.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/RegularFile.h"
+#include "engine/core/Replay.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 #include <sstream>

@@ -3,7 +3,7 @@
 // data folder, the remote configuration, the seed, the window), where replays are written
 // (--record FILE, and last.replay in the data folder of every windowed run), and setting a
 // replayed run up exactly as the recorded one started.
-#include "engine/Replay.h"
+#include "engine/core/Replay.h"
 
 #include <filesystem>
 #include <optional>

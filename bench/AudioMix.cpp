@@ -3,11 +3,11 @@
 // one group's cut-off sweeps (new filter coefficients every block, as a tweened parameter
 // gives). Each iteration mixes one second of audio; `percent_of_real_time` is the wall time
 // that second took, in per cent of a second: the part of one core the audio thread needs.
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Synth.h"
-#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
 

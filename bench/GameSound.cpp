@@ -6,10 +6,10 @@
 // master's limiter; each iteration mixes one second of audio, and `percent_of_real_time` is the
 // wall time of that second in per cent: the part of one core the audio thread needs.
 #include "audio/Sounds.h"
-#include "engine/Audio.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "sound/SoundBank.h"
 
 #include <benchmark/benchmark.h>

@@ -1,19 +1,19 @@
 // One offscreen frame at 1080 x 1920: 2000 sprites, 200 texts (a quarter outlined) and 500
 // particles, drawn by the software renderer with every picture already in the cache.
 // The arena case draws the sprites through a turned perspective camera instead.
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/GameObject.h"
-#include "engine/Outline.h"
-#include "engine/ParticleSystem.h"
-#include "engine/RectTransform.h"
-#include "engine/RenderPipeline.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/frame/RenderPipeline.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,11 @@
 // fighter's limbs, a card's picture and effects): three children, one with two of its own, so
 // each moved target tells its subtree. Goal: under 100 us per frame, and no allocation at all: every
 // operator new in the timed loop is counted and the run fails if there is one.
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
 

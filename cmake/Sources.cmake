@@ -1,5 +1,5 @@
 # Libraries are globbed by folder so that adding a file never touches a CMakeLists.
-# Includes are written from the library's root: "engine/GameObject.h", "board/CellField.h".
+# Includes are written from the library's root: "engine/core/GameObject.h", "board/CellField.h".
 function(sb_library name dir include_root)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)

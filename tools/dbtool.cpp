@@ -11,8 +11,8 @@
 // FILE "-" reads standard input; without -o or -i the result goes to standard output. Writing
 // goes through the loader's repairs, so the output is what the game plays; a document with errors
 // is not written unless --force is given (a malformed one never is).
-#include "engine/Debug.h"
-#include "engine/Random.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "game/DatabaseReader.h"
 #include "game/DatabaseReport.h"
 #include "game/DatabaseValidator.h"

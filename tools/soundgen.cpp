@@ -4,7 +4,7 @@
 //   soundgen --out build/release/sounds
 // The build runs it through tools/sound/make_sounds.cmake, which keeps the result in a cache
 // keyed by a hash of the maker's sources, so nothing is made twice.
-#include "engine/WavFile.h"
+#include "engine/audio/WavFile.h"
 #include "sound/Dsp.h"
 #include "sound/Effects.h"
 #include "sound/Fluid.h"

@@ -1,7 +1,7 @@
 #include "arena/CameraPresets.h"
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "fight/CameraFraming.h"
 
 namespace ArenaContent {

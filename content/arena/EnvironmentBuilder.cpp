@@ -2,8 +2,8 @@
 
 #include "arena/EnvironmentKit.h"
 #include "board/BoardArt.h"
-#include "engine/Debug.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
 #include "game/GameDatabase.h"
 #include "scenery/EnvironmentWorld.h"
 #include "scenery/PropsAnimation.h"

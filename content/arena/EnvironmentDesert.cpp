@@ -1,9 +1,9 @@
 // The desert street: a dusty main street of a small town, mesas on the horizon.
 #include "arena/EnvironmentBuilder.h"
 #include "arena/EnvironmentKit.h"
-#include "engine/Animator.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/Transform.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "scenery/AmbientMotion.h"
 #include "scenery/Tumbleweed.h"
 

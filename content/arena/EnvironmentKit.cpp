@@ -1,7 +1,7 @@
 #include "arena/EnvironmentKit.h"
 
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 
 #include <filesystem>
 

@@ -3,10 +3,10 @@
 // pictures lying on the ground (streets, floors). Art under content/art/arena/ is drawn in
 // hundredths of a world unit (its viewBox) and sized at 20 pixels a unit, so a picture's viewBox
 // size is a hundred times its world size.
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <initializer_list>
 #include <string>

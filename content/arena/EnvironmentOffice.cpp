@@ -1,7 +1,7 @@
 // The office: an open-plan floor high up a tower, the city beyond its windows.
 #include "arena/EnvironmentBuilder.h"
 #include "arena/EnvironmentKit.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace ArenaContent {
 

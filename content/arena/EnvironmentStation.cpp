@@ -2,7 +2,7 @@
 // iron girder and the station's brick wall with its tall arched windows.
 #include "arena/EnvironmentBuilder.h"
 #include "arena/EnvironmentKit.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace ArenaContent {
 

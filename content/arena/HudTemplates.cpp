@@ -1,14 +1,14 @@
 #include "arena/HudTemplates.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/Font.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Outline.h"
-#include "engine/RectMask2D.h"
-#include "engine/Shadow.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 #include "fight/FloatingText.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 // coin. The three floating templates are registered under the game database's names. Each
 // builder returns a fresh inactive hierarchy with a RectTransform at its root; the caller places
 // it under a canvas and activates it.
-#include "engine/Canvas.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "fight/BossHealthBar.h"
 #include "fight/HealthBar.h"
 #include "fight/HealthBarController.h"

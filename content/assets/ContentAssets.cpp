@@ -3,7 +3,7 @@
 #include "arena/EnvironmentBuilder.h"
 #include "board/BoardArt.h"
 #include "board/ItemTemplate.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "fight/FloatingText.h"
 #include "fight/PuppetMesh.h"
 #include "fighters/FighterRig.h"

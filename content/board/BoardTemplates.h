@@ -9,7 +9,7 @@
 #include "board/CellItem.h"
 #include "board/FieldCamera.h"
 #include "board/WidgetCombo.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/ParticleSystem.h"
 
 namespace BoardContent {
 

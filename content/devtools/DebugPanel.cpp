@@ -3,9 +3,9 @@
 #include "arena/HudTemplates.h"
 #include "devtools/DebugObject.h"
 #include "devtools/SystemDev.h"
-#include "engine/Canvas.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Canvas.h"
 #include "ui/DialogKit.h"
 
 #include <cctype>

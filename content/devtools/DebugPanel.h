@@ -4,7 +4,7 @@
 // F1 shows or hides it, Escape hides it. It is a debug-only object: in a normal run it goes a
 // second after start unless the remote configuration's EnableDebug allows debugging.
 #include "devtools/IngameDebug.h"
-#include "engine/KeyCode.h"
+#include "engine/core/KeyCode.h"
 
 namespace DevContent {
 

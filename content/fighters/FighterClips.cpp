@@ -1,6 +1,6 @@
 #include "fighters/FighterClips.h"
 
-#include "engine/AnimationCurve.h"
+#include "engine/anim/AnimationCurve.h"
 #include "fighters/FighterRig.h"
 
 #include <array>

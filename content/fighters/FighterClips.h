@@ -3,7 +3,7 @@
 // (angles in degrees, the hips' offset, and a turn of the whole body for spins); the attack clips
 // raise "HitOpponent" at the moment of impact and "AnimationEnd" at their end, finishers also
 // "StartSlowMotion" and "StopSlowMotion" around the impact.
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
 
 #include <map>
 #include <memory>

@@ -2,8 +2,8 @@
 // Which of a fighter's limbs are drawn in front. The model is drawn as the player's fighter sees
 // it; the enemy, turned the other way and animated with the mirrored clips, draws its other limbs
 // in front, so that it is the player's fighter's mirror image.
-#include "engine/Component.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <utility>
 #include <vector>

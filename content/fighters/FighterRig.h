@@ -2,7 +2,7 @@
 // The fighters' puppet: its bones, where each joint sits on its parent, and which picture of which
 // body mesh each bone carries. One rig serves every fighter; outfits only change the pictures.
 // The model faces +X with its feet on y = 0; the "_l" limbs are drawn in front, the "_r" behind.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <array>
 #include <string_view>

@@ -2,8 +2,8 @@
 // The fighter template: a puppet of part pictures on the rig's bones, animated by the fighter
 // controller, with its ragdoll twin, hit effects, side materials, face objects and vault key.
 // The main scene copies it for every fighter; the fighters scene shows it off.
-#include "engine/GameObject.h"
-#include "engine/Material.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 
 namespace Belmaro::FighterContent {
 

@@ -1,8 +1,8 @@
 #include "main/BoardFloor.h"
 
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace MainContent {
 

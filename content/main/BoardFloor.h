@@ -3,8 +3,8 @@
 // up to the board's top edge, in the street colour of the environment, so that no sky shows below
 // the arena whatever the board's size.
 #include "board/CellField.h"
-#include "engine/Component.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scenery/Environment.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // template, the two players, the board under the arena with its camera and objectives, the HUD
 // canvas (health bars, shout, coin counter, flying coins, the effect layers) and the screen cover.
 // Every reference of the scene's manager is assigned here, before anything comes to life.
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "flow/MainManager.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "main/ResultDialogs.h"
 
-#include "engine/GameObject.h"
-#include "engine/RectMask2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectMask2D.h"
 #include "screens/ButtonAd.h"
 #include "screens/OutfitProgress.h"
 #include "screens/WidgetAd.h"

@@ -6,7 +6,7 @@
 // every confirmation. It waits a moment before each press, as a player reads the screen. Now and
 // then it looks through the fighters dialog from the start screen: a page turned by a swipe of
 // the finger, another by the arrow, a card tried on, and the dialog closed again.
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Managed.h"
 #include "framework/ui/Dialog.h"
 

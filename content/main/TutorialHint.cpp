@@ -1,8 +1,8 @@
 #include "main/TutorialHint.h"
 
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/Game.h"
 
 namespace MainContent {

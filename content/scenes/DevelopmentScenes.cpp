@@ -6,8 +6,8 @@
 #include "board/BoardTemplates.h"
 #include "board/CellField.h"
 #include "board/FieldCamera.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "framework/Ignition.h"
 #include "main/ResultDialogs.h"
 

@@ -2,7 +2,7 @@
 // dialog but the start screen, so the level flow plays the first level at once; won and lost
 // dialogs, the next level and the vault follow as in the game.
 #include "board/BoardAutoplay.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "main/MainScene.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The main scene ("Main"): the start screen, the levels, the result dialogs and the vault. The
 // intro scene loads it behind its loading bar; started on its own it runs by itself.
 #include "board/BoardAutoplay.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "main/MainScene.h"
 
 namespace {

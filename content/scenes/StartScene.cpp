@@ -6,7 +6,7 @@
 // unlocked) opens that dialog over the start screen once
 // it is up. SB_START_OUTFITS=n unlocks the first n outfits of the first fighter, not yet seen.
 #include "board/BoardAutoplay.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "flow/MainManager.h"
 #include "framework/DelayedAction.h"
 #include "game/Balance.h"

@@ -1,8 +1,8 @@
 #include "sound/SoundBank.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/WavFile.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 
 #include <cstdlib>
 #include <system_error>

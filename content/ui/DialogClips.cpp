@@ -1,7 +1,7 @@
 #include "ui/DialogClips.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <vector>
 

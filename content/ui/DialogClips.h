@@ -2,8 +2,8 @@
 // The stock transitions of a dialog: "Show" pops the panel in (scale 0.8 -> 1.05 -> 1 while its
 // CanvasGroup fades 0 -> 1) and "Close" is the same clip played backwards. The clips drive the
 // object they are played on, which needs a CanvasGroup for the fade.
-#include "engine/Animation.h"
-#include "engine/AnimationClip.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "ui/DialogKit.h"
 
-#include "engine/Animation.h"
-#include "engine/CanvasGroup.h"
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
 #include "ui/DialogClips.h"
 
 #include <map>

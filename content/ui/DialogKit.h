@@ -2,10 +2,10 @@
 // The dialogs' building blocks at the 1080 x 1920 canvas, over the screens' kit (UiKit): sliced
 // SVG cards, ribbons and pills with the HUD's thick ink rim, ad-free pill buttons, and a dialog
 // frame that dims what lies behind it.
-#include "engine/Image.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/Dialog.h"
 #include "ui/UiKit.h"

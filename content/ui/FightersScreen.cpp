@@ -1,7 +1,7 @@
 #include "ui/FightersScreen.h"
 
-#include "engine/GameObject.h"
-#include "engine/RectMask2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectMask2D.h"
 #include "game/GameDatabase.h"
 #include "screens/ButtonAd.h"
 #include "screens/DialogNavigation.h"

@@ -3,7 +3,7 @@
 // fighter of the database, the page arrows, the fighter's name and lock), the claim-outfit dialog
 // the level-won dialog hands over to, and the swipe detector. Everything starts hidden; the
 // builder assigns the manager's references and binds the navigation bar's page refresh.
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "flow/MainManager.h"
 #include "screens/DialogClaimOutfit.h"
 #include "screens/DialogFighters.h"

@@ -1,6 +1,6 @@
 #include "ui/SettingsDialog.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/ui/Toggle.h"
 #include "ui/UiKit.h"
 

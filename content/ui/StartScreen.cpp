@@ -1,7 +1,7 @@
 #include "ui/StartScreen.h"
 
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "game/Game.h"
 #include "screens/ButtonAd.h"
 #include "screens/WidgetAd.h"

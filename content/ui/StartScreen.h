@@ -3,7 +3,7 @@
 // over the board, the big pulsing play button) and the navigation bar under it; and the level
 // bar of the fights (stage dots with the boss dot and arrow, the level number). Everything starts
 // hidden; the builders assign the manager's references when one is given.
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "flow/MainManager.h"
 #include "screens/DialogIntro.h"
 #include "screens/DialogNavigation.h"

@@ -1,12 +1,12 @@
 #include "ui/UiKit.h"
 
-#include "engine/AnimationClip.h"
-#include "engine/CanvasGroup.h"
-#include "engine/Font.h"
-#include "engine/GameObject.h"
-#include "engine/Outline.h"
-#include "engine/Shadow.h"
-#include "engine/Sprite.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Shadow.h"
 #include "ui/DialogClips.h"
 
 namespace UIContent {

@@ -1,13 +1,13 @@
 #pragma once
 // The small kit the screens are built with: rectangles, pictures, labels in the HUD's look
 // (Lato Black, dark ink outline and drop), buttons, and the screens' canvas and clips.
-#include "engine/Animation.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/TextLayout.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Math.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Button.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 // The vault's dialogs in the menus' look: the room's overlay (caption and more-keys button),
 // the key dialog with its holders, and the fighter-unlocked card.
-#include "engine/Animation.h"
-#include "engine/AnimationClip.h"
-#include "engine/CanvasGroup.h"
-#include "engine/GameObject.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "screens/ButtonAd.h"
 #include "screens/WidgetAd.h"
 #include "ui/DialogClips.h"

@@ -3,8 +3,8 @@
 // next fighter's picture in a gold frame above them with its shard count, and the key row
 // below, seen through the room's own camera. The room and its overlay dialogs are built
 // inactive; the caller places them (the main scene, or the "vault" development scene).
-#include "engine/Math.h"
-#include "engine/Transform.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "screens/DialogFighterUnlocked.h"
 #include "vault/DialogVault.h"
 #include "vault/DialogVaultKey.h"

@@ -1,7 +1,7 @@
 #include "haptics/HapticsKit.h"
 
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 
 #include <string>
 

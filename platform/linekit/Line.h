@@ -1,7 +1,7 @@
 #pragma once
 // A line of segments of a given radius (half width) in the x/y plane, with round caps and round
 // joints between joined segments. Segments are collected, then Apply() turns them into a mesh.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "linekit/LineMesh.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The triangles of a drawn line, ready for a renderer: positions with colours, and indices
 // in threes (counter-clockwise seen from +z).
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <cstdint>
 #include <vector>

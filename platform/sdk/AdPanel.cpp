@@ -1,14 +1,14 @@
 #include "sdk/AdPanel.h"
 
-#include "engine/Canvas.h"
-#include "engine/EventHandlers.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Outline.h"
-#include "engine/RectTransform.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>

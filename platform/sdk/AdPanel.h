@@ -6,8 +6,8 @@
 // frame the result is reported, so whatever the game opens for the result is never behind it.
 // The result is always the one the provider's mode gives; the close control only takes the
 // overlay away early (the provider still reports when its delay is over).
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "sdk/Ads.h"
 
 #include <optional>

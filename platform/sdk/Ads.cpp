@@ -1,9 +1,9 @@
 #include "sdk/Ads.h"
 #include "sdk/Analytics.h"
 
-#include "engine/Application.h"
-#include "engine/Loop.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Time.h"
 #include "sdk/Sdk.h"
 
 namespace OrvexSdk {

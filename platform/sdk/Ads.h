@@ -4,7 +4,7 @@
 // Unavailable (no ad to show). A shown ad reports its result after a delay of unscaled time, on
 // the main thread, from the loop's Update phase; nothing is ever reported inside the Show call.
 // A window layer draws the ad full screen by watching the presentation events.
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 #include <functional>
 #include <optional>

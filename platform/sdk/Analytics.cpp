@@ -1,8 +1,8 @@
 #include "sdk/Analytics.h"
 
-#include "engine/Application.h"
-#include "engine/DateTime.h"
-#include "engine/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Debug.h"
 #include "sdk/Sdk.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "sdk/RemoteConfig.h"
 
-#include "engine/Debug.h"
-#include "engine/RegularFile.h"
-#include "engine/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/RegularFile.h"
+#include "engine/core/Resources.h"
 
 namespace OrvexSdk {
 

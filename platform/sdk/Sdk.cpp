@@ -1,7 +1,7 @@
 #include "sdk/Sdk.h"
 
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Debug.h"
+#include "engine/core/PlayerPrefs.h"
 #include "sdk/Ads.h"
 #include "sdk/Analytics.h"
 #include "sdk/RemoteConfig.h"

@@ -1,8 +1,8 @@
 #include "serialization/AtomicFile.h"
 
-#include "engine/Application.h"
-#include "engine/DateTime.h"
-#include "engine/RegularFile.h"
+#include "engine/core/Application.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 // A path through waypoints, Catmull-Rom or straight, walked at constant speed: an arc-length
 // table maps a fraction of the length to the curve parameter.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "tween/TweenTypes.h"
 
 #include <span>

@@ -1,6 +1,6 @@
 #include "tween/Sequence.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweener.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Tween shortcuts on a Transform. Each tween has the transform as its target, so
 // Tweens::Kill(transform) (or DOKill) finds it, and it dies silently with its object.
-#include "engine/Math.h"
-#include "engine/Transform.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "tween/SequenceHandle.h"
 #include "tween/TweenHandle.h"
 #include "tween/TweenTypes.h"

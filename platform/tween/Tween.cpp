@@ -1,6 +1,6 @@
 #include "tween/Tween.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "tween/Sequence.h"
 #include "tween/TweenManager.h"
 #include "tween/Tweens.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The pooled state shared by tweeners and sequences: timing, loops, ease, ids, target and
 // callbacks. Game code holds a TweenHandle, never a Tween*: the object is reused after it dies.
-#include "engine/AnimationCurve.h"
-#include "engine/Object.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Object.h"
 #include "tween/Ease.h"
 #include "tween/Easing.h"
 #include "tween/TweenTypes.h"

@@ -2,8 +2,8 @@
 // A small, copyable reference to a pooled tween. It checks the tween's generation, so once the
 // tween has died (or its object has been reused) every call is a harmless no-op and the
 // queries answer as for a dead tween.
-#include "engine/AnimationCurve.h"
-#include "engine/Object.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/Object.h"
 #include "tween/Ease.h"
 #include "tween/Tween.h"
 #include "tween/TweenTypes.h"

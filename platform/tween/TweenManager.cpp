@@ -1,9 +1,9 @@
 #include "tween/TweenManager.h"
 
-#include "engine/Debug.h"
-#include "engine/Loop.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "tween/Tweens.h"
 
 #include <algorithm>

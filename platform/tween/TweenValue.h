@@ -1,7 +1,7 @@
 #pragma once
 // The common storage of every tweened value: up to four components, in double precision so that
 // integer counts stay exact well past the range of a float.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <cmath>
 #include <cstdint>

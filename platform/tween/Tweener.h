@@ -1,7 +1,7 @@
 #pragma once
 // A tween of one value through a getter and a setter: plain values, rotations, punches and
 // shakes (segment plans) and paths.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "tween/PathCurve.h"
 #include "tween/Tween.h"
 #include "tween/TweenValue.h"

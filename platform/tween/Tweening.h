@@ -5,8 +5,8 @@
 //       return ToProperty<&RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition>(r, to, d);
 //   }
 // Getters are read once, at start-up (after any delay); setters are called on every update.
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "tween/Easing.h"
 #include "tween/SequenceHandle.h"
 #include "tween/TweenHandle.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The tween manager: defaults, capacity, sequences, delayed calls, and control of every tween
 // by id or target. The frame hooks register themselves on first use.
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "tween/Ease.h"
 #include "tween/SequenceHandle.h"
 #include "tween/TweenHandle.h"

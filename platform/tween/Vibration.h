@@ -1,7 +1,7 @@
 #pragma once
 // The segment plans of punches and shakes: a list of offsets from the start value, each reached
 // over its own duration, the last one always back at the start.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "tween/TweenRandom.h"
 #include "tween/TweenTypes.h"
 

@@ -1,7 +1,7 @@
 #include "audio/AnimationSound.h"
 
 #include "audio/Sounds.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 
 namespace Belmaro {
 

@@ -2,7 +2,7 @@
 // Lets animations play sounds: an animation event names an effect of the sound bank (or a
 // registered sound group) and this component plays it, flat or at its own position in 3D.
 #include "audio/SoundEffect.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Belmaro {
 

@@ -1,13 +1,13 @@
 #include "audio/AudioManager.h"
 
 #include "audio/Sounds.h"
-#include "engine/Application.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 #include <cmath>
 

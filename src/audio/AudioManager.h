@@ -2,8 +2,8 @@
 // The one owner of the pooled effect sources, the two music sources and the global sound and
 // music switches. It lives for the whole run and follows the main camera.
 #include "audio/SoundEffect.h"
-#include "engine/Audio.h"
-#include "engine/Component.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
 
 #include <map>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "audio/CoinSfx.h"
 
 #include "audio/Sounds.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace Belmaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A sound for every coin particle that is born and for every one that dies: the live particles
 // are told apart by their random seeds, frame to frame.
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Component.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #include "audio/Haptics.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "haptics/HapticsKit.h"
 
 #include <string>

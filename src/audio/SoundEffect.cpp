@@ -1,9 +1,9 @@
 #include "audio/SoundEffect.h"
 
 #include "audio/AudioManager.h"
-#include "engine/Debug.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include <algorithm>
 #include <map>

@@ -2,8 +2,8 @@
 // A sound as data: clips with the rules for choosing among them, volume, pitch, delay,
 // a rate limit and a concurrency limit. Played on the audio manager's pooled sources.
 #include "audio/SoundSettings3D.h"
-#include "engine/Audio.h"
-#include "engine/Math.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Math.h"
 
 #include <memory>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 
 namespace Belmaro {
 

@@ -4,7 +4,7 @@
 // vault's muffled music, the crossfade between the two themes) and the effect pickers.
 // `The.Sounds` is the bank the audio manager installed; it lives for the process.
 #include "audio/SoundEffect.h"
-#include "engine/Audio.h"
+#include "engine/audio/Audio.h"
 
 #include <array>
 #include <string>

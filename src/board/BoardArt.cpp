@@ -1,7 +1,7 @@
 #include "board/BoardArt.h"
 
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
 
 #include <filesystem>
 #include <map>

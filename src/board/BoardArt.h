@@ -3,7 +3,7 @@
 // "env/desert/board_block"). A name is looked for in content/art/ and then in the board's own
 // folder, content/art/board/; a replacement keeps the pivot, scale and borders of the sprite
 // it replaces, so environment art drops into the slots the templates laid out.
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <string>
 #include <string_view>

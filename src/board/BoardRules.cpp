@@ -1,6 +1,6 @@
 #include "board/BoardRules.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
 #include <map>

@@ -4,7 +4,7 @@
 // The components (Cell, CellField) gather the facts and call these; every random draw comes
 // from the engine's one generator, in the order the rules describe.
 #include "board/FieldDirection.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
 #include <array>

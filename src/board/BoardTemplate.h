@@ -1,9 +1,9 @@
 #pragma once
 // A template of a board object: a builder that returns a fresh, inactive hierarchy whose root
 // carries a T. Copying the template runs the builder, then places and activates the copy.
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 #include <functional>
 #include <string>

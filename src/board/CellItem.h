@@ -3,10 +3,10 @@
 // greyed out, dimmed, highlighted) and its flight into the player's fighter.
 #include "audio/HapticEffect.h"
 #include "board/SoundCue.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 #include "framework/Managed.h"
 
 #include <functional>

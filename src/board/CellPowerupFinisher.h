@@ -2,7 +2,7 @@
 // The finisher power-up: left behind by a long chain, it carries the finisher multiplier that a
 // later chain holding it hands to the fighter.
 #include "board/CellPowerup.h"
-#include "engine/TextMesh.h"
+#include "engine/render/TextMesh.h"
 
 #include <vector>
 

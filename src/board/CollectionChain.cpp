@@ -6,8 +6,8 @@
 #include "board/CellField.h"
 #include "board/CellItem.h"
 #include "board/CellPowerupFinisher.h"
-#include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "game/Balance.h"
 #include "game/GameDatabase.h"
 

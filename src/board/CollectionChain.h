@@ -3,9 +3,9 @@
 // most one power-up, with one step of backtracking, its line, highlighting, haptics and the
 // finisher-ready feedback.
 #include "audio/HapticEffect.h"
-#include "engine/Event.h"
-#include "engine/LineRenderer.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Event.h"
+#include "engine/render/LineRenderer.h"
 #include "framework/Managed.h"
 #include "linekit/Line.h"
 

@@ -1,8 +1,8 @@
 #include "board/DebugCursor.h"
 
-#include "engine/Cursor.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/core/Cursor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 
 namespace Belmaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A drawn pointer for screen recordings: follows the pointer and shows when it is pressed.
-#include "engine/Image.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "framework/Managed.h"
 
 namespace Belmaro {

@@ -1,6 +1,6 @@
 #include "board/FieldCamera.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 

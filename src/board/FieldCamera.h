@@ -1,6 +1,6 @@
 #pragma once
 // The orthographic camera that frames the board, and slides it out of view and back.
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "framework/Managed.h"
 
 namespace Belmaro {

@@ -1,6 +1,6 @@
 #include "board/ItemTemplate.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "game/GameDatabase.h"
 
 #include <set>

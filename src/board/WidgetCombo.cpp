@@ -2,7 +2,7 @@
 
 #include "board/BoardArt.h"
 #include "board/CellField.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "fight/Character.h"
 #include "fight/PlayerHuman.h"
 #include "flow/MainManager.h"

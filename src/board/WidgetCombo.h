@@ -3,8 +3,8 @@
 // and the remaining count. When every objective is done the player's next combo ends in a
 // finisher and the objectives start over. The objectives also set the board's per-kind limits.
 #include "board/WidgetComboItems.h"
-#include "engine/Event.h"
-#include "engine/Sprite.h"
+#include "engine/core/Event.h"
+#include "engine/render/Sprite.h"
 #include "framework/ui/Widget.h"
 #include "game/Level.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // One objective tile of the combo widget.
-#include "engine/SpriteRenderer.h"
-#include "engine/TextMesh.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "game/ComboItems.h"
 
 namespace Belmaro {

@@ -1,6 +1,6 @@
 #pragma once
 // Keys bound to debug actions; the list is kept while the game runs.
-#include "engine/KeyCode.h"
+#include "engine/core/KeyCode.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "devtools/DebugObject.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "framework/DelayedAction.h"
 #include "game/Balance.h"
 

@@ -4,10 +4,10 @@
 // mode, one-hit kills, forced finishers and eyes.
 #include "board/SoundCue.h"
 #include "devtools/BindableDebug.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/KeyCode.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/KeyCode.h"
+#include "engine/ui/Text.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // An object shown or hidden on one platform only (a store's own button, say); on other
 // platforms it is left as it is.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Belmaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Marks the object the store screenshots are framed on; it does nothing by itself.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Hollin {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Switches for testing rewarded ads: whether a watched ad pays out, and whether every rewarded
 // offer is reported unavailable. Read by App's ad calls while an instance exists.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Belmaro {
 

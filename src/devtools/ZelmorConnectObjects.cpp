@@ -1,7 +1,7 @@
 #include "devtools/ZelmorConnectObjects.h"
 
-#include "engine/Debug.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
 #include "tween/Tweens.h"

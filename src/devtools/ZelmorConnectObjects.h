@@ -3,11 +3,11 @@
 // (the big picture over its shadow) or, with Is2D, as the flat icon, behind a glow. Selecting
 // fades the glow in and lifts and spins the icon (flat) or grows and wobbles the model; deselecting
 // plays it back. The pointer only reports; whoever listens decides whether to select.
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/SphereCollider.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "framework/NonUIObject.h"
 
 #include <vector>

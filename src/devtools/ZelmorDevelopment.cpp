@@ -1,9 +1,9 @@
 #include "devtools/ZelmorDevelopment.h"
 
 #include "board/DebugCursor.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
 #include "fight/CameraStates.h"
 #include "fight/Character.h"
 #include "fight/CharacterCustomisation.h"

@@ -2,10 +2,10 @@
 // The development scene's behaviour: two fighters in the arena with their health bars, and keys
 // and buttons to try combos, ragdolls, shakes, environments, enemy outfits and camera states
 // without playing a level. It also prints the enemies' damage and health by level.
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/SkinThemes.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "fight/AnimationEventsManager.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace Belmaro {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Clip playback and scene actions by event number, for clips and scene events that call
 // InvokeEvent by name (the older clip-based animation system).
-#include "engine/Animation.h"
-#include "engine/Event.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Event.h"
 #include "framework/Managed.h"
 
 #include <optional>

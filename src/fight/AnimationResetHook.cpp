@@ -1,6 +1,6 @@
 #include "fight/AnimationResetHook.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace Belmaro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Restarts its clip player's "Show" clip whenever its object is switched on.
-#include "engine/Animation.h"
-#include "engine/Component.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Component.h"
 
 namespace Belmaro {
 

@@ -1,6 +1,6 @@
 #include "fight/AnimatorEvents.h"
 
-#include "engine/ParticleSystem.h"
+#include "engine/anim/ParticleSystem.h"
 
 namespace Belmaro {
 

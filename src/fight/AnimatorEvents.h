@@ -1,8 +1,8 @@
 #pragma once
 // Named events that clips and scene events launch: each plays a particle effect or sends a
 // named message to an object.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "fight/BossHealthBar.h"
 
 #include "board/BoardArt.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Image.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "game/GameDatabase.h"
 #include "tween/Tweening.h"
 

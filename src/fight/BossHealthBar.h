@@ -1,7 +1,7 @@
 #pragma once
 // The boss's health bar, with two tabs that slide out below it: the food the boss takes extra
 // damage from and the food it resists.
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "fight/HealthBar.h"
 
 namespace Belmaro {

@@ -1,7 +1,7 @@
 #include "fight/CameraActions.h"
 
-#include "engine/Input.h"
-#include "engine/Transform.h"
+#include "engine/core/Input.h"
+#include "engine/core/Transform.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shakes its object on demand and glides it back to where it rests (space shakes it too, for
 // development).
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace Belmaro {
 

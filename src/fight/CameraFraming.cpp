@@ -1,7 +1,7 @@
 #include "fight/CameraFraming.h"
 
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "fight/Character.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // the camera rig (whose preset views the fight tweens) and the camera itself (which the arena
 // shakes), and this object backs away along the rig's view as the fighter grows past its
 // smallest scale, so its head stays below the HUD at the growth cap.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Belmaro {
 

@@ -1,8 +1,8 @@
 #include "fight/CameraStates.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "fight/FightContext.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tween.h"

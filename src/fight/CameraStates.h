@@ -2,9 +2,9 @@
 // The arena camera rig's preset views: the fight view, the intro and result views and the
 // finishing-blow close-ups, chosen by number; the rig glides there and, unless told otherwise,
 // back to the fight view.
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "tween/Ease.h"
 
 #include <string>

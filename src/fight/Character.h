@@ -6,12 +6,12 @@
 // Between combos it grows with every card it eats, shows its run and victory poses, carries the
 // enemy's vault key and wears the side colours.
 #include "audio/HapticEffect.h"
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/Event.h"
-#include "engine/Material.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
+#include "engine/render/Material.h"
 #include "game/AnimationStep.h"
 #include "tween/TweenHandle.h"
 

@@ -1,6 +1,6 @@
 #include "fight/CharacterAnimations.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "fight/FightSounds.h"
 
 namespace Belmaro {

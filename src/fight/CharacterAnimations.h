@@ -2,10 +2,10 @@
 // The bridge between a fighter's clips and the combat: the clips' events (the moment of the hit,
 // the end of an attack, the start and end of slow motion) call the running combo's callbacks;
 // limb-bound attack effects and the upgrade celebrations live here too.
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Transform.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 #include <functional>
 #include <vector>

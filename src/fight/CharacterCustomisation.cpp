@@ -1,8 +1,8 @@
 #include "fight/CharacterCustomisation.h"
 
-#include "engine/Debug.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "fight/Character.h"
 #include "fight/FightContext.h"
 #include "fight/PuppetMesh.h"

@@ -2,10 +2,10 @@
 // The fighter's skin: the player's chosen fighter and outfit, or for an enemy a skin of the
 // arena's theme (the boss skin for a boss, never the same skin twice in a row); the meshes, the
 // side and finish materials and the face.
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Material.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "game/SkinThemes.h"
 
 #include <optional>

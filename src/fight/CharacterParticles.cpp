@@ -1,6 +1,6 @@
 #include "fight/CharacterParticles.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace Belmaro {
 

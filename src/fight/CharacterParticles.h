@@ -1,7 +1,7 @@
 #pragma once
 // Groups of particle effects played by step (the last group is left alone when the others stop).
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Component.h"
 
 #include <vector>
 

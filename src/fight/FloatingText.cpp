@@ -1,7 +1,7 @@
 #include "fight/FloatingText.h"
 
-#include "engine/Canvas.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
+#include "engine/ui/Canvas.h"
 #include "flow/MainManager.h"
 #include "screens/CoinWidget.h"
 #include "screens/CurrencyVFX.h"

@@ -3,10 +3,10 @@
 // (ScrollingDamageTemplate, ScrollingFailTemplate, ScrollingCoinTemplate); the content registers
 // a builder under each name at start-up. They appear on the main scene's effect layers, placed
 // where the main camera sees a point of the arena.
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 #include <functional>
 #include <string>

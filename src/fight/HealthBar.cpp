@@ -1,7 +1,7 @@
 #include "fight/HealthBar.h"
 
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "fight/FloatingTextSounds.h"
 #include "fight/Player.h"
 #include "framework/Extensions.h"

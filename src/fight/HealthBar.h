@@ -2,9 +2,9 @@
 // A fighter's health bar: the health itself and, behind it, the damage trail that still shows
 // the health from before the current combo. Damage lowers only the health; the trail catches up
 // when the opponent's combo ends; healing lifts both at once.
-#include "engine/Event.h"
-#include "engine/Math.h"
-#include "engine/Text.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 #include "framework/Managed.h"
 #include "screens/ProgressBar2.h"
 

@@ -1,6 +1,6 @@
 #include "fight/HealthBarController.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "fight/BossHealthBar.h"
 #include "fight/FightContext.h"
 #include "tween/Tweening.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Slides the health bars in and out from the sides of the screen: the player's on the left, the
 // enemy's or the boss's on the right. Positions are anchored x values in canvas units.
-#include "engine/Component.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "tween/Ease.h"
 
 namespace Belmaro {

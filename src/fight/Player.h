@@ -1,8 +1,8 @@
 #pragma once
 // One side of the fight: a health pool, a name and a fighter. It takes damage when its fighter is
 // hit and tells the main scene manager when its move is complete.
-#include "engine/Event.h"
-#include "engine/Math.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "framework/Managed.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "fight/PuppetMesh.h"
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace Belmaro {
 

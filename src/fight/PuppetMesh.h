@@ -3,9 +3,9 @@
 // lays on the puppet's bones, in two material slots. Slot 0 takes the side material and draws the
 // part's rim layer ("<picture>_side"), slot 1 the finish and the outfit's art itself. A mesh name
 // is a folder of content/art holding one SVG per picture.
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <array>
 #include <string>

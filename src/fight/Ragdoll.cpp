@@ -1,9 +1,9 @@
 #include "fight/Ragdoll.h"
 
-#include "engine/BoxCollider2D.h"
-#include "engine/CircleCollider2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "fight/Character.h"
 #include "fight/CharacterCustomisation.h"
 #include "fight/PuppetMesh.h"

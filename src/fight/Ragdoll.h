@@ -2,12 +2,12 @@
 // The physical copy of a fighter's body that takes over when the fighter is beaten: it copies the
 // outfit, the face and the pose of the animated body, becomes physical (except what is tagged
 // "NoThrow") and is thrown by the force of the finishing blow.
-#include "engine/Collider2D.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "fight/ScrollingDamage.h"
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "fight/FloatingText.h"
 #include "fight/FloatingTextSounds.h"
 #include "flow/MainManager.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The damage number that pops out of a fighter at every hit, flies to its side and shrinks
 // away; coloured by the kind of hit.
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Belmaro {
 

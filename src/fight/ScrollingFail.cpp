@@ -1,6 +1,6 @@
 #include "fight/ScrollingFail.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "fight/FloatingText.h"
 #include "flow/MainManager.h"
 #include "game/GameDatabase.h"

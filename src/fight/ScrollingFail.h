@@ -1,9 +1,9 @@
 #pragma once
 // The marker that floats up over the upgrade cards when a purchase fails for lack of coins.
 // Its wording and look are the template's.
-#include "engine/CanvasGroup.h"
-#include "engine/Component.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Component.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Belmaro {
 

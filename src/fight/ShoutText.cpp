@@ -1,8 +1,8 @@
 #include "fight/ShoutText.h"
 
 #include "audio/Haptics.h"
-#include "engine/Random.h"
-#include "engine/Transform.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "fight/FightSounds.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"

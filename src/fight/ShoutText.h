@@ -2,10 +2,10 @@
 // The one shared shout label of the fight ("CRITICAL", "OVERKILL", "BOSS FIGHT!" and the
 // exclamations of finisher hits) with its voice lines, sounds and vibration.
 #include "audio/HapticEffect.h"
-#include "engine/Component.h"
-#include "engine/Outline.h"
-#include "engine/Shadow.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 
 #include <array>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "board/Cell.h"
 #include "board/CellField.h"
 #include "board/FieldCamera.h"
-#include "engine/Debug.h"
-#include "engine/Input.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Input.h"
 
 namespace Belmaro {
 

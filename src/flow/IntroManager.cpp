@@ -1,8 +1,8 @@
 #include "flow/IntroManager.h"
 
-#include "engine/Debug.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "flow/LoadingProgressBar.h"
 #include "flow/MainManager.h"
 #include "screens/ProgressBar2.h"

@@ -2,7 +2,7 @@
 // The intro scene's manager: the loading bar fills for at least FalseLoadingTime seconds while
 // the main scene loads in addition to this one; when both are done it hands over to the main
 // scene's manager (Run), plays its fade-out and unloads the intro scene.
-#include "engine/Coroutine.h"
+#include "engine/core/Coroutine.h"
 #include "framework/SceneManager.h"
 #include "framework/ui/AnimationController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A loading bar that grows in width from BarSizeMin to the width it was made with.
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Managed.h"
 
 namespace Belmaro {

@@ -4,12 +4,12 @@
 // players move in turn until one is dead), hands the board's events to the player whose turn it
 // is, writes pending saves once a frame, reacts to the application's focus and starts the level
 // sequences.
-#include "engine/Camera.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/ParticleSystem.h"
-#include "engine/RectTransform.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/SceneManager.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Widget.h"

@@ -1,7 +1,7 @@
 #include "flow/Transition.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "flow/FlowSounds.h"
 #include "scenery/Environment.h"
 #include "tween/Tweening.h"

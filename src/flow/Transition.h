@@ -1,9 +1,9 @@
 #pragma once
 // The full-screen cover of the main scene: it slides down over the screen to hide a rebuild of
 // the arena and slides away again, tinted in the colour of the environment behind it.
-#include "engine/Image.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Managed.h"
 
 #include <functional>

@@ -3,11 +3,11 @@
 #include "board/Cell.h"
 #include "board/CellField.h"
 #include "board/CellItem.h"
-#include "engine/Debug.h"
-#include "engine/Input.h"
-#include "engine/Loop.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Input.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "tween/TransformTweens.h"
 
 #include <string>

@@ -4,10 +4,10 @@
 // the same touches a finger would, so the chain lights up; as it always ends on one card, nothing
 // is collected. A touch of the player hides it; the rest of its drag reaches the board at once,
 // before the player's touch does, so the two never mix in one chain.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tween/TweenHandle.h"
 
 #include <cstdint>

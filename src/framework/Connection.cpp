@@ -1,6 +1,6 @@
 #include "framework/Connection.h"
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "game/Game.h"
 #include "game/OrvexServerTime.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Time helpers over the device clock and the publisher's server time.
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 
 #include <optional>
 #include <string_view>

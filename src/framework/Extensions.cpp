@@ -1,10 +1,10 @@
 #include "framework/Extensions.h"
 
-#include "engine/Animation.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Small helpers every subsystem uses: the short number format, clamps, random choices and
 // vector tweaks. Random draws come from the engine's one global generator.
-#include "engine/Debug.h"
-#include "engine/Math.h"
-#include "engine/Random.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
 #include <limits>

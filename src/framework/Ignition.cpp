@@ -1,8 +1,8 @@
 #include "framework/Ignition.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "game/App.h"
 
 namespace Keel {

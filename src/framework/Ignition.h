@@ -1,7 +1,7 @@
 #pragma once
 // Starts the scene's one manager: FirstAwake when created, FirstStart at the start step,
 // FirstUpdate every frame.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "framework/SceneManager.h"
 
 namespace Keel {

@@ -1,7 +1,7 @@
 #pragma once
 // Categorised information lines. Warnings and errors go to the platform log directly.
-#include "engine/Component.h"
-#include "engine/Debug.h"
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
 
 #include <string>
 

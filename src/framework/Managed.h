@@ -1,7 +1,7 @@
 #pragma once
 // The game's component base: Construct when created (after the check of its required
 // references), Process every frame while enabled, Destruct when destroyed.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "framework/NonUIObject.h"
 
-#include "engine/EventSystem.h"
-#include "engine/Input.h"
+#include "engine/core/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Keel {
 

@@ -2,8 +2,8 @@
 // A world object (on the board or in the arena) that reacts to the pointer. Press, enter,
 // exit and over come only when no UI element lies under the pointer; a release always comes,
 // so a press that began on the object always sees its release.
-#include "engine/Event.h"
-#include "engine/PointerReceiver.h"
+#include "engine/core/Event.h"
+#include "engine/ui/PointerReceiver.h"
 #include "framework/Managed.h"
 
 namespace Keel {

@@ -5,9 +5,9 @@
 
 #include "audio/AudioManager.h"
 #include "audio/Haptics.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Loop.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Loop.h"
 #include "framework/Log.h"
 #include "game/Balance.h"
 #include "game/Game.h"

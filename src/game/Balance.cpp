@@ -1,8 +1,8 @@
 #include "game/Balance.h"
 
-#include "engine/DateTime.h"
-#include "engine/Debug.h"
-#include "engine/Random.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "framework/Log.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"

@@ -1,6 +1,6 @@
 #include "game/DatabaseReader.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 #include <cfloat>
 #include <climits>

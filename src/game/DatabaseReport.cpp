@@ -1,6 +1,6 @@
 #include "game/DatabaseReport.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "game/DatabaseValidator.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 #include <algorithm>
 #include <set>

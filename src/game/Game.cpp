@@ -2,9 +2,9 @@
 
 #include "board/CellField.h"
 #include "board/CollectionChain.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Random.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "flow/MainManager.h"
 #include "framework/Log.h"
 #include "framework/Saturating.h"

@@ -2,8 +2,8 @@
 // The player's progress and the run in hand, one static model for the whole process. Filled from
 // the save files at start (App::Initialize), changed by the level flow and the screens, written
 // back when a save is requested.
-#include "engine/DateTime.h"
-#include "engine/Event.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/Event.h"
 #include "game/FighterInfo.h"
 
 #include <filesystem>

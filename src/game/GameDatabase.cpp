@@ -1,7 +1,7 @@
 #include "game/GameDatabase.h"
 
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
 #include "framework/Log.h"
 #include "game/DatabaseAssets.h"
 #include "game/DatabaseReader.h"

@@ -1,7 +1,7 @@
 #include "game/Level.h"
 
-#include "engine/Debug.h"
-#include "engine/Random.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
 

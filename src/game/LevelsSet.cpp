@@ -1,6 +1,6 @@
 #include "game/LevelsSet.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace Belmaro {
 

@@ -1,7 +1,7 @@
 #include "game/OrvexApp.h"
 
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
 #include "game/Balance.h"
 #include "sdk/Sdk.h"
 

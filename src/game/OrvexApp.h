@@ -2,7 +2,7 @@
 // The publisher SDK's side of the game: the ad placement identifiers and the start-up of the SDK.
 // App keys, secrets and store identities are settings of the build ("app_settings" in the data
 // folder, or the environment), never part of the code.
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "game/OrvexServerTime.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Time.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Time.h"
 #include "sdk/RemoteConfig.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // The game's name, store identifier and data folder, in one place: the app hands them to the
 // engine at start-up, and the tests that check a store link or a saved file's folder read them here.
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace Belmaro {
 

@@ -1,6 +1,6 @@
 #include "game/SaveReset.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "game/App.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"

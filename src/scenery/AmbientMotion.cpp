@@ -1,8 +1,8 @@
 #include "scenery/AmbientMotion.h"
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "framework/Extensions.h"
 #include "game/Balance.h"
 #include "tween/Tweening.h"

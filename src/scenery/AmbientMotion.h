@@ -1,12 +1,12 @@
 #pragma once
 // Decorative motion that carries no game state: a looping blend shape, blinking eyes and random
 // idle variations of animated models.
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tween/Ease.h"
 
 #include <string>

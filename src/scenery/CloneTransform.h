@@ -1,7 +1,7 @@
 #pragma once
 // Follows another object's world position (a start or end piece riding along with its chunk).
-#include "engine/Component.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 
 namespace Belmaro {
 

@@ -1,8 +1,8 @@
 #include "scenery/CloudAnimation.h"
 
-#include "engine/Debug.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 

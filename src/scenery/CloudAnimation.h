@@ -2,9 +2,9 @@
 // Menu backdrop clouds: each drifts from its start marker to its end marker at a speed drawn per
 // crossing, at a random size, and starts over; the holder pauses, resumes and shows or hides them
 // for the menus' scene events.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "scenery/Clouds.h"
 
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "framework/DelayedAction.h"
 #include "framework/Extensions.h"
 #include "tween/TransformTweens.h"

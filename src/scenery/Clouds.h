@@ -1,11 +1,11 @@
 #pragma once
 // One layer of clouds drifting across an environment's sky, one after another; a finisher
 // pauses them for a moment and the end of a level may stop new ones.
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Coroutine.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "tween/TweenHandle.h"
 
 #include <vector>

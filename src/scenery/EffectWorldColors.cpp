@@ -1,7 +1,7 @@
 #include "scenery/EffectWorldColors.h"
 
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
 
 namespace Belmaro {
 

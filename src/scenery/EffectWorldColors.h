@@ -1,7 +1,7 @@
 #pragma once
 // Recolours the particle effects below its object (hit effects take their fighter's side colour).
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace Belmaro {
 

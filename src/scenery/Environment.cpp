@@ -1,8 +1,8 @@
 #include "scenery/Environment.h"
 
-#include "engine/Debug.h"
-#include "engine/Random.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "fight/FightContext.h"
 #include "fight/ShoutText.h"
 #include "flow/MainManager.h"

@@ -4,10 +4,10 @@
 // right, and the chunk that left the screen moves to the far right, so the street never ends.
 // It also shakes the camera on hits (throwing the street's props on finishers) and supplies the
 // board's looks and the enemies' outfits of its theme.
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "game/EnvironmentType.h"
 #include "scenery/EnvironmentItems.h"
 

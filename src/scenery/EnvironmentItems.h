@@ -1,8 +1,8 @@
 #pragma once
 // One environment of the arena as the scene lays it out: its street chunks, start and end
 // pieces, the board's looks and the enemies' outfits of its theme.
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "game/EnvironmentType.h"
 #include "game/SkinThemes.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Ties each environment's start and end pieces to the plain pieces they replace: the special
 // piece (entry 1) follows the plain one (entry 0) wherever the street carries it.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 #include <vector>
 

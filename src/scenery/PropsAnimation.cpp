@@ -1,7 +1,7 @@
 #include "scenery/PropsAnimation.h"
 
-#include "engine/Debug.h"
-#include "engine/Random.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "tween/SequenceHandle.h"
 #include "tween/TransformTweens.h"
 

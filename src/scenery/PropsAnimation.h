@@ -1,7 +1,7 @@
 #pragma once
 // The props of one chunk (bins, boxes, chairs...) that jump and wobble when a finisher lands.
-#include "engine/Component.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "scenery/PropsItems.h"
 
 #include <optional>

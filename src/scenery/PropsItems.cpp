@@ -1,7 +1,7 @@
 #include "scenery/PropsItems.h"
 
-#include "engine/DateTime.h"
-#include "engine/GameObject.h"
+#include "engine/core/DateTime.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 

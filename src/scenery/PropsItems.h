@@ -1,7 +1,7 @@
 #pragma once
 // One group of a chunk's props that is thrown together, nearest first.
-#include "engine/Animator.h"
-#include "engine/Transform.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "scenery/Tumbleweed.h"
 
-#include "engine/Random.h"
-#include "engine/Transform.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "scenery/Environment.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A tumbleweed bouncing along the ground, spinning as it goes; past its end it starts over from
 // where it began, unless the last stage of a level has been reached (then it rolls away for good).
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace Belmaro {
 

@@ -1,6 +1,6 @@
 #include "screens/ButtonAd.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "game/App.h"
 #include "game/Balance.h"
 #include "game/OrvexApp.h"

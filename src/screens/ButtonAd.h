@@ -2,7 +2,7 @@
 // A button that offers a rewarded ad: it takes presses only while an ad is ready for its
 // placement, and checks availability once per AdCheckInterval seconds of unscaled time to show
 // its ready or waiting look.
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Button.h"
 #include "screens/WidgetAd.h"
 

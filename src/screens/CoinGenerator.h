@@ -1,8 +1,8 @@
 #pragma once
 // The coin fountain of the offline coin generator: plays its object's coin particles on demand
 // (an animation event "GenerateCoin", or any scene call).
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Component.h"
 
 namespace Belmaro {
 

@@ -1,6 +1,6 @@
 #include "screens/CoinWidget.h"
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "framework/Extensions.h"
 #include "game/Game.h"
 #include "tween/TransformTweens.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The coin counter at the top of the screen: it bounces and counts to the coins the player has
 // whenever they change.
-#include "engine/Math.h"
-#include "engine/Text.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Widget.h"
 #include "tween/TweenHandle.h"
 

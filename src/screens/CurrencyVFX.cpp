@@ -1,7 +1,7 @@
 #include "screens/CurrencyVFX.h"
 
-#include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "fight/FloatingText.h"
 #include "fight/FloatingTextSounds.h"
 #include "screens/CoinWidget.h"

@@ -2,9 +2,9 @@
 // A burst of coin icons that arc from a point of the screen to the coin counter, each bouncing
 // the counter as it lands. The icons come from a shared pool: a burst while others are still
 // in flight uses only the free ones.
-#include "engine/Component.h"
-#include "engine/RectTransform.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "fight/FloatingText.h"
 
 #include <vector>

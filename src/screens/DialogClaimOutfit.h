@@ -1,8 +1,8 @@
 #pragma once
 // Offered by the level-won dialog when its outfit bar is full: the next outfit, claimed by
 // watching a rewarded ad or let go (the offer then moves on to the next outfit).
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "fight/CharacterCustomisation.h"
 #include "framework/ui/Dialog.h"
 

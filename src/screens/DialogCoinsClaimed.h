@@ -1,6 +1,6 @@
 #pragma once
 // The small confirmation of an ad reward: the coins it paid. Whoever opened it acts when it closes.
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Dialog.h"
 
 namespace Belmaro {

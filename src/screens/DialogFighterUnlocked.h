@@ -1,8 +1,8 @@
 #pragma once
 // Shown when the vault completes a fighter: the new fighter's picture and a button that
 // equips it.
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Dialog.h"
 #include "game/FighterInfo.h"
 

@@ -1,6 +1,6 @@
 #include "screens/DialogFighters.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "fight/Character.h"
 #include "flow/MainManager.h"
 #include "game/Game.h"

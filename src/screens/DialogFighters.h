@@ -4,13 +4,13 @@
 // next page or back, a quick flick counting as a swipe). The player's fighter in the arena wears
 // whatever card was clicked last; closing puts the equipped looks back and reopens the start
 // screen.
-#include "engine/AnimationCurve.h"
-#include "engine/EventHandlers.h"
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/ScrollRect.h"
-#include "engine/Scrollbar.h"
-#include "engine/Text.h"
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/Dialog.h"
 #include "screens/FighterPage.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The level-lost dialog: the level, and either the revive offer (with a late "no thanks") while
 // retries are left, or only the give-up controls.
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Dialog.h"
 
 namespace Belmaro {

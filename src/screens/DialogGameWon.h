@@ -2,8 +2,8 @@
 // The level-won dialog: the level just completed, the enemies beaten, the stage bonus (paid as
 // the dialog opens) and the offer to multiply it by watching an ad; the decline shows late. The
 // outfit bar fills with the level's gain and, once full, hands over to the claim-outfit dialog.
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Dialog.h"
 
 namespace Belmaro {

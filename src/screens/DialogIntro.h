@@ -1,8 +1,8 @@
 #pragma once
 // The start screen: the play button with its pulse, the combat power, the three upgrade cards
 // and the level map. Closing it with result 0 (the play button) starts the level.
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Dialog.h"
 #include "screens/WidgetLevelMap.h"
 #include "screens/WidgetUpgrade.h"

@@ -1,7 +1,7 @@
 #include "screens/DialogNavigation.h"
 
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/MainManager.h"
 #include "game/Balance.h"
 #include "game/Game.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The navigation bar under the start screen. Its fighters button opens the fighters dialog;
 // the other buttons only move the selection. A badge shows while new outfits wait to be seen.
-#include "engine/GameObject.h"
-#include "engine/Sprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 #include "framework/ui/Dialog.h"
 
 #include <functional>

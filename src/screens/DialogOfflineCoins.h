@@ -1,7 +1,7 @@
 #pragma once
 // What the coin generator earned while the game was closed: claim it, or watch an ad for the
 // multiplied amount (confirmed by the coins-claimed dialog).
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Dialog.h"
 
 namespace Belmaro {

@@ -1,9 +1,9 @@
 #include "screens/DialogRateUs.h"
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "sdk/Sdk.h"
 

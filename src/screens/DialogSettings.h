@@ -2,7 +2,7 @@
 // The settings panel: music, sound and vibration switches (kept across runs), the home button
 // that leaves a level for the start screen, and the withdrawal of consent to data processing.
 // UIController is the settings button that opens it.
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/Managed.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Toggle.h"

@@ -1,7 +1,7 @@
 #include "screens/FighterPage.h"
 
 #include "board/BoardArt.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "fight/Character.h"
 #include "flow/FlowSounds.h"
 #include "flow/MainManager.h"

@@ -2,9 +2,9 @@
 // One page of the fighters dialog (one fighter) and its outfit cards. Card i shows outfit i of
 // the page's fighter: its picture (unlocked or silhouette), an "owned" tag or a lock, a badge
 // while it is new, and an outline when it is the one previewed.
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ui/Widget.h"
 #include "game/FighterInfo.h"
 

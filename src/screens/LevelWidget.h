@@ -1,10 +1,10 @@
 #pragma once
 // The in-level stage indicator: one dot per enemy of the level, the boss dot last, an arrow over
 // the enemy being fought, and a bounce of the dot when an enemy or the player falls.
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Widget.h"
 
 #include <array>

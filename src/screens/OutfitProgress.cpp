@@ -1,6 +1,6 @@
 #include "screens/OutfitProgress.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "framework/DelayedAction.h"
 #include "game/Game.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The outfit bar of the level-won dialog: set to the progress before the level, it fills up to
 // the game's outfit progress once it is allowed to (a second after the dialog opened).
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "screens/ProgressBar2.h"
 #include "tween/TweenHandle.h"
 

@@ -1,6 +1,6 @@
 #include "screens/ProgressBar.h"
 
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "tween/Tweening.h"
 
 namespace Belmaro {

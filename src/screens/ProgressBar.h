@@ -1,8 +1,8 @@
 #pragma once
 // The simple bar: its picture slides between the empty and the full position in 0.3 s. The value
 // is kept as given (no clamp, no number).
-#include "engine/Component.h"
-#include "engine/Image.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
 
 namespace Belmaro {
 

@@ -1,6 +1,6 @@
 #include "screens/ProgressBar2.h"
 
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Extensions.h"
 #include "tween/Tweening.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // A bar whose picture slides between an empty and a full position, with an optional number
 // that counts along (the value shown for a full bar is the multiplier).
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tween/TweenHandle.h"
 
 #include <string>

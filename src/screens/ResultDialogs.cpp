@@ -1,6 +1,6 @@
 // The level result and coin dialogs: won, lost, offline coins and the coins-claimed confirmation.
 #include "board/BoardArt.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "flow/FlowSounds.h"
 #include "flow/MainManager.h"
 #include "framework/DelayedAction.h"

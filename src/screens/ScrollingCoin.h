@@ -1,11 +1,11 @@
 #pragma once
 // One rising coin with its number: it pops up where something paid out in the arena, flies to
 // the coin counter and credits its coins when it lands.
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Belmaro {
 

@@ -1,7 +1,7 @@
 #include "screens/SwipeManager.h"
 
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // The swipe detector of the main scene: it watches the first touch (on desktop the mouse is that
 // touch) and raises OnSwipe when a touch travelled far enough before it ended, or OnLongPress
 // once when a touch was held in place.
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 
 namespace Belmaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The two looks of an ad button's content: ready (an ad can be watched) and waiting.
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "framework/ui/Widget.h"
 
 namespace Belmaro {

@@ -1,6 +1,6 @@
 #pragma once
 // A plain readout of the coins the player holds, refreshed every frame.
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Widget.h"
 
 namespace Belmaro {

@@ -1,7 +1,7 @@
 #include "screens/WidgetLevelMap.h"
 
-#include "engine/Debug.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Transform.h"
 #include "flow/MainManager.h"
 #include "game/Balance.h"
 #include "game/Game.h"

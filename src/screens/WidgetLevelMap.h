@@ -3,10 +3,10 @@
 // environment, sized and coloured by whether the level is behind, at or ahead of the player,
 // with a badge over upgrade, vault and boss levels, and the pictures of the current and the
 // next environment.
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/Sprite.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ui/Widget.h"
 #include "game/LevelType.h"
 

@@ -2,10 +2,10 @@
 // The start screen's three upgrade cards (health, damage, the offline coin generator). A card
 // keeps no state of its own: its offer (buy, free upgrade by ad, claim of offline coins), texts
 // and colours come from the game state each time it redraws.
-#include "engine/GameObject.h"
-#include "engine/Image.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Widget.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // One key of the vault's key row: it spins in place while it waits and, once taken, travels to
 // the keyhole of the chestbox it opens.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "framework/Managed.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 // The overlay of the vault room: the caption asking for a chestbox, the more-keys ad button,
 // and the way out (through the screen cover, back to the level flow).
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ui/Dialog.h"
 
 namespace Belmaro {

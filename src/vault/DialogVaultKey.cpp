@@ -1,6 +1,6 @@
 #include "vault/DialogVaultKey.h"
 
-#include "engine/Animation.h"
+#include "engine/anim/Animation.h"
 #include "flow/MainManager.h"
 #include "game/Balance.h"
 #include "game/Game.h"

@@ -2,9 +2,9 @@
 // Shown in a level when an enemy that carried a key falls: one holder per key the vault needs,
 // the keys collected so far in them, the newest one popping in as the dialog opens (with a
 // special opening on the last key). Closing it lets the level go on.
-#include "engine/GameObject.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/Dialog.h"
 
 #include <vector>

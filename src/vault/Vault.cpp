@@ -1,9 +1,9 @@
 #include "vault/Vault.h"
 
-#include "engine/Debug.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/Shader.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/render/Shader.h"
 #include "flow/MainManager.h"
 #include "framework/DelayedAction.h"
 #include "game/App.h"

@@ -4,8 +4,8 @@
 // the keys run out with chestboxes left, a rewarded ad may give a fresh set; when every
 // chestbox is open (or the ad is declined) the room closes through the vault dialog.
 #include "board/BoardTemplate.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "framework/Managed.h"
 #include "framework/ui/AnimationController.h"
 #include "tween/SequenceHandle.h"

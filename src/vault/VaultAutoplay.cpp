@@ -1,6 +1,6 @@
 #include "vault/VaultAutoplay.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "game/App.h"
 #include "screens/DialogFighterUnlocked.h"
 #include "vault/DialogVault.h"

@@ -2,7 +2,7 @@
 // The autoplay bot's hands in the vault: it opens the chestboxes one by one, asks for more keys
 // when an ad can give them (the simulated provider rewards or declines as the command line
 // says) and otherwise leaves, closes the key dialog and equips a newly unlocked fighter.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "framework/ui/Dialog.h"
 
 namespace Belmaro {

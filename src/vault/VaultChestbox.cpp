@@ -1,6 +1,6 @@
 #include "vault/VaultChestbox.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "framework/DelayedAction.h"
 #include "vault/ChestboxKey.h"
 #include "vault/VaultSounds.h"

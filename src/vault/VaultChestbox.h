@@ -1,10 +1,10 @@
 #pragma once
 // One chestbox of the vault room: a world object the player taps. It shakes, opens with its
 // clip (a key in its lock), reports when it is open, and can fall away.
-#include "engine/Animation.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "framework/NonUIObject.h"
 #include "framework/ui/AnimationController.h"
 

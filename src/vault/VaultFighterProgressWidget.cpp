@@ -1,7 +1,7 @@
 #include "vault/VaultFighterProgressWidget.h"
 
 #include "board/BoardArt.h"
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "tween/TransformTweens.h"

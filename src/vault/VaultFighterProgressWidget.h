@@ -1,10 +1,10 @@
 #pragma once
 // The next fighter in the vault room: its locked silhouette with its picture uncovered from
 // below as shards come in, and the count of shards collected over shards needed.
-#include "engine/Math.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/TextMesh.h"
-#include "engine/Transform.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "framework/Managed.h"
 #include "game/FighterInfo.h"
 #include "tween/TweenHandle.h"

@@ -1,6 +1,6 @@
 #include "vault/VaultManager.h"
 
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 #include "framework/DelayedAction.h"
 #include "vault/Vault.h"
 

@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 
 #include "board/BoardAutoplay.h"
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "platform/TempFolder.h"
 
 #include <algorithm>

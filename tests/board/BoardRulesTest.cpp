@@ -1,7 +1,7 @@
 // The board's scene-free rules: drop steps, card choice under limits, chain search, shuffle.
 #include "board/BoardRules.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
 

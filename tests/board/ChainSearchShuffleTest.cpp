@@ -1,7 +1,7 @@
 // Whether a chain can still be drawn, and the shuffle that rearranges a board without one.
 #include "BoardFixture.h"
 
-#include "engine/KeyCode.h"
+#include "engine/core/KeyCode.h"
 
 using namespace BoardTesting;
 

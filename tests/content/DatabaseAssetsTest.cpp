@@ -3,8 +3,8 @@
 // the database the game loads is checked once, at its first load.
 #include "game/DatabaseAssets.h"
 #include "assets/ContentAssets.h"
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
 #include "game/GameDatabase.h"
 #include "platform/TempFolder.h"
 

@@ -1,10 +1,10 @@
 // The loading screen's sky: its clouds drift from their start markers toward their end markers,
 // each at its own pace, behind the title.
-#include "engine/Application.h"
-#include "engine/Audio.h"
-#include "engine/Loop.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "framework/ui/Dialog.h"
 #include "game/FreshGame.h"
 #include "platform/RenderProbe.h"

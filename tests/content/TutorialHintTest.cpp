@@ -1,7 +1,7 @@
 // The hint paths of the first levels draw real chains on those levels' designed boards: designed
 // cards of one kind, each next to the one before (diagonals count), none twice, at least a chain.
 #include "main/TutorialHint.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/Balance.h"
 #include "game/GameDatabase.h"
 

@@ -1,7 +1,7 @@
 // The real program's offline render: a headless autoplayed fight written with --audio-out is a
 // 48 kHz stereo WAVE file of the run's length in which the music never stops, the fight's hits
 // stand out of it, and nothing clips.
-#include "engine/WavFile.h"
+#include "engine/audio/WavFile.h"
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>

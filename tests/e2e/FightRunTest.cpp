@@ -2,7 +2,7 @@
 // each move through several enemies, the log stays free of errors, the saves land in the data
 // folder, a first launch on an empty folder writes both saves and a second restores them without a
 // warning, and a second run with the same seed plays the same fight.
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "game/Game.h"
 #include "game/GameSaveData.h"
 #include "game/GameSaveTimeData.h"

@@ -1,6 +1,6 @@
 // The small components clips and scene events call: named events, clip events by number, the
 // reset hook, particle steps and the fighter's animation bridge.
-#include "engine/Animation.h"
+#include "engine/anim/Animation.h"
 #include "fight/AnimationEventsManager.h"
 #include "fight/AnimationResetHook.h"
 #include "fight/AnimatorEvents.h"

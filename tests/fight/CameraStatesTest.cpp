@@ -3,7 +3,7 @@
 #include "fight/HudFixture.h"
 
 #include "arena/CameraPresets.h"
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 #include "fight/CameraActions.h"
 #include "fight/CameraFraming.h"
 #include "fight/CameraStates.h"

@@ -2,11 +2,11 @@
 // failure marker and the shared shout label with its sounds and vibration.
 #include "fight/HudFixture.h"
 
-#include "engine/CanvasGroup.h"
-#include "engine/Outline.h"
-#include "engine/Random.h"
-#include "engine/Screen.h"
-#include "engine/Shadow.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/Shadow.h"
 #include "fight/FloatingText.h"
 #include "fight/ScrollingDamage.h"
 #include "fight/ScrollingFail.h"

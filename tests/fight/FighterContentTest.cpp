@@ -1,7 +1,7 @@
 // The fighters as authored in content/: every attack clip marks its hit and its end (finishers
 // their slow motion around the hit), the enemy's clip set mirrors the player's, a combo on the
 // real template plays through by itself, and every outfit's pictures are there at the rig's size.
-#include "engine/SvgCache.h"
+#include "engine/render/SvgCache.h"
 #include "fight/FightFixture.h"
 #include "fight/PuppetMesh.h"
 #include "fighters/FighterClips.h"

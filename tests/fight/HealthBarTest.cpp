@@ -2,9 +2,9 @@
 // lift both bars, the heal number, the boss's affix tabs and the controller's slides.
 #include "fight/HudFixture.h"
 
-#include "engine/Image.h"
-#include "engine/Loop.h"
-#include "engine/Time.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "fight/BossHealthBar.h"
 #include "fight/HealthBar.h"
 #include "fight/HealthBarController.h"

@@ -1,7 +1,7 @@
 // The ragdoll that takes over a beaten fighter: outfit, face and pose copied, bodies made
 // physical (except "NoThrow"), the throw of the finishing blow, mirrored for the player's fighter.
-#include "engine/BoxCollider2D.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "fight/FightFixture.h"
 #include "fight/PuppetMesh.h"
 #include "fighters/FighterTemplate.h"

@@ -7,7 +7,7 @@
 #include "board/CellItem.h"
 #include "board/CollectionChain.h"
 #include "board/FieldCamera.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "scenery/Environment.h"
 
 #include <optional>

@@ -4,7 +4,7 @@
 #include "devtools/IngameDebug.h"
 #include "devtools/PlatformOption.h"
 #include "devtools/SystemDev.h"
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "game/GameSaveData.h"
 #include "game/OrvexApp.h"
 #include "game/SaveReset.h"

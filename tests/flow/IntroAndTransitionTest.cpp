@@ -1,8 +1,8 @@
 // The intro scene's hand-over to the main scene, its loading bar, and the screen cover.
 #include "flow/LevelFlowFixture.h"
 
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/IntroManager.h"
 #include "flow/LoadingProgressBar.h"
 #include "flow/Transition.h"

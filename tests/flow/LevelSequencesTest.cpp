@@ -3,7 +3,7 @@
 // interstitial, the vault decision and leaving a level for the start screen.
 #include "flow/LevelFlowFixture.h"
 
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/Transition.h"
 #include "framework/Extensions.h"
 #include "game/OrvexApp.h"

@@ -2,7 +2,7 @@
 // the time file written at once when focus goes, the offline coins paid when it comes back.
 #include "flow/MainSceneFixture.h"
 
-#include "engine/DateTime.h"
+#include "engine/core/DateTime.h"
 #include "game/GameSaveData.h"
 #include "game/GameSaveTimeData.h"
 

@@ -1,6 +1,6 @@
 #include "../board/BoardFixture.h"
 
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "flow/TutorialManager.h"
 
 namespace BoardTesting {

@@ -1,5 +1,5 @@
 #include "framework/Extensions.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "framework/Log.h"
 
 #include <gtest/gtest.h>

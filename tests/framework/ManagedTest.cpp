@@ -1,9 +1,9 @@
 #include "framework/Managed.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Loop.h"
-#include "engine/Scene.h"
-#include "engine/World.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Loop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 

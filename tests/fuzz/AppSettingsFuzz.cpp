@@ -1,8 +1,8 @@
 // Any bytes as the app settings document in the data folder, read the way the game reads it at
 // start (OrvexApp's settings through Resources): never a crash or an escaping exception, and the
 // keys are only ever texts taken from the document.
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
 #include "game/OrvexApp.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Any bytes as the remote configuration document, taken the way the game takes it (the SDK reads
 // the text, Balance reads the SDK's document): reading it never crashes or throws, the record read
 // writes a document that reads back the same record, and every formula copes with the values.
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "game/Balance.h"
 #include "game/GameDatabase.h"
 #include "sdk/RemoteConfig.h"

@@ -1,6 +1,6 @@
 #include "game/Balance.h"
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 #include "game/Game.h"
 
 #include <gtest/gtest.h>

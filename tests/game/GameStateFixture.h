@@ -2,8 +2,8 @@
 // A clean Game for each test: initial values, default balance, a small roster of fighters, and a
 // fresh persistent data folder so nothing touches the player's real saves.
 #include "audio/Haptics.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "game/App.h"
 #include "game/Balance.h"
 #include "game/Game.h"

@@ -1,8 +1,8 @@
 #include "game/OrvexServerTime.h"
 
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Time.h"
 #include "sdk/RemoteConfig.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "game/GameDatabase.h"
 #include "game/OrvexGameConfig.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "sdk/RemoteConfig.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #pragma once
 // The engine as a test starts it: no objects, time and input at rest, the screen at its default,
 // no tweens, a known random stream, and data and content read from the source tree.
-#include "engine/Input.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "tween/Tweens.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 // Pixel probes for offscreen renders: a frame drawn by the render pipeline and colour checks
 // with a tolerance, so tests state what must be where rather than hashing whole images.
-#include "engine/RenderPipeline.h"
-#include "engine/Resources.h"
-#include "engine/Screenshot.h"
-#include "engine/SoftwareRasterizer.h"
+#include "engine/core/Resources.h"
+#include "engine/frame/RenderPipeline.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 #include <gtest/gtest.h>
 

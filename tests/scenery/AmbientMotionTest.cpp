@@ -1,8 +1,8 @@
 #include "ArenaFixture.h"
 
-#include "engine/Animator.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/Balance.h"
 #include "scenery/AmbientMotion.h"
 #include "scenery/CloudAnimation.h"

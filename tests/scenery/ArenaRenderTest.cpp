@@ -5,12 +5,12 @@
 
 #include "arena/CameraPresets.h"
 #include "arena/EnvironmentBuilder.h"
-#include "engine/Camera.h"
-#include "engine/RenderPipeline.h"
-#include "engine/Screenshot.h"
-#include "engine/SoftwareRasterizer.h"
-#include "engine/Sprite.h"
-#include "engine/SvgCache.h"
+#include "engine/frame/RenderPipeline.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SvgCache.h"
 
 #include <cstdlib>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "ArenaFixture.h"
 
-#include "engine/ParticleSystem.h"
+#include "engine/anim/ParticleSystem.h"
 #include "scenery/EffectWorldColors.h"
 
 namespace ArenaTesting {

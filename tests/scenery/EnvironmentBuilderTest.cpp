@@ -1,7 +1,7 @@
 #include "ArenaFixture.h"
 
 #include "arena/EnvironmentBuilder.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scenery/EnvironmentWorld.h"
 
 namespace ArenaTesting {

@@ -1,6 +1,6 @@
 #include "ArenaFixture.h"
 
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
 
 namespace ArenaTesting {
 

@@ -2,8 +2,8 @@
 // icons and the rising coin that pays when it lands.
 #include "fight/HudFixture.h"
 
-#include "engine/ParticleSystem.h"
-#include "engine/Screen.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Screen.h"
 #include "framework/Extensions.h"
 #include "screens/CoinGenerator.h"
 #include "screens/CoinWidget.h"

@@ -5,7 +5,7 @@
 #include "screens/ScreensFixture.h"
 
 #include "board/BoardArt.h"
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 #include "fight/Character.h"
 #include "fight/CharacterCustomisation.h"
 #include "fight/PuppetMesh.h"

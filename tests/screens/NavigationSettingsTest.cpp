@@ -4,8 +4,8 @@
 #include "ScreensFixture.h"
 
 #include "audio/AudioManager.h"
-#include "engine/CanvasGroup.h"
-#include "engine/PointerEventData.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerEventData.h"
 #include "game/GameSaveData.h"
 #include "game/ProductIdentity.h"
 

@@ -2,7 +2,7 @@
 // count with its suffix, and the full reset.
 #include "fight/HudFixture.h"
 
-#include "engine/Image.h"
+#include "engine/ui/Image.h"
 #include "screens/ProgressBar2.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // ads can be ready, declined or missing, and the screens' sound cues recorded.
 #include "fight/HudFixture.h"
 
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Application.h"
+#include "engine/core/PlayerPrefs.h"
 #include "screens/ButtonAd.h"
 #include "screens/DialogIntro.h"
 #include "screens/DialogNavigation.h"

@@ -3,7 +3,7 @@
 // the way out.
 #include "vault/VaultFixture.h"
 
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 #include "sound/Voices.h"
 
-#include "engine/WavFile.h"
+#include "engine/audio/WavFile.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a clip on a clip player and calls back once it has ended.
-#include "engine/Animation.h"
-#include "engine/Component.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Component.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "framework/ui/Button.h"
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 

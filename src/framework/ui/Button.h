@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/Event.h"
-#include "engine/Math.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "framework/ui/Widget.h"
 
 namespace Keel::UI {

@@ -1,6 +1,6 @@
 #include "framework/ui/Dialog.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "framework/ui/FpsCounter.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "framework/Extensions.h"
 
 #include <cmath>

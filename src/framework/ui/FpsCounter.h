@@ -1,6 +1,6 @@
 #pragma once
 // A frame-rate readout for development builds.
-#include "engine/Text.h"
+#include "engine/ui/Text.h"
 #include "framework/Managed.h"
 
 namespace Keel {

@@ -1,8 +1,8 @@
 #include "framework/ui/Selectable.h"
 
 #include "audio/Haptics.h"
-#include "engine/Image.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweening.h"
 

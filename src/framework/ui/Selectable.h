@@ -1,10 +1,10 @@
 #pragma once
 // Press feedback for images that are not widgets: colour flash, bounce, haptics.
 #include "audio/HapticEffect.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/EventHandlers.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/ui/EventHandlers.h"
 
 #include <functional>
 #include <memory>

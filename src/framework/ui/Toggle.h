@@ -1,8 +1,8 @@
 #pragma once
 #include "audio/HapticEffect.h"
-#include "engine/Event.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Event.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/ui/Widget.h"
 #include "tween/Ease.h"
 

@@ -1,7 +1,7 @@
 #include "framework/ui/Widget.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "framework/ui/Dialog.h"
 
 namespace Keel::UI {

@@ -1,8 +1,8 @@
 #pragma once
 // Every screen element of the menus: takes pointer input unless it or a widget above it is in
 // a transition, plays named transition clips and reports their end, and refreshes its view.
-#include "engine/Animation.h"
-#include "engine/EventHandlers.h"
+#include "engine/anim/Animation.h"
+#include "engine/ui/EventHandlers.h"
 #include "framework/Managed.h"
 
 #include <functional>
