@@ -1,4 +1,4 @@
-#include "engine/render/Graphics.h"
+#include "engine/frame/Graphics.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
