@@ -29,7 +29,6 @@ struct GroupInfo {
 struct ParamInfo {
     int group;
     MixerParam kind;
-    float initial;
     float value;
 };
 struct MainSide {
@@ -151,7 +150,7 @@ AudioMixerGroup* AudioMixer::FindGroup(const std::string& name) {
 void AudioMixer::Expose(const std::string& parameter, AudioMixerGroup* group, MixerParam kind,
                         float initial) {
     int gi = group ? group->index() : 0;
-    M().params[parameter] = {gi, kind, initial, initial};
+    M().params[parameter] = {gi, kind, initial};
     SetFloat(parameter, initial);
 }
 
@@ -173,11 +172,6 @@ bool AudioMixer::GetFloat(const std::string& parameter, float& value) {
     if (it == M().params.end()) return false;
     value = it->second.value;
     return true;
-}
-
-bool AudioMixer::ClearFloat(const std::string& parameter) {
-    auto it = M().params.find(parameter);
-    return it != M().params.end() && SetFloat(parameter, it->second.initial);
 }
 
 void AudioMixer::Reset() {
@@ -273,12 +267,6 @@ void AudioSource::PlayScheduled(double dspTime) {
     voiceGeneration_ = gen;
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
-    if (!c) return;
-    int v = StartVoice(c, volume * volumeScale, TheMixer().mixedFrames.load(), false);
-    if (v >= 0) oneShots_.emplace_back(v, TheMixer().shared[static_cast<size_t>(v)].gen.load());
-}
-
 void AudioSource::Stop() {
     if (voice_ >= 0) {
         Command c;
@@ -339,7 +327,6 @@ void AudioSource::PushParams(int voice, float vol) {
 void AudioSource::LateUpdate() {
     // Volume, pitch and 3D position follow the component every frame.
     if (SlotAlive(voice_, voiceGeneration_)) PushParams(voice_, volume);
-    std::erase_if(oneShots_, [](auto& p) { return !SlotAlive(p.first, p.second); });
 }
 
 void AudioSource::OnEnable() {
@@ -348,14 +335,6 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
-    for (auto& [v, g] : oneShots_) {
-        Command c;
-        c.type = Command::Stop;
-        c.voice = v;
-        c.gen = g;
-        Send(c);
-    }
-    oneShots_.clear();
 }
 
 void AudioSource::OnDestroy() {
