@@ -14,7 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/WorkerThreads.h"
-#include "engine/render/Graphics.h"
+#include "engine/frame/Graphics.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/SvgCache.h"
 #include "game/OrvexApp.h"

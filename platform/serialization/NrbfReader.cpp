@@ -1,6 +1,22 @@
+// The MS-NRBF reader: one bounds-checked pass over a stream into a Document, with the
+// references resolved and the object graph checked. Any malformed stream is a failed read.
+//
+// Sections, in order:
+//   Working storage   Pending, Node, Frame, Scratch (kept per thread between reads)
+//   ReaderAccess      what only the reader may build in a document
+//   Parser            bytes: U8, Raw, Le32, Count, Lps, RawLps
+//                     header and libraries: ReadHeader, ReadLibrary, Define
+//                     types: ReadTypeInfo, ReadItemType, ReadPrimitiveType, EnumNumber
+//                     classes: ReadClass, CachedLayout, SkipLayout, ReadLayout
+//                     values: ReadString, ReadValue, ReadArray
+//                     the graph: Resolve (ids to objects), CheckGraph (cycles, depth, size)
+//   NrbfReader::Read  a failure to a ReadResult
+// The object id table is in NrbfEntryTable.h, the record types in NrbfRecords.h.
 #include "serialization/NrbfReader.h"
 
 #include "serialization/FitCache.h"
+#include "serialization/NrbfEntryTable.h"
+#include "serialization/NrbfRecords.h"
 #include "serialization/Utf8.h"
 
 #include <algorithm>
@@ -18,189 +34,20 @@ namespace Engine::Nrbf {
 
 namespace {
 
-enum Record : std::uint8_t {
-    SerializedStreamHeader = 0x00,
-    ClassWithId = 0x01,
-    SystemClassWithMembers = 0x02,
-    ClassWithMembers = 0x03,
-    SystemClassWithMembersAndTypes = 0x04,
-    ClassWithMembersAndTypes = 0x05,
-    BinaryObjectString = 0x06,
-    BinaryArray = 0x07,
-    MemberPrimitiveTyped = 0x08,
-    MemberReference = 0x09,
-    ObjectNull = 0x0a,
-    MessageEnd = 0x0b,
-    BinaryLibrary = 0x0c,
-    ObjectNullMultiple256 = 0x0d,
-    ObjectNullMultiple = 0x0e,
-    ArraySinglePrimitive = 0x0f,
-    ArraySingleObject = 0x10,
-    ArraySingleString = 0x11,
-};
+using namespace record;
+using detail::Entry;
+using detail::EntryTable;
+using detail::Slot;
 
 struct ParseError {
     std::string message;
     std::size_t offset;
 };
 
-const char* RecordName(std::uint8_t type) {
-    switch (type) {
-    case SerializedStreamHeader:
-        return "SerializedStreamHeader";
-    case ClassWithId:
-        return "ClassWithId";
-    case SystemClassWithMembers:
-        return "SystemClassWithMembers";
-    case ClassWithMembers:
-        return "ClassWithMembers";
-    case SystemClassWithMembersAndTypes:
-        return "SystemClassWithMembersAndTypes";
-    case ClassWithMembersAndTypes:
-        return "ClassWithMembersAndTypes";
-    case BinaryObjectString:
-        return "BinaryObjectString";
-    case BinaryArray:
-        return "BinaryArray";
-    case MemberPrimitiveTyped:
-        return "MemberPrimitiveTyped";
-    case MemberReference:
-        return "MemberReference";
-    case ObjectNull:
-        return "ObjectNull";
-    case MessageEnd:
-        return "MessageEnd";
-    case BinaryLibrary:
-        return "BinaryLibrary";
-    case ObjectNullMultiple256:
-        return "ObjectNullMultiple256";
-    case ObjectNullMultiple:
-        return "ObjectNullMultiple";
-    case ArraySinglePrimitive:
-        return "ArraySinglePrimitive";
-    case ArraySingleObject:
-        return "ArraySingleObject";
-    case ArraySingleString:
-        return "ArraySingleString";
-    case 0x15:
-        return "BinaryMethodCall";
-    case 0x16:
-        return "BinaryMethodReturn";
-    default:
-        return "unknown";
-    }
-}
-
 std::string Hex(std::uint8_t b) {
     static const char* digits = "0123456789abcdef";
     return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
-
-// What an object id names.
-struct Entry {
-    enum class Kind : std::uint8_t { None, Object, Enum, Array, String };
-    const void* target = nullptr; // ClassObject / Array; for Enum and String the Value holding it
-    std::int32_t layout = -1;     // class records: index of their metadata (for ClassWithId), else -1
-    Kind kind = Kind::None;
-};
-
-struct Slot {
-    std::int32_t id = 0;
-    bool used = false;
-    Entry entry{};
-};
-
-// Object ids to entries. .NET numbers records 1, 2, 3, ... (value types -1, -2, ...), so ids near
-// zero index a flat table directly; any other id goes to an open-addressing hash table. Both live
-// in storage the caller keeps between reads.
-class EntryTable {
-public:
-    // The flat table covers ids whose folded number is below dense, which bounds its memory.
-    // flat comes empty (all None) from the previous read's Reset.
-    EntryTable(std::vector<Entry>& flat, std::vector<Slot>& slots, std::size_t dense)
-        : flat_(flat), slots_(slots), dense_(dense) {
-        slots_.clear();
-    }
-
-    // Empties the flat table for the next read, keeping its size.
-    void Reset() {
-        std::fill(flat_.begin(), flat_.begin() + static_cast<std::ptrdiff_t>(used_), Entry{});
-        used_ = 0;
-    }
-
-    const Entry* Find(std::int32_t id) const {
-        const std::uint64_t n = Fold(id);
-        if (n < used_) return flat_[n].kind != Entry::Kind::None ? &flat_[n] : nullptr;
-        if (n < dense_ || slots_.empty()) return nullptr;
-        for (std::size_t i = Hash(id);; i = (i + 1) & (slots_.size() - 1)) {
-            const Slot& slot = slots_[i];
-            if (!slot.used) return nullptr;
-            if (slot.id == id) return &slot.entry;
-        }
-    }
-
-    // false when the id is already there. The fields are stored one by one: copying a whole Entry
-    // just assembled on the stack reads it back in pieces that do not match how it was written.
-    bool Insert(std::int32_t id, const void* target, std::int32_t layout, Entry::Kind kind) {
-        const std::uint64_t n = Fold(id);
-        if (n >= flat_.size()) [[unlikely]]
-            return InsertFar(id, {target, layout, kind});
-        used_ = std::max(used_, static_cast<std::size_t>(n) + 1);
-        Entry& e = flat_[n];
-        if (e.kind != Entry::Kind::None) return false;
-        e.target = target;
-        e.layout = layout;
-        e.kind = kind;
-        return true;
-    }
-
-private:
-    // An id beyond the flat table as it is: grows it, or goes to the hash table.
-    [[gnu::noinline]] bool InsertFar(std::int32_t id, const Entry& entry) {
-        const std::uint64_t n = Fold(id);
-        if (n < dense_) {
-            flat_.resize(static_cast<std::size_t>(
-                std::min<std::uint64_t>(dense_, std::max<std::uint64_t>({n + 1, 2 * flat_.size(), 256}))));
-            return Insert(id, entry.target, entry.layout, entry.kind);
-        }
-        if (slots_.empty()) slots_.assign(64, Slot{});
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
-        for (std::size_t i = Hash(id);; i = (i + 1) & (slots_.size() - 1)) {
-            Slot& slot = slots_[i];
-            if (!slot.used) {
-                slot = {id, true, entry};
-                ++count_;
-                return true;
-            }
-            if (slot.id == id) return false;
-        }
-    }
-
-    // 1, -1, 2, -2, ... to 2, 1, 4, 3, ...
-    static std::uint64_t Fold(std::int32_t id) {
-        const auto v = static_cast<std::int64_t>(id);
-        return v >= 0 ? static_cast<std::uint64_t>(2 * v) : static_cast<std::uint64_t>(-2 * v - 1);
-    }
-
-    std::size_t Hash(std::int32_t id) const {
-        return (static_cast<std::uint32_t>(id) * 2654435761u) & (slots_.size() - 1);
-    }
-
-    void Grow() {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        count_ = 0;
-        for (const Slot& slot : old) {
-            if (slot.used) InsertFar(slot.id, slot.entry);
-        }
-    }
-
-    std::vector<Entry>& flat_;
-    std::vector<Slot>& slots_;
-    std::size_t dense_;
-    std::size_t used_ = 0; // entries past it are all None
-    std::size_t count_ = 0;
-};
 
 struct Pending {
     Value* slot;

@@ -1,10 +1,14 @@
 #include "serialization/NrbfSalvage.h"
 
+#include "serialization/NrbfRecords.h"
+
 #include <cstring>
 
 namespace Engine::Nrbf {
 
 namespace {
+
+using namespace record;
 
 class Cursor {
 public:
@@ -50,8 +54,6 @@ private:
     std::size_t at_ = 0;
 };
 
-constexpr std::uint8_t kHeader = 0x00, kClassWithMembersAndTypes = 0x05, kObjectString = 0x06,
-                       kMemberReference = 0x09, kObjectNull = 0x0A, kLibrary = 0x0C;
 constexpr std::int32_t kMaxMembers = 4096;
 
 std::size_t PrimitiveBytes(std::uint8_t code) {
@@ -89,14 +91,14 @@ Salvage SalvageRoot(std::span<const std::uint8_t> bytes) {
         return s;
     };
     std::uint8_t record = 0;
-    if (!in.Byte(record) || record != kHeader || !in.Skip(16)) return stop("no stream header");
+    if (!in.Byte(record) || record != SerializedStreamHeader || !in.Skip(16)) return stop("no stream header");
     // Libraries come before the root's class record.
     for (;;) {
         if (!in.Byte(record)) return stop("the stream ends before the root object");
-        if (record == kClassWithMembersAndTypes) break;
+        if (record == ClassWithMembersAndTypes) break;
         std::int32_t id = 0;
         std::string name;
-        if (record != kLibrary || !in.Int32(id) || !in.Text(name))
+        if (record != BinaryLibrary || !in.Int32(id) || !in.Text(name))
             return stop("no class record for the root");
     }
     std::int32_t id = 0, count = 0;
@@ -148,11 +150,11 @@ Salvage SalvageRoot(std::span<const std::uint8_t> bytes) {
             // Any other member is a record: a string, a null, or a reference to a later object.
             if (!in.Byte(record)) return stop("a value of the root is cut short");
             std::int32_t ref = 0;
-            if (record == kObjectNull) {
+            if (record == ObjectNull) {
                 m.kind = SalvagedMember::Kind::Null;
-            } else if (record == kMemberReference) {
+            } else if (record == MemberReference) {
                 if (!in.Int32(ref)) return stop("a value of the root is cut short");
-            } else if (record == kObjectString && kinds[i] == 1) {
+            } else if (record == BinaryObjectString && kinds[i] == 1) {
                 if (!in.Int32(ref) || !in.Text(m.text)) return stop("a text of the root is damaged");
                 m.kind = SalvagedMember::Kind::Text;
             } else {

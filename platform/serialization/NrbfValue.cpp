@@ -40,29 +40,6 @@ std::optional<double> Value::AsDouble() const {
     return std::bit_cast<double>(bits_);
 }
 
-std::optional<std::int64_t> Value::AsInteger() const {
-    if (kind_ != Kind::Primitive) return std::nullopt;
-    switch (primitive_) {
-    case PrimitiveType::Byte:
-    case PrimitiveType::UInt16:
-    case PrimitiveType::UInt32:
-        return static_cast<std::int64_t>(bits_);
-    case PrimitiveType::SByte:
-        return static_cast<std::int8_t>(static_cast<std::uint8_t>(bits_));
-    case PrimitiveType::Int16:
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits_));
-    case PrimitiveType::Int32:
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_));
-    case PrimitiveType::Int64:
-        return static_cast<std::int64_t>(bits_);
-    case PrimitiveType::UInt64:
-        if (bits_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-        return static_cast<std::int64_t>(bits_);
-    default:
-        return std::nullopt;
-    }
-}
-
 LayoutPtr Value::EnumLayout() const {
     return kind_ == Kind::Enum ? std::static_pointer_cast<const ClassLayout>(shared_) : nullptr;
 }
@@ -136,11 +113,6 @@ bool Value::operator==(const Value& other) const {
         return target_ == other.target_;
     }
     return false;
-}
-
-Value ZeroValue(const TypeSpec& type) {
-    if (type.kind == BinaryType::Primitive) return Value::Primitive(type.primitive, 0);
-    return Value::Null();
 }
 
 } // namespace Engine::Nrbf

@@ -79,8 +79,6 @@ public:
     std::optional<std::int64_t> AsInt64() const;
     std::optional<float> AsSingle() const;
     std::optional<double> AsDouble() const;
-    // Any integer primitive (Byte ... UInt64 except UInt64 above INT64_MAX), sign-extended as declared.
-    std::optional<std::int64_t> AsInteger() const;
     // nullptr unless the value is a string.
     const std::string* AsString() const {
         return kind_ == Kind::String ? static_cast<const std::string*>(shared_.get()) : nullptr;
@@ -118,10 +116,6 @@ private:
     };
     std::shared_ptr<const void> shared_; // the text of a string, the layout of an enum
 };
-
-// The zero of a declared type: 0 / false for primitives, null otherwise (what .NET leaves in a field
-// that the stream does not mention).
-Value ZeroValue(const TypeSpec& type);
 
 enum class LookupStatus : std::uint8_t { Ok, Missing, WrongType };
 

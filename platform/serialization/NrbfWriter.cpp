@@ -1,6 +1,7 @@
 #include "serialization/NrbfWriter.h"
 
 #include "serialization/FitCache.h"
+#include "serialization/NrbfRecords.h"
 #include "serialization/Utf8.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 namespace Engine::Nrbf {
 
 namespace {
+
+using namespace record;
 
 struct WriteError {
     std::string message;
@@ -81,7 +84,7 @@ public:
         // .NET numbers the root's library right after the root, before writing anything.
         if (!root->Layout().Library().empty()) LibraryId(root->Layout().Library());
 
-        U8(0x00);
+        U8(SerializedStreamHeader);
         I32(rootId);
         I32(-1);
         I32(1);
@@ -95,7 +98,7 @@ public:
                 WriteObject(document_.ObjectAt(index), objectIds_[index]);
             }
         }
-        U8(0x0b);
+        U8(MessageEnd);
         out_.resize(static_cast<std::size_t>(p_ - out_.data()));
     }
 
@@ -229,7 +232,7 @@ private:
         Library& lib = LibraryOf(name);
         if (!lib.written) {
             lib.written = true;
-            U8(0x0c);
+            U8(BinaryLibrary);
             I32(lib.id);
             Lps(name);
         }
@@ -270,7 +273,7 @@ private:
         }
         if (known != nullptr) {
             Room(9);
-            PutU8(0x01);
+            PutU8(ClassWithId);
             PutI32(id);
             PutI32(known->id);
             return;
@@ -282,7 +285,7 @@ private:
         for (const MemberInfo& m : layout.Members()) {
             if (m.type.kind == BinaryType::Class) EmitLibrary(m.type.library);
         }
-        U8(system ? 0x04 : 0x05);
+        U8(system ? SystemClassWithMembersAndTypes : ClassWithMembersAndTypes);
         I32(id);
         CheckedLps(layout.Name());
         I32(static_cast<std::int32_t>(layout.MemberCount()));
@@ -338,24 +341,24 @@ private:
     // A non-primitive slot: member of a non-primitive type, or an item of an array of references.
     void Reference(std::int32_t id) {
         Room(5);
-        PutU8(0x09);
+        PutU8(MemberReference);
         PutI32(id);
     }
 
     void WriteValue(const Value& value) {
         switch (value.GetKind()) {
         case Value::Kind::Null:
-            U8(0x0a);
+            U8(ObjectNull);
             break;
         case Value::Kind::Primitive:
-            U8(0x08);
+            U8(MemberPrimitiveTyped);
             U8(static_cast<std::uint8_t>(value.GetPrimitiveType()));
             Raw(value.Bits(), PrimitiveSize(value.GetPrimitiveType()));
             break;
         case Value::Kind::String: {
             std::int32_t id = 0;
             Lookup(&value, id);
-            U8(0x06);
+            U8(BinaryObjectString);
             I32(id);
             Lps(*value.AsString());
             break;
@@ -390,7 +393,7 @@ private:
         const auto length = static_cast<std::int32_t>(array.Size());
         switch (item.kind) {
         case BinaryType::Primitive: {
-            U8(0x0f);
+            U8(ArraySinglePrimitive);
             I32(id);
             I32(length);
             U8(static_cast<std::uint8_t>(item.primitive));
@@ -402,18 +405,18 @@ private:
             return;
         }
         case BinaryType::String:
-            U8(0x11);
+            U8(ArraySingleString);
             I32(id);
             I32(length);
             break;
         case BinaryType::Object:
-            U8(0x10);
+            U8(ArraySingleObject);
             I32(id);
             I32(length);
             break;
         default:
             if (item.kind == BinaryType::Class) EmitLibrary(item.library);
-            U8(0x07);
+            U8(BinaryArray);
             I32(id);
             U8(0); // Single: one dimension, lower bound 0
             I32(1);
@@ -429,12 +432,12 @@ private:
                 while (i + run < items.size() && items[i + run].IsNull())
                     ++run;
                 if (run == 1) {
-                    U8(0x0a);
+                    U8(ObjectNull);
                 } else if (run < 256) {
-                    U8(0x0d);
+                    U8(ObjectNullMultiple256);
                     U8(static_cast<std::uint8_t>(run));
                 } else {
-                    U8(0x0e);
+                    U8(ObjectNullMultiple);
                     I32(static_cast<std::int32_t>(run));
                 }
                 i += run;

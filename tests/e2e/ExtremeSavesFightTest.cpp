@@ -11,7 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/Graphics.h"
+#include "engine/frame/Graphics.h"
 #include "fight/PlayerAI.h"
 #include "fight/PlayerHuman.h"
 #include "flow/MainManager.h"

@@ -37,10 +37,6 @@ void Animation::AddClip(ClipPtr c, const std::string& name) {
     states_.push_back(std::move(s));
 }
 
-void Animation::RemoveClip(const std::string& name) {
-    std::erase_if(states_, [&](const AnimationState& s) { return s.name == name; });
-}
-
 ClipPtr Animation::GetClip(const std::string& name) const {
     for (auto& s : states_)
         if (s.name == name && !s.queued) return s.clip;

@@ -39,7 +39,6 @@ public:
     bool unscaledTime = false;
 
     void AddClip(ClipPtr c, const std::string& name = {});
-    void RemoveClip(const std::string& name);
     ClipPtr GetClip(const std::string& name) const;
     int GetClipCount() const { return static_cast<int>(states_.size()); }
     AnimationState* operator[](const std::string& name) { return State(name); }

@@ -31,19 +31,15 @@ const std::vector<AnimatorParameter>& NoParameters() {
 } // namespace
 
 AnimatorController& AnimatorController::Float(const std::string& n, float v) {
-    parameters.push_back({n, AnimatorParameterType::Float, v, 0, false});
-    return *this;
-}
-AnimatorController& AnimatorController::Int(const std::string& n, int v) {
-    parameters.push_back({n, AnimatorParameterType::Int, 0, v, false});
+    parameters.push_back({n, AnimatorParameterType::Float, v, false});
     return *this;
 }
 AnimatorController& AnimatorController::Bool(const std::string& n, bool v) {
-    parameters.push_back({n, AnimatorParameterType::Bool, 0, 0, v});
+    parameters.push_back({n, AnimatorParameterType::Bool, 0, v});
     return *this;
 }
 AnimatorController& AnimatorController::Trigger(const std::string& n) {
-    parameters.push_back({n, AnimatorParameterType::Trigger, 0, 0, false});
+    parameters.push_back({n, AnimatorParameterType::Trigger, 0, false});
     return *this;
 }
 AnimatorLayer& AnimatorController::Layer(const std::string& n, float weight) {
@@ -57,7 +53,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     layers_.clear();
     if (!controller_) return;
     for (auto& p : controller_->parameters)
-        params_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+        params_.push_back({p.defaultFloat, p.defaultBool});
     for (auto& l : controller_->layers) {
         LayerRuntime r;
         r.weight = l.defaultWeight;
@@ -99,13 +95,6 @@ void Animator::SetFloat(const std::string& n, float v) {
 float Animator::GetFloat(const std::string& n) const {
     int i = FindParam(n);
     return i >= 0 ? params_[static_cast<size_t>(i)].f : 0.0f;
-}
-void Animator::SetInteger(const std::string& n, int v) {
-    if (int i = FindParam(n); i >= 0) params_[static_cast<size_t>(i)].i = v;
-}
-int Animator::GetInteger(const std::string& n) const {
-    int i = FindParam(n);
-    return i >= 0 ? params_[static_cast<size_t>(i)].i : 0;
 }
 void Animator::SetBool(const std::string& n, bool v) {
     if (int i = FindParam(n); i >= 0) params_[static_cast<size_t>(i)].b = v;
@@ -175,7 +164,7 @@ bool Animator::ConditionsMet(const AnimatorTransition& t) const {
         if (i < 0) return false;
         const AnimatorParameter& p = parameters()[static_cast<size_t>(i)];
         const ParamValue& v = params_[static_cast<size_t>(i)];
-        float x = p.type == AnimatorParameterType::Float ? v.f : static_cast<float>(v.i);
+        float x = p.type == AnimatorParameterType::Float ? v.f : 0.0f;
         bool ok = false;
         switch (c.mode) {
         case ConditionMode::If:
@@ -242,14 +231,6 @@ void Animator::CrossFade(const std::string& state, float normalizedDuration, int
     EnsureHook();
 }
 
-void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int layer, float offsetSeconds) {
-    int s = FindState(layer, state);
-    if (s < 0) return;
-    float len = StateLength(layer, s);
-    StartTransition(layer, s, seconds, len > 0 ? offsetSeconds / len : 0);
-    EnsureHook();
-}
-
 void Animator::SetLayerWeight(int layer, float weight) {
     if (layer >= 0 && layer < layerCount()) layers_[static_cast<size_t>(layer)].weight = weight;
 }
@@ -267,10 +248,6 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     info.length = StateLength(layer, L.current.state);
     info.normalizedTime = info.length > 0 ? L.current.time / info.length : 0;
     return info;
-}
-
-bool Animator::IsInTransition(int layer) const {
-    return layer >= 0 && layer < layerCount() && layers_[static_cast<size_t>(layer)].inTransition;
 }
 
 void Animator::FireEvents(const ClipPtr& clip, float from, float to, bool includeStart) {

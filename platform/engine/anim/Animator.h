@@ -11,13 +11,12 @@
 
 namespace Engine {
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+enum class AnimatorParameterType { Float, Bool, Trigger };
 
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;
     float defaultFloat = 0;
-    int defaultInt = 0;
     bool defaultBool = false;
 };
 
@@ -65,7 +64,6 @@ public:
     std::vector<AnimatorLayer> layers;
 
     AnimatorController& Float(const std::string& n, float v = 0);
-    AnimatorController& Int(const std::string& n, int v = 0);
     AnimatorController& Bool(const std::string& n, bool v = false);
     AnimatorController& Trigger(const std::string& n);
     AnimatorLayer& Layer(const std::string& n, float weight = 1);
@@ -98,8 +96,6 @@ public:
 
     void SetFloat(const std::string& name, float v);
     float GetFloat(const std::string& name) const;
-    void SetInteger(const std::string& name, int v);
-    int GetInteger(const std::string& name) const;
     void SetBool(const std::string& name, bool v);
     bool GetBool(const std::string& name) const;
     void SetTrigger(const std::string& name);
@@ -111,14 +107,11 @@ public:
     // Cross-fades to a state over a duration normalised to the current state's length.
     void CrossFade(const std::string& state, float normalizedDuration, int layer = 0,
                    float normalizedOffset = 0);
-    void CrossFadeInFixedTime(const std::string& state, float seconds, int layer = 0,
-                              float offsetSeconds = 0);
 
     int layerCount() const { return static_cast<int>(layers_.size()); }
     void SetLayerWeight(int layer, float weight);
     float GetLayerWeight(int layer) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
-    bool IsInTransition(int layer) const;
     bool HasState(int layer, const std::string& state) const;
 
     // Evaluates the controller by dt now (tests and tools step it directly).
@@ -144,7 +137,6 @@ private:
     };
     struct ParamValue {
         float f = 0;
-        int i = 0;
         bool b = false;
     };
 

@@ -54,8 +54,7 @@ public:
     static void Expose(const std::string& parameter, AudioMixerGroup* group, MixerParam kind, float initial);
     static bool SetFloat(const std::string& parameter, float value);
     static bool GetFloat(const std::string& parameter, float& value);
-    static bool ClearFloat(const std::string& parameter); // back to its initial value
-    static void Reset();                                  // only the Master group, no parameters (tests)
+    static void Reset(); // only the Master group, no parameters (tests)
 };
 
 class AudioListener : public Component {
@@ -87,7 +86,6 @@ public:
     void Play();
     void PlayDelayed(float seconds);
     void PlayScheduled(double dspTime);
-    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
     void Stop();
     void Pause();
     void UnPause();
@@ -109,7 +107,6 @@ private:
     void PushParams(int voice, float vol);
     int voice_ = -1;
     uint32_t voiceGeneration_ = 0;
-    std::vector<std::pair<int, uint32_t>> oneShots_;
     bool paused_ = false;
 };
 

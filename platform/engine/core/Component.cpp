@@ -64,10 +64,6 @@ void Component::StopCoroutine(const CoroutineHandle& handle) {
     }
 }
 
-void Component::StopAllCoroutines() {
-    World::Get().StopCoroutinesOf(this);
-}
-
 void Component::Invoke(std::string_view method, float delay) {
     InvokeRepeating(method, delay, -1.0f);
 }

@@ -39,7 +39,6 @@ public:
     // Coroutines owned by this component; they stop when it is destroyed or its object goes inactive.
     CoroutineHandle StartCoroutine(Coroutine routine);
     void StopCoroutine(const CoroutineHandle& handle);
-    void StopAllCoroutines();
 
     // Named operations (see Message.h) called later or now.
     void Invoke(std::string_view method, float delay);
@@ -62,7 +61,6 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
-    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
 private:

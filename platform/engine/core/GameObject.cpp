@@ -161,21 +161,4 @@ GameObject* GameObject::Find(std::string_view name) {
     return nullptr;
 }
 
-GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (GameObject* g : World::Get().AllGameObjects())
-        if (g && g->activeInHierarchy_ && !g->destroyRequested_ && g->tag() == tag && g->scene_ &&
-            g->scene_->isLoaded())
-            return g;
-    return nullptr;
-}
-
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    for (GameObject* g : World::Get().AllGameObjects())
-        if (g && g->activeInHierarchy_ && !g->destroyRequested_ && g->tag() == tag && g->scene_ &&
-            g->scene_->isLoaded())
-            out.push_back(g);
-    return out;
-}
-
 } // namespace Engine

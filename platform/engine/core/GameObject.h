@@ -78,8 +78,6 @@ public:
     void BroadcastMessage(std::string_view method, const MessageArg& arg = {}); // and all children
 
     static GameObject* Find(std::string_view name); // active objects only
-    static GameObject* FindWithTag(std::string_view tag);
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
 private:
     friend class World;

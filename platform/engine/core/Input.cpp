@@ -4,9 +4,6 @@
 
 #include "engine/core/Loop.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/PointerPicking.h"
 
 #include <array>
 #include <vector>
@@ -77,7 +74,13 @@ int MouseButtonOf(KeyCode k) {
     }
 }
 
-// Installed at start-up so that every program that reads input also runs its passes.
+// Kept apart from InputState, which Reset clears.
+std::vector<void (*)()>& ResetHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+// Installed at start-up so that every program that reads input also runs its pass.
 [[maybe_unused]] const bool g_hooksInstalled = (Input::InstallFrameHooks(), true);
 } // namespace
 
@@ -232,8 +235,12 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     S() = InputState{};
-    EventSystem::current()->Reset();
-    PointerPicking::Reset();
+    for (void (*reset)() : ResetHooks())
+        reset();
+}
+
+void Input::AddResetHook(void (*reset)()) {
+    if (reset) ResetHooks().push_back(reset);
 }
 
 void Input::InstallFrameHooks() {
@@ -243,16 +250,6 @@ void Input::InstallFrameHooks() {
     // Input first in its phase, so everything after reads this frame's state.
     Loop::AddHook(
         FramePhase::Events, [] { Input::BeginFrame(); }, -1000);
-    // The UI sees the pointer before the world does.
-    Loop::AddHook(
-        FramePhase::Picking,
-        [] {
-            Canvas::LayoutAll();
-            EventSystem::current()->Process();
-        },
-        -100);
-    Loop::AddHook(
-        FramePhase::Picking, [] { PointerPicking::Process(); }, 100);
 }
 
 } // namespace Engine

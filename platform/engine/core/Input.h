@@ -58,7 +58,11 @@ public:
 
     // Clears input and pointer dispatch state (tests).
     static void Reset();
-    // Adds the input, UI and picking passes to the frame (idempotent; done at start-up).
+    // The layers that dispatch the pointer (the UI event system, world picking) keep state of
+    // their own; they register how to clear it, and Reset clears it too.
+    static void AddResetHook(void (*reset)());
+    // Adds the input pass to the frame (idempotent; done at start-up). The UI and the picking
+    // add their own passes after it, in FramePhase::Picking.
     static void InstallFrameHooks();
 };
 

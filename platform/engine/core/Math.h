@@ -27,25 +27,12 @@ inline float Lerp(float a, float b, float t) {
 inline float LerpUnclamped(float a, float b, float t) {
     return a + (b - a) * t;
 }
-inline float InverseLerp(float a, float b, float v) {
-    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
-}
-inline bool Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
-}
 // Wraps an angle into (-180, 180].
 inline float DeltaAngle(float current, float target) {
     float d = std::fmod(target - current, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     if (d <= -180.0f) d += 360.0f;
     return d;
-}
-inline float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
-inline float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
-    return current + (target > current ? maxDelta : -maxDelta);
 }
 inline float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
@@ -158,11 +145,6 @@ struct Vector3 {
     }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-    static Vector3 MoveTowards(Vector3 a, Vector3 b, float maxDelta) {
-        Vector3 d = b - a;
-        float m = d.magnitude();
-        return (m <= maxDelta || m == 0) ? b : a + d / m * maxDelta;
-    }
 };
 constexpr Vector3 operator*(float s, Vector3 v) {
     return v * s;
@@ -183,7 +165,6 @@ struct Quaternion {
     static Quaternion Euler(float x, float y, float z);
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Angle(Quaternion a, Quaternion b);

@@ -146,8 +146,6 @@ public:
     template <class U> bool operator==(const Ref<U>& o) const { return get() == o.get(); }
     // True when a handle was set and its object has since been destroyed.
     bool IsDestroyed() const { return life_ && !life_->object; }
-    // Checked cast; empty if the object is not a U.
-    template <class U> Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(get())); }
 
 private:
     template <class U> friend class Ref;

@@ -1,6 +1,6 @@
 #include "engine/core/Screen.h"
 
-#include "engine/ui/Canvas.h"
+#include <vector>
 
 namespace Engine {
 
@@ -19,6 +19,10 @@ struct ScreenState {
 ScreenState& S() {
     static ScreenState s;
     return s;
+}
+std::vector<void (*)()>& ResizeHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
 }
 } // namespace
 
@@ -48,7 +52,12 @@ void Screen::SetResolution(int width, int height) {
     s.width = width;
     s.height = height;
     ++s.version;
-    Canvas::LayoutAll();
+    for (void (*fn)() : ResizeHooks())
+        fn();
+}
+
+void Screen::AddResizeHook(void (*fn)()) {
+    if (fn) ResizeHooks().push_back(fn);
 }
 
 void Screen::SetDpi(float dpi) {

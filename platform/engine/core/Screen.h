@@ -16,8 +16,10 @@ public:
     // screen on the desktop.
     static Rect safeArea();
 
-    // Called by the window back end (and tests). Canvases follow at once.
+    // Called by the window back end (and tests). The resize hooks run at once.
     static void SetResolution(int width, int height);
+    // Runs after every change of size; the UI lays its canvases out again here.
+    static void AddResizeHook(void (*fn)());
     static void SetDpi(float dpi);
     static void SetSafeArea(Rect area); // an empty rect means the whole screen
     // Changes every time the size changes, so layouts can tell when to redo themselves.

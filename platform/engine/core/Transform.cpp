@@ -214,10 +214,4 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(t);
 }
 
-void Transform::DetachChildren() {
-    auto copy = children_;
-    for (Transform* c : copy)
-        c->SetParent(nullptr, true);
-}
-
 } // namespace Engine

@@ -49,7 +49,6 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 forward() const { return rotation() * Vector3::forward(); }
 
-    void Translate(Vector3 d) { SetLocalPosition(localPosition_ + d); }
     void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
     void LookAt(Vector3 worldPoint, Vector3 up = Vector3::up());
 
@@ -69,7 +68,6 @@ public:
     // Finds a descendant by a path of child names separated by '/'.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
-    void DetachChildren();
 
     // Called when this or an ancestor's transform changed; RectTransform and renderers listen.
     virtual void OnTransformChanged() {}

@@ -162,15 +162,6 @@ void Rigidbody2D::AddForceAtPosition(Vector2 f, Vector2 p, ForceMode2D mode) {
     }
 }
 
-void Rigidbody2D::AddTorque(float t, ForceMode2D mode) {
-    if (!body_) return;
-    if (mode == ForceMode2D::Impulse) {
-        body_->ApplyAngularImpulse(t, true);
-    } else {
-        body_->ApplyTorque(t, true);
-    }
-}
-
 void Rigidbody2D::ZeroVelocities() {
     if (!body_) return;
     body_->SetLinearVelocity(b2Vec2(0, 0));
@@ -247,9 +238,6 @@ Vector2 Physics2D::gravity() {
 }
 void Physics2D::SetGravity(Vector2 g) {
     W().world->SetGravity(b2Vec2(g.x, g.y));
-}
-int Physics2D::BodyCount() {
-    return W().world->GetBodyCount();
 }
 
 void Physics2D::Step(float dt) {

@@ -41,7 +41,6 @@ public:
 
     void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
     void AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode = ForceMode2D::Force);
-    void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
     // Stops all motion at once.
     void ZeroVelocities();
 
@@ -93,7 +92,6 @@ public:
     static void SetGravity(Vector2 g);
     // One fixed step; the main loop calls it before FixedUpdate.
     static void Step(float dt);
-    static int BodyCount();
     static void EnsureHook();
 };
 

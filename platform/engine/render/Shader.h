@@ -26,8 +26,6 @@ public:
     static void SetGlobalColor(std::string_view name, Color value);
     static Color GetGlobalColor(std::string_view name); // clear when never set
     static void ResetGlobals();
-    // Nothing to compile in software; kept so start-up reads as it does on a phone.
-    static void WarmupAllShaders() {}
 
     const std::string& name() const { return name_; }
     struct FloatDefault {

@@ -2,8 +2,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIGraphic.h"
 
@@ -13,6 +16,21 @@
 namespace Engine {
 
 namespace {
+// The UI's passes, installed by this file, which every program with a canvas links: canvases
+// follow a resize at once, and each frame the UI sees the pointer before the world does.
+[[maybe_unused]] const bool g_passesInstalled = [] {
+    Screen::AddResizeHook(&Canvas::LayoutAll);
+    Input::AddResetHook([] { EventSystem::current()->Reset(); });
+    Loop::AddHook(
+        FramePhase::Picking,
+        [] {
+            Canvas::LayoutAll();
+            EventSystem::current()->Process();
+        },
+        -100);
+    return true;
+}();
+
 std::vector<Canvas*>& Registry() {
     static std::vector<Canvas*> canvases;
     return canvases;

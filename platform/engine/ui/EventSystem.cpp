@@ -42,15 +42,10 @@ void EventSystem::Reset() {
         buttons_[i].button = static_cast<PointerEventData::InputButton>(i);
         buttons_[i].pointerId = -1 - i;
     }
-    selected_.Reset();
 }
 
 const PointerEventData& EventSystem::pointerData(PointerEventData::InputButton button) const {
     return buttons_[static_cast<int>(button)];
-}
-
-void EventSystem::SetSelectedGameObject(GameObject* go) {
-    selected_.Reset(go);
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {

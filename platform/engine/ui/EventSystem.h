@@ -30,8 +30,6 @@ public:
 
     // The pointer state of a button (Left also carries the hover state).
     const PointerEventData& pointerData(PointerEventData::InputButton button) const;
-    GameObject* currentSelectedGameObject() const { return selected_.get(); }
-    void SetSelectedGameObject(GameObject* go);
 
     // One dispatch pass; the frame hook calls it.
     void Process();
@@ -47,7 +45,6 @@ public:
 
 private:
     EventSystem() = default;
-    void ProcessButton(PointerEventData& data, int button, bool down, bool up, bool heldAtStart);
     void ProcessPress(PointerEventData& data);
     void ProcessRelease(PointerEventData& data);
     void ProcessDrag(PointerEventData& data);
@@ -55,7 +52,6 @@ private:
     static bool CanReceive(const Component* c);
 
     PointerEventData buttons_[3];
-    Ref<GameObject> selected_;
 };
 
 } // namespace Engine

@@ -19,14 +19,6 @@ bool Flat(const RectTransform& rt) {
 }
 } // namespace
 
-void Image::SetNativeSize() {
-    auto* rt = rectTransform();
-    if (!rt || !sprite) return;
-    Vector2 s = sprite->size() * (100.0f / sprite->pixelsPerUnit);
-    rt->SetAnchors(rt->anchorMin(), rt->anchorMin());
-    rt->SetSizeDelta(s);
-}
-
 Rect Image::DrawnRect() const {
     auto* rt = rectTransform();
     if (!rt) return {};

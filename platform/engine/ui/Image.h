@@ -26,7 +26,6 @@ public:
     float pixelsPerUnitMultiplier = 1.0f; // sliced: larger values make the borders thinner
 
     // Resizes the rect to the sprite's own size (canvas units).
-    void SetNativeSize();
     void Draw(UIDrawContext& context) override;
 
     // The part of the rect drawn (preserveAspect and fill applied), in local units.

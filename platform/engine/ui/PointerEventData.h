@@ -17,7 +17,6 @@ struct RaycastResult {
     int sortingOrder = 0;         // of the sorting canvas
     int depth = 0;                // draw order within that canvas (higher is on top)
     Vector2 screenPosition;
-    bool isValid() const { return static_cast<bool>(gameObject); }
 };
 
 class PointerEventData {

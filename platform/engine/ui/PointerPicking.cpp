@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Loop.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerReceiver.h"
@@ -11,6 +12,15 @@
 namespace Engine {
 
 namespace {
+// Installed by this file, which every program with a PointerReceiver links (the receiver's
+// vtable lives here), after the UI's pass in the same phase.
+[[maybe_unused]] const bool g_passInstalled = [] {
+    Loop::AddHook(
+        FramePhase::Picking, [] { PointerPicking::Process(); }, 100);
+    Input::AddResetHook(&PointerPicking::Reset);
+    return true;
+}();
+
 struct PickState {
     Ref<GameObject> hover;
     Ref<GameObject> press;
@@ -108,5 +118,7 @@ GameObject* PointerPicking::pressed() {
 void PointerPicking::Reset() {
     S() = PickState{};
 }
+
+PointerReceiver::~PointerReceiver() = default;
 
 } // namespace Engine

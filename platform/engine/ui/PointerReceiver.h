@@ -9,7 +9,8 @@ namespace Engine {
 
 class PointerReceiver {
 public:
-    virtual ~PointerReceiver() = default;
+    // Defined beside the picking pass, so whatever receives reports links the pass.
+    virtual ~PointerReceiver();
     virtual void OnMouseEnter() {}
     virtual void OnMouseOver() {}
     virtual void OnMouseExit() {}

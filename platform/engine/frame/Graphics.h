@@ -37,8 +37,6 @@ GraphicsBackend backend();
 void Render();
 const Framebuffer& frame();
 bool SaveScreenshot(const std::filesystem::path& file);
-// Milliseconds the last Render took.
-double lastRenderMilliseconds();
 } // namespace Graphics
 
 } // namespace Engine

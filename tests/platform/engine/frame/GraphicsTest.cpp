@@ -13,8 +13,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/frame/Graphics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
 #include "platform/FreshEngine.h"
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "engine/render/Graphics.h"
+#include "engine/frame/Graphics.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -6,8 +6,6 @@
 #include "engine/frame/RenderPipeline.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlWindow.h"
-
-#include <chrono>
 
 namespace Engine {
 
@@ -19,7 +17,6 @@ struct GraphicsState {
     int hook = 0;
     int passes = 0;     // render passes since Init
     bool drawn = false; // at least one frame drawn
-    double lastMs = 0;
 };
 GraphicsState& G() {
     static GraphicsState g;
@@ -82,10 +79,8 @@ GraphicsBackend Graphics::backend() {
 
 void Graphics::Render() {
     GraphicsState& g = G();
-    auto t0 = std::chrono::steady_clock::now();
     RenderPipeline::Render(g.frame);
     g.drawn = true;
-    g.lastMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 const Framebuffer& Graphics::frame() {
@@ -94,10 +89,6 @@ const Framebuffer& Graphics::frame() {
 
 bool Graphics::SaveScreenshot(const std::filesystem::path& file) {
     return Screenshot::WritePng(G().frame, file);
-}
-
-double Graphics::lastRenderMilliseconds() {
-    return G().lastMs;
 }
 
 } // namespace Engine
