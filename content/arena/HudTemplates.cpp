@@ -201,11 +201,13 @@ GameObject* BuildScrollingCoinObject() {
     return BuildScrollingCoin()->gameObject();
 }
 
-FloatingTextRegistrar damageTemplate(ScrollingDamageTemplateName, BuildScrollingDamageObject);
-FloatingTextRegistrar failTemplate(ScrollingFailTemplateName, BuildScrollingFailObject);
-FloatingTextRegistrar coinTemplate(ScrollingCoinTemplateName, BuildScrollingCoinObject);
-
 } // namespace
+
+void RegisterFloatingTexts() {
+    FloatingText::RegisterTemplate(ScrollingDamageTemplateName, BuildScrollingDamageObject);
+    FloatingText::RegisterTemplate(ScrollingFailTemplateName, BuildScrollingFailObject);
+    FloatingText::RegisterTemplate(ScrollingCoinTemplateName, BuildScrollingCoinObject);
+}
 
 Engine::Canvas* BuildHudCanvas(const std::string& name, int sortingOrder) {
     GameObject* go = GameObject::CreateWith<RectTransform>(name);

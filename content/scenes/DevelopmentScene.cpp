@@ -29,6 +29,7 @@
 #include "game/GameDatabase.h"
 #include "main/MainScene.h"
 #include "scenery/Environment.h"
+#include "scenes/ContentScenes.h"
 #include "sound/SoundBank.h"
 #include "ui/DialogKit.h"
 
@@ -318,6 +319,12 @@ void Build(Engine::Scene&) {
     root->SetActive(true);
 }
 
-Engine::SceneRegistrar reg("development", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterDevelopment() {
+    Engine::Scenes::Register("development", Build);
+}
+
+} // namespace ContentScenes

@@ -26,6 +26,7 @@
 #include "flow/MainManager.h"
 #include "game/Game.h"
 #include "scenery/Environment.h"
+#include "scenes/ContentScenes.h"
 #include "screens/CoinWidget.h"
 #include "screens/CurrencyVFX.h"
 #include "screens/ScrollingCoin.h"
@@ -324,6 +325,12 @@ void Build(Engine::Scene&) {
     root->SetActive(true);
 }
 
-static Engine::SceneRegistrar reg("hud", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterHud() {
+    Engine::Scenes::Register("hud", Build);
+}
+
+} // namespace ContentScenes

@@ -12,6 +12,7 @@
 #include "framework/Ignition.h"
 #include "framework/ui/AnimationController.h"
 #include "scenery/CloudAnimation.h"
+#include "scenes/ContentScenes.h"
 #include "screens/ProgressBar2.h"
 #include "sound/SoundBank.h"
 #include "ui/DialogKit.h"
@@ -135,6 +136,12 @@ void Build(Engine::Scene&) {
     ignition->ManagerOverride.Reset(manager);
 }
 
-Engine::SceneRegistrar reg("Intro", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterIntro() {
+    Engine::Scenes::Register("Intro", Build);
+}
+
+} // namespace ContentScenes

@@ -31,6 +31,7 @@
 #include "framework/ui/Button.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Toggle.h"
+#include "scenes/ContentScenes.h"
 #include "sdk/AdPanel.h"
 #include "sdk/Ads.h"
 #include "sdk/Sdk.h"
@@ -725,6 +726,12 @@ void BuildShowcase(Engine::Scene&) {
     OrvexSdk::AdPanel::Ensure();
 }
 
-static Engine::SceneRegistrar reg("showcase", BuildShowcase);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterShowcase() {
+    Engine::Scenes::Register("showcase", BuildShowcase);
+}
+
+} // namespace ContentScenes

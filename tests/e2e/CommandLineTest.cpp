@@ -1,10 +1,13 @@
 // The real program given odd command lines: each mistake is one clear line naming the option and a
 // non-zero exit, before anything runs; a screenshot that cannot be written fails the run, and
 // nothing but a regular file or a new name is ever replaced by one.
+#include "Content.h"
+#include "engine/core/Scene.h"
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +46,22 @@ ProgramRun RunProgram(const std::string& arguments) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The program's standard output, line by line (its errors dropped).
+std::vector<std::string> ProgramOutput(const std::string& arguments) {
+    const std::string command = "'" + Program().string() + "' " + arguments + " 2>/dev/null";
+    std::vector<std::string> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return lines;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
+        std::string line = buffer.data();
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        lines.push_back(line);
+    }
+    pclose(pipe);
+    return lines;
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -118,6 +137,13 @@ TEST_F(CommandLineTest, AScreenshotNeverReplacesASpecialFile) {
     EXPECT_EQ(good.exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_regular_file(png));
     EXPECT_FALSE(std::filesystem::exists(png.string() + ".part"));
+}
+
+TEST_F(CommandLineTest, ListsTheScenesTheContentRegisters) {
+    Content::RegisterAll();
+    const std::vector<std::string> listed = ProgramOutput("--list-scenes");
+    EXPECT_EQ(listed, Engine::Scenes::Names());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Intro"), listed.end());
 }
 
 } // namespace
