@@ -138,7 +138,7 @@ private:
              [this] {
                  Hit(Opponent(), 38, false, true, false);
                  Say(S::MegaDamage);
-                 if (Rig) Rig->Set(4, false, false);
+                 if (Rig) Rig->Set(Belmaro::CameraView::PlayerFinisherHit, false, false);
              }},
             // The combos are over: each bar's trail catches up.
             {2.6f, [this] { ComboOver(Human.get()); }},
@@ -147,7 +147,7 @@ private:
             {3.8f,
              [this] {
                  Hit(Human.get(), 16, false, false, false);
-                 if (Rig) Rig->Set(6, false, false);
+                 if (Rig) Rig->Set(Belmaro::CameraView::EnemyFinisherHit, false, false);
              }},
             {4.4f, [] { ScrollingFail::ShowFail(); }},
             {5.2f,
