@@ -139,12 +139,7 @@ void RegisterFloatingTexts() {
 }
 
 Engine::Canvas* BuildHudCanvas(const std::string& name, int sortingOrder) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name);
-    auto* canvas = go->AddComponent<Engine::Canvas>();
-    canvas->SetReferenceResolution({1080, 1920});
-    canvas->SetMatchWidthOrHeight(0);
-    canvas->sortingOrder = sortingOrder;
-    return canvas;
+    return UIContent::BuildScreensCanvas(name, sortingOrder);
 }
 
 RectTransform* BuildHudPlate() {

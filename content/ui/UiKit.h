@@ -61,7 +61,8 @@ B* MakeButton(Engine::RectTransform* r, const std::string& art, std::function<vo
     return button;
 }
 
-// A root canvas for screens (1080 x 1920 reference, matched on width), active.
+// A root canvas (1080 x 1920 reference, matched on width), active; the screens' order by default
+// (the HUD's canvases are made with it too).
 Engine::Canvas* BuildScreensCanvas(const std::string& name, int sortingOrder = ScreensSortingOrder);
 
 // The clip player of a dialog: the pop of DialogClips, or (full-screen panels) a plain fade.

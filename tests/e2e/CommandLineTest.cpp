@@ -31,27 +31,10 @@ struct ProgramRun {
     std::vector<std::string> lines; // standard error only
 };
 
-// Arguments are the test's own, quoted for the shell; the game's information lines are dropped.
-ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command = "'" + Program().string() + "' --headless " + arguments + " 2>&1 >/dev/null";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        std::string line = buffer.data();
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        run.lines.push_back(line);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// The program's standard output, line by line (its errors dropped).
-std::vector<std::string> ProgramOutput(const std::string& arguments) {
-    const std::string command = "'" + Program().string() + "' " + arguments + " 2>/dev/null";
+// The lines a shell command prints, and its exit code.
+std::vector<std::string> CommandLines(const std::string& command, int& exitCode) {
     std::vector<std::string> lines;
+    exitCode = -1;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return lines;
     std::array<char, 4096> buffer{};
@@ -60,8 +43,17 @@ std::vector<std::string> ProgramOutput(const std::string& arguments) {
         if (!line.empty() && line.back() == '\n') line.pop_back();
         lines.push_back(line);
     }
-    pclose(pipe);
+    const int status = pclose(pipe);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return lines;
+}
+
+// Arguments are the test's own, quoted for the shell; the game's information lines are dropped.
+ProgramRun RunProgram(const std::string& arguments) {
+    ProgramRun run;
+    run.lines = CommandLines("'" + Program().string() + "' --headless " + arguments + " 2>&1 >/dev/null",
+                             run.exitCode);
+    return run;
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -141,7 +133,10 @@ TEST_F(CommandLineTest, AScreenshotNeverReplacesASpecialFile) {
 
 TEST_F(CommandLineTest, ListsTheScenesTheContentRegisters) {
     Content::RegisterAll();
-    const std::vector<std::string> listed = ProgramOutput("--list-scenes");
+    int exitCode = -1;
+    const std::vector<std::string> listed =
+        CommandLines("'" + Program().string() + "' --list-scenes 2>/dev/null", exitCode);
+    EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(listed, Engine::Scenes::Names());
     EXPECT_NE(std::find(listed.begin(), listed.end(), "Intro"), listed.end());
 }
