@@ -26,7 +26,6 @@ using UIContent::TextLook;
 using UIContent::Tint;
 inline const Engine::Color Cream = Engine::Color::Hex("#FFF3DC");
 inline const Engine::Color Gold = Engine::Color::Hex("#FFC94A");
-inline const Engine::Color SoftInk = Engine::Color::Hex("#6B4A5E");
 
 // Button colours: each a pill SVG of its own.
 enum class ButtonColor { Green, Orange, Blue, Red, Grey };
