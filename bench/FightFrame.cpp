@@ -7,6 +7,7 @@
 // worst frame are reported with the rasters per frame. Null renderer (simulation alone) and
 // the offscreen software renderer at 540 x 960 and at the full 1080 x 1920 canvas, with the
 // game's level delay (new size classes rasterised on worker threads).
+#include "Content.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -75,6 +76,7 @@ BusyFight Build(Engine::GraphicsBackend backend, int width, int height) {
     if (mkdtemp(pattern.data())) f.saves = pattern;
     Engine::Application::SetPersistentDataPath(f.saves);
     Engine::Application::SetHeadless(true);
+    Content::RegisterAll();
     Game::ResetForTests();
     App::ResetForTests();
     Engine::GraphicsOptions graphics;
