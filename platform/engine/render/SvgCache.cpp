@@ -309,19 +309,24 @@ bool IsLevel(uint64_t key) {
 }
 
 // Least recent first, never a picture the last two frames drew (or anyone else still holds):
-// letting those go would only rasterise them again at once.
+// letting those go would only rasterise them again at once. Classes of a picture that has
+// others go before a picture's last one: a class can stand in for its siblings, but a picture
+// with none left has to be made while a frame waits the next time it is drawn.
 void Evict(Cache& c) {
     // The budget is for what is kept besides the pictures the frames draw.
     const size_t limit = c.budget + c.frameBytes;
     if (c.bytes <= limit) return;
-    for (auto it = c.lru.end(); it != c.lru.begin() && c.bytes > limit;) {
-        --it;
-        if (it->texture.use_count() > 1) continue;
-        c.bytes -= it->texture->ByteSize();
-        c.index.erase(it->key);
-        if (IsLevel(it->key)) std::erase(c.levels[ContentOfKey(it->key)], it->key);
-        it = c.lru.erase(it);
-    }
+    for (bool siblingsOnly : {true, false})
+        for (auto it = c.lru.end(); it != c.lru.begin() && c.bytes > limit;) {
+            --it;
+            if (it->texture.use_count() > 1) continue;
+            std::vector<uint64_t>* classes = IsLevel(it->key) ? &c.levels[ContentOfKey(it->key)] : nullptr;
+            if (siblingsOnly && (!classes || classes->size() < 2)) continue;
+            c.bytes -= it->texture->ByteSize();
+            c.index.erase(it->key);
+            if (classes) std::erase(*classes, it->key);
+            it = c.lru.erase(it);
+        }
 }
 
 TexturePtr Find(Cache& c, uint64_t key) {
@@ -354,6 +359,15 @@ void TakeIn(Cache& c, uint64_t key, const Job& job) {
 bool PendingFor(const Cache& c, uint32_t content) {
     for (const auto& [key, job] : c.pending)
         if (ContentOfKey(key) == content) return true;
+    return false;
+}
+
+// Whether this frame gathers a class of the picture that can stand in for class (cx, cy).
+bool GatheredFor(const Cache& c, uint32_t content, int cx, int cy) {
+    for (uint64_t key : c.gathered) {
+        const int kx = static_cast<int>((key >> 16) & 0xFFFF), ky = static_cast<int>(key & 0xFFFF);
+        if (ContentOfKey(key) == content && IsLevel(key) && kx >= cx - 4 && ky >= cy - 4) return true;
+    }
     return false;
 }
 
@@ -499,6 +513,12 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
             }
         }
         if (TexturePtr near = best ? Find(c, best) : nullptr) {
+            // A size on the move makes no class of its own while a neighbouring class (at most
+            // a step off each way) is made: drawn filtered, that is within 19 % of the size,
+            // and a punch or a zoom passes through several classes in a few frames. Once the
+            // size settles, its own class is made.
+            const int kx = static_cast<int>((best >> 16) & 0xFFFF), ky = static_cast<int>(best & 0xFFFF);
+            if (!exact && std::abs(kx - cx) <= 1 && std::abs(ky - cy) <= 1) return near;
             if (!c.pending.count(key)) {
                 auto job = std::make_shared<Job>();
                 job->path = src.path;
@@ -516,6 +536,21 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
     // Nothing to stand in (the first time a picture is drawn): gathered for the workers, or
     // made now.
     if (c.gathering) {
+        // A picture fetched ahead comes in now, in whatever class it was fetched: it stands in
+        // for this one as any class would.
+        bool fetched = false;
+        for (const auto& [k, job] : c.pending)
+            if (job->prefetch && ContentOfKey(k) == src.content) {
+                fetched = true;
+                if (std::find(c.gathered.begin(), c.gathered.end(), k) == c.gathered.end())
+                    c.gathered.push_back(k);
+            }
+        if (fetched) return nullptr;
+        if (!exact && !c.pending.count(key) && GatheredFor(c, src.content, cx, cy)) {
+            // One class of a new picture on the move is enough for this frame: it stands in for
+            // its neighbours (particles of one picture come in many sizes).
+            return nullptr;
+        }
         if (c.pending.count(key)) {
             // On its way but not due (a prefetch that came late): this frame waits for it.
             if (std::find(c.gathered.begin(), c.gathered.end(), key) == c.gathered.end())
