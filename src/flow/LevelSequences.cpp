@@ -383,6 +383,10 @@ void MainManager::GoToNextLevel(int completedLevel) {
         uncover(FlowStep([this] { CloseDialog(DialogNavigation.get(), 0); }));
     });
     if (Transition* cover = ScreenTransition.get()) {
+        // The next environment's pictures are made while the cover slides in.
+        if (const Level* level = CurrentLevelData())
+            if (Belmaro::Environment* arena = Environment.get())
+                arena->PrepareEnvironment(level->EnvironmentId, level->EnvironmentType);
         cover->Show(covered);
     } else {
         covered();
