@@ -249,12 +249,12 @@ struct Engine {
                 float l, r;
                 if (c.channels == 1) {
                     l = r =
-                        c.samples[static_cast<size_t>(i0)] * (1 - t) + c.samples[static_cast<size_t>(i1)] * t;
+                        c.Sample(static_cast<size_t>(i0)) * (1 - t) + c.Sample(static_cast<size_t>(i1)) * t;
                 } else {
-                    l = c.samples[static_cast<size_t>(i0) * 2] * (1 - t) +
-                        c.samples[static_cast<size_t>(i1) * 2] * t;
-                    r = c.samples[static_cast<size_t>(i0) * 2 + 1] * (1 - t) +
-                        c.samples[static_cast<size_t>(i1) * 2 + 1] * t;
+                    l = c.Sample(static_cast<size_t>(i0) * 2) * (1 - t) +
+                        c.Sample(static_cast<size_t>(i1) * 2) * t;
+                    r = c.Sample(static_cast<size_t>(i0) * 2 + 1) * (1 - t) +
+                        c.Sample(static_cast<size_t>(i1) * 2 + 1) * t;
                 }
                 v.gainL += dl;
                 v.gainR += dr;
@@ -439,6 +439,18 @@ AudioClipPtr AudioClip::Create(std::string name, int sampleRate, int channels, s
     c->sampleRate = sampleRate;
     c->channels = std::clamp(channels, 1, 2);
     c->samples = std::move(samples);
+    std::lock_guard<std::mutex> lock(M().clipLock);
+    M().clips.push_back(c);
+    return c;
+}
+
+AudioClipPtr AudioClip::Create16(std::string name, int sampleRate, int channels,
+                                 std::vector<int16_t> samples) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->sampleRate = sampleRate;
+    c->channels = std::clamp(channels, 1, 2);
+    c->pcm16 = std::move(samples);
     std::lock_guard<std::mutex> lock(M().clipLock);
     M().clips.push_back(c);
     return c;

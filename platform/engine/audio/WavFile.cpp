@@ -96,6 +96,7 @@ bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& err
     count -= count % static_cast<size_t>(channels);
     out.sampleRate = rate;
     out.channels = channels;
+    out.bits = bits;
     out.samples.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = data + i * bytesPer;
@@ -121,6 +122,13 @@ bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& err
 AudioClipPtr Wav::LoadClip(const std::filesystem::path& path, const std::string& name, std::string& error) {
     WavData d;
     if (!Read(path, d, error)) return nullptr;
+    if (d.bits == 16 && !d.samples.empty()) {
+        // Kept as the file has them: every value is a whole multiple of 1 / 32768.
+        std::vector<int16_t> pcm(d.samples.size());
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = static_cast<int16_t>(std::lround(d.samples[i] * 32768.0f));
+        return AudioClip::Create16(name, d.sampleRate, d.channels, std::move(pcm));
+    }
     return AudioClip::Create(name, d.sampleRate, d.channels, std::move(d.samples));
 }
 

@@ -15,6 +15,7 @@ struct WavData {
     int sampleRate = 0;
     int channels = 0;
     std::vector<float> samples; // interleaved, in [-1, 1]
+    int bits = 0;               // per sample in the file
 };
 
 namespace Wav {
