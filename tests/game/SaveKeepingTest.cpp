@@ -108,9 +108,16 @@ TEST_F(SaveKeepingTest, AnUnreadableSaveIsKeptBeforeDefaultsAreWritten) {
 
 TEST_F(SaveKeepingTest, TheKeptNameIsTheFileNameWithTheUtcTime) {
     Put(SavePath(), {1, 2, 3});
-    const std::time_t before = std::time(nullptr);
+    // The same clock the stamp is read from: time() is the kernel's coarse clock and can still
+    // read the last second when the precise one has passed it.
+    const auto seconds = [] {
+        return static_cast<std::time_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count());
+    };
+    const std::time_t before = seconds();
     Game::LoadData();
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = seconds();
     ASSERT_EQ(Kept().size(), 1u);
     const std::string name = Kept()[0].filename().string();
     ASSERT_EQ(name.rfind("app.dat.damaged-", 0), 0u) << name;
