@@ -203,8 +203,12 @@ TEST_F(SaveKeepingTest, TheNewestFewKeptFilesStay) {
 TEST_F(SaveKeepingTest, AFileThatCannotBeMovedIsNotWrittenOver) {
     const std::vector<std::uint8_t> damaged = {9, 9, 9};
     Put(SavePath(), damaged);
-    // Every kept name of this second and the next is taken.
-    for (std::time_t t = std::time(nullptr), end = t + 2; t < end; ++t) {
+    // Every kept name of this second and the next few is taken (a loaded machine may take a
+    // second to get to the load; the stamp comes from the precise clock, not time()).
+    const std::time_t now = static_cast<std::time_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    for (std::time_t t = now, end = now + 5; t < end; ++t) {
         std::tm utc{};
         gmtime_r(&t, &utc);
         char stamp[32];
