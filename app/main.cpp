@@ -1,4 +1,5 @@
 // The game's entry point: the command line, the platform services, then a window or a headless run.
+#include "Content.h"
 #include "InputScript.h"
 #include "ReplaySession.h"
 #include "Simulator.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
 #endif
     // Before anything asks for the data folder or opens the window.
     Engine::Application::SetIdentity(Belmaro::ProductIdentity());
+    // The scenes and templates by name, before --list-scenes or a scene is looked up.
+    Content::RegisterAll();
     CLI::App cli{std::string(Belmaro::ProductName) + ": drag chains of snacks to power a street fight."};
     Engine::LoopOptions options;
     std::string scene, dataDir, remoteConfig, audioOut, ads = "reward";

@@ -2,6 +2,7 @@
 // level data, one refill pass, the chain search and the shuffle. Cells and cards are bare
 // (one object each, no pictures or effects), so the figures are the board's own work plus the
 // engine's cost of making objects, not the content's.
+#include "Content.h"
 #include "board/BoardRules.h"
 #include "board/BoardTemplates.h"
 #include "board/Cell.h"
@@ -94,6 +95,7 @@ std::unique_ptr<Board> FreshBoard(int width, int rows, bool real = false) {
     Engine::Time::Reset();
     Engine::Random::InitState(42);
     Engine::Scenes::CreateScene("Bench");
+    Content::RegisterAll();
     Game::ResetForTests();
     Balance::Config = OrvexGameConfig{};
     static bool databaseSet = false;

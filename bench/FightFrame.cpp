@@ -1,12 +1,14 @@
 // A fixed scripted fight in the real fight scene, frame by frame: the player's fighter lands
 // combo after combo on the enemy (every third a finisher with its close-up and slow motion),
-// then knocks it over as a ragdoll, then the level changes to the next environment. 300 live
+// then knocks it over as a ragdoll, then the level changes to the next environment behind the
+// screen cover, as the game does. 300 live
 // particles and 200 running tweens besides the game's own, over the board and the arena.
 // Each repetition is a fresh start (picture cache emptied, 30 frames to draw the scene once)
 // and plays the same frames; every frame is timed, and the mean, median, 99th percentile and
 // worst frame are reported with the rasters per frame. Null renderer (simulation alone) and
 // the offscreen software renderer at 540 x 960 and at the full 1080 x 1920 canvas, with the
 // game's level delay (new size classes rasterised on worker threads).
+#include "Content.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -27,9 +29,11 @@
 #include "fight/PlayerAI.h"
 #include "fight/PlayerHuman.h"
 #include "flow/MainManager.h"
+#include "flow/Transition.h"
 #include "game/App.h"
 #include "game/Game.h"
 #include "main/MainScene.h"
+#include "scenery/Environment.h"
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
 
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
@@ -75,6 +80,7 @@ BusyFight Build(Engine::GraphicsBackend backend, int width, int height) {
     if (mkdtemp(pattern.data())) f.saves = pattern;
     Engine::Application::SetPersistentDataPath(f.saves);
     Engine::Application::SetHeadless(true);
+    Content::RegisterAll();
     Game::ResetForTests();
     App::ResetForTests();
     Engine::GraphicsOptions graphics;
@@ -150,6 +156,10 @@ void FightFrame(benchmark::State& state) {
     size_t rasters = 0, blocking = 0;
     int combos = 0;
     double cacheBytes = 0, frameBytes = 0;
+    // SB_BENCH_TRACE=FILE: one line per frame (width, frame, ms, rasters and waits so far,
+    // Mpixels drawn, of those filtered), to find what a slow frame was doing.
+    std::FILE* trace =
+        std::getenv("SB_BENCH_TRACE") ? std::fopen(std::getenv("SB_BENCH_TRACE"), "a") : nullptr;
     for (auto _ : state) {
         BusyFight f = Build(backend, width == 0 ? 540 : width, height);
         if (!f.player || !f.enemy || !f.sparks) {
@@ -168,13 +178,37 @@ void FightFrame(benchmark::State& state) {
                 ++combos;
             }
             if (frame == ComboFrames) f.enemy->RagdollCharacterForced();
-            if (frame == ComboFrames + RagdollFrames) f.main->SetEnvironment(1, EnvironmentType::Start);
+            if (frame == ComboFrames + RagdollFrames) {
+                // As the game goes to its next level: the next environment's pictures are
+                // prepared while the cover slides in (a second), it is set up behind the cover,
+                // and the cover slides away (a second).
+                MainManager* main = f.main;
+                Transition* cover = main->ScreenTransition.get();
+                if (Environment* arena = main->Environment.get(); arena && cover)
+                    arena->PrepareEnvironment(1, EnvironmentType::Start);
+                auto change = [main, cover] {
+                    main->SetEnvironment(1, EnvironmentType::Start);
+                    if (cover) cover->Hide(nullptr);
+                };
+                if (cover) {
+                    cover->Show(change);
+                } else {
+                    change();
+                }
+            }
             if (f.sparks->particleCount() < Particles) f.sparks->Emit(Particles - f.sparks->particleCount());
             const auto start = std::chrono::steady_clock::now();
             Engine::Loop::Step(Frame);
             const auto end = std::chrono::steady_clock::now();
             const double ms = std::chrono::duration<double, std::milli>(end - start).count();
             frames.push_back(ms);
+            if (trace) {
+                const auto& drawn = Engine::RenderPipeline::lastStats();
+                std::fprintf(trace, "%d,%d,%.3f,%zu,%zu,%.2f,%.2f\n", width, frame, ms,
+                             Engine::SvgCache::rasterCount(), Engine::SvgCache::blockingRasters(),
+                             static_cast<double>(drawn.pixels) / 1e6,
+                             static_cast<double>(drawn.filteredPixels) / 1e6);
+            }
             frameBytes = std::max(frameBytes, static_cast<double>(Engine::SvgCache::frameBytes()));
             total += ms;
         }
@@ -188,6 +222,7 @@ void FightFrame(benchmark::State& state) {
         }
         TearDown(f);
     }
+    if (trace) std::fclose(trace);
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
     auto at = [&](double q) {

@@ -27,11 +27,6 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${SB_WEB_PREF
 add_library(CLI11::CLI11 INTERFACE IMPORTED)
 target_include_directories(CLI11::CLI11 INTERFACE "${SB_WEB_PREFIX}/host-include")
 
-# CMake knows no whole-archive linking for Emscripten; wasm-ld takes the usual flags. The content
-# library registers its scenes from static constructors that nothing else references.
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
-
 # Emscripten puts its old SDL 1 headers on the system include path: SDL2's folder and our
 # shims for what its libc++ (13) lacks come first, as plain include folders.
 set(CMAKE_NO_SYSTEM_FROM_IMPORTED ON)

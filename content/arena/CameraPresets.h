@@ -9,9 +9,9 @@
 
 namespace ArenaContent {
 
-// The nine views by number: 0 the fight, 1 and 5 finishing blows that knock out, 2 the intro and
-// result view, 3 the lost fight, 4 and 6 finishing blows that do not knock out, 7 and 8 ordinary
-// knockouts (odd views of a pair film the player's blow, the others the enemy's).
+// The nine views in the order of Belmaro::CameraView: 0 the fight, 1 and 5 finishing blows that
+// knock out, 2 the intro and result view, 3 the lost fight, 4 and 6 finishing blows that do not
+// knock out, 7 and 8 ordinary knockouts (the first of a pair films the player's blow).
 std::vector<Belmaro::CameraStateInfo> CameraPresets();
 
 // The rig (CameraStates with the presets, at view 0) and its perspective camera, tagged

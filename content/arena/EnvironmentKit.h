@@ -18,7 +18,6 @@ namespace ArenaContent {
 // over all of it on their own layer. Props sort among themselves by distance.
 namespace Order {
 inline constexpr int Sky = -100;
-inline constexpr int Sun = -98;
 inline constexpr int Clouds = -95;
 inline constexpr int Horizon = -90;
 inline constexpr int Far = -80;

@@ -1,8 +1,6 @@
 #include "arena/HudTemplates.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Font.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -10,10 +8,9 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "fight/FloatingText.h"
+#include "ui/UiKit.h"
 
 #include <cmath>
-#include <map>
-#include <utility>
 
 namespace ArenaContent {
 
@@ -23,10 +20,14 @@ using Engine::GameObject;
 using Engine::RectTransform;
 using Engine::TextAnchor;
 using Engine::Vector2;
+using UIContent::Icon;
+using UIContent::Label;
+using UIContent::Rect;
+using UIContent::SlicedSideways;
+using UIContent::Stretch;
 
 namespace {
 
-const Color Ink = Color::Hex("#2B1431");
 constexpr float BarTopY = -205; // centre of the bars below the top edge
 constexpr float BarHeight = 64;
 constexpr float BarInset = 8;          // the rim the fills slide under
@@ -38,24 +39,6 @@ RectTransform* RectOf(GameObject* go) {
     return static_cast<RectTransform*>(go->transform());
 }
 
-RectTransform* Ui(Engine::Transform* parent, const std::string& name, Vector2 position, Vector2 size,
-                  Vector2 anchor = {0.5f, 0.5f}, Vector2 pivot = {0.5f, 0.5f}) {
-    RectTransform* r = RectOf(GameObject::CreateWith<RectTransform>(name, parent));
-    r->SetAnchors(anchor, anchor);
-    r->SetPivot(pivot);
-    r->SetAnchoredPosition(position);
-    r->SetSizeDelta(size);
-    return r;
-}
-
-RectTransform* Stretch(Engine::Transform* parent, const std::string& name, float inset = 0) {
-    RectTransform* r = RectOf(GameObject::CreateWith<RectTransform>(name, parent));
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetOffsetMin({inset, inset});
-    r->SetOffsetMax({-inset, -inset});
-    return r;
-}
-
 // A root that stays inactive until its caller places it.
 RectTransform* Root(const std::string& name, Vector2 size) {
     GameObject* go = GameObject::CreateWith<RectTransform>(name);
@@ -65,66 +48,12 @@ RectTransform* Root(const std::string& name, Vector2 size) {
     return r;
 }
 
-// Sprites sliced left and right only: bars and panels stretch sideways at their own height.
-Engine::SpritePtr Sliced(const std::string& art, float sideBorder) {
-    static std::map<std::pair<std::string, float>, Engine::SpritePtr> cache;
-    auto& s = cache[{art, sideBorder}];
-    if (!s) s = Engine::Sprite::Create(art, {0.5f, 0.5f}, 100.0f, {sideBorder, 0, sideBorder, 0});
-    return s;
-}
-
-Engine::Image* Picture(RectTransform* r, const std::string& art, float sideBorder = 0) {
-    auto* image = r->gameObject()->AddComponent<Engine::Image>();
-    if (sideBorder > 0) {
-        image->sprite = Sliced(art, sideBorder);
-        image->type = Engine::Image::Type::Sliced;
-    } else {
-        image->sprite = Engine::Sprite::Load(art);
-        image->preserveAspect = true;
-    }
-    image->raycastTarget = false;
-    return image;
-}
-
-struct TextLook {
-    int size = 36;
-    Color color = Color::white();
-    TextAnchor alignment = TextAnchor::MiddleCenter;
-    float outline = 3; // 0: none
-    float shadow = 5;  // drop below, 0: none
-    Color edge = Ink;
-};
-
-Engine::Text* Label(RectTransform* r, const std::string& text, const TextLook& look) {
-    GameObject* go = r->gameObject();
-    auto* shadow = look.shadow > 0 ? go->AddComponent<Engine::Shadow>() : nullptr;
-    if (shadow) {
-        shadow->effectColor = look.edge.WithAlpha(0.85f);
-        shadow->effectDistance = {0, -look.shadow};
-    }
-    auto* outline = look.outline > 0 ? go->AddComponent<Engine::Outline>() : nullptr;
-    if (outline) {
-        outline->effectColor = look.edge;
-        outline->effectDistance = {look.outline, -look.outline};
-    }
-    auto* label = go->AddComponent<Engine::Text>();
-    label->text = text;
-    label->font = Engine::Font::Get("Game");
-    label->fontSize = look.size;
-    label->color = look.color;
-    label->alignment = look.alignment;
-    label->horizontalOverflow = Engine::HorizontalWrapMode::Overflow;
-    label->verticalOverflow = Engine::VerticalWrapMode::Overflow;
-    label->raycastTarget = false;
-    return label;
-}
-
 // One of the bar's two fills: a picture that slides under the rim, with its bar component.
 ProgressBar2* Fill(RectTransform* mask, const std::string& name, const std::string& art, float emptyX) {
     const Vector2 size = mask->sizeDelta();
-    RectTransform* r = Ui(mask, name, {0, 0}, size);
+    RectTransform* r = Rect(mask, name, {0, 0}, size);
     auto* bar = r->gameObject()->AddComponent<ProgressBar2>();
-    bar->MovableBar.Reset(Picture(r, art, 24));
+    bar->MovableBar.Reset(SlicedSideways(r, art, 24));
     bar->FullBarLocation = 0;
     bar->EmptyBarLocation = emptyX;
     bar->progress = 1;
@@ -142,13 +71,13 @@ struct BarArt {
 void LayOutBar(HealthBar* bar, RectTransform* root, const BarArt& art, bool onLeft) {
     const float side = onLeft ? -1.0f : 1.0f;
     const float w = art.width;
-    RectTransform* name = Ui(root, "Name", {side * (w / 2 - 62), BarHeight / 2 - 4}, {w - 40, 50},
-                             {0.5f, 0.5f}, {onLeft ? 0.0f : 1.0f, 0});
+    RectTransform* name = Rect(root, "Name", {side * (w / 2 - 62), BarHeight / 2 - 4}, {w - 40, 50},
+                               {0.5f, 0.5f}, {onLeft ? 0.0f : 1.0f, 0});
     bar->ProgressBarName.Reset(
         Label(name, "FIGHTER",
               {38, Color::white(), onLeft ? TextAnchor::LowerLeft : TextAnchor::LowerRight, 3, 5}));
 
-    Picture(Stretch(root, "Back"), "ui/bar_back.svg", 24);
+    SlicedSideways(Stretch(root, "Back"), "ui/bar_back.svg", 24);
     // The fills start beside the portrait badge, not under it: the mask begins where the badge's
     // circle meets the bar's inner edge, so even a sliver of health shows.
     const float fillHeight = BarHeight - 2 * BarInset;
@@ -157,7 +86,7 @@ void LayOutBar(HealthBar* bar, RectTransform* root, const BarArt& art, bool onLe
     const float outer = badgeCentre - halfChord; // the fill's end at the badge
     const float inner = w / 2 - BarInset;        // the fill's far end
     const float fillWidth = outer + inner;
-    RectTransform* mask = Ui(root, "Mask", {-side * (inner - outer) / 2, 0}, {fillWidth, fillHeight});
+    RectTransform* mask = Rect(root, "Mask", {-side * (inner - outer) / 2, 0}, {fillWidth, fillHeight});
     mask->gameObject()->AddComponent<Engine::RectMask2D>();
     const float travel = fillWidth * side;
     bar->DamageProgressBar.Reset(Fill(mask, "Trail", "ui/bar_trail.svg", travel));
@@ -166,27 +95,27 @@ void LayOutBar(HealthBar* bar, RectTransform* root, const BarArt& art, bool onLe
     // One health of a hundred still shows as a rounded end beside the badge.
     for (ProgressBar2* fill : {health, bar->DamageProgressBar.get()})
         fill->MinimumShown = MinimumFillShown / fillWidth;
-    Picture(Stretch(root, "Frame"), art.frame, 24);
+    SlicedSideways(Stretch(root, "Frame"), art.frame, 24);
 
-    RectTransform* number = Ui(root, "Number", {-side * 26, 1}, {w - 120, 50});
+    RectTransform* number = Rect(root, "Number", {-side * 26, 1}, {w - 120, 50});
     health->ProgressBarText.Reset(
         Label(number, "100", {32, Color::white(), TextAnchor::MiddleCenter, 2.5f, 3}));
     health->ProgressBarMultiplier = 100;
 
-    Picture(Ui(root, "Badge", {side * badgeCentre, 2}, {2 * BadgeRadius, 2 * BadgeRadius}), art.badge);
+    Icon(Rect(root, "Badge", {side * badgeCentre, 2}, {2 * BadgeRadius, 2 * BadgeRadius}), art.badge);
 
-    RectTransform* heal = Ui(root, "Heal", {0, -20.4f}, {240, 60});
+    RectTransform* heal = Rect(root, "Heal", {0, -20.4f}, {240, 60});
     Engine::Text* healText = Label(heal, "", {46, Color(0, 1, 0, 0), TextAnchor::MiddleCenter, 3, 4});
     bar->HealText.Reset(healText);
 }
 
 RectTransform* AffixTab(RectTransform* parent, const std::string& name, const std::string& art,
                         const std::string& caption, Vector2 at) {
-    RectTransform* tab = Ui(parent, name, at, {150, 44});
-    Picture(tab, art);
+    RectTransform* tab = Rect(parent, name, at, {150, 44});
+    Icon(tab, art);
     // The first child shows the food.
-    Picture(Ui(tab, "Food", {-48, 1}, {30, 30}), "board/cards/pizza.svg");
-    Label(Ui(tab, "Caption", {8, 1}, {76, 36}), caption,
+    Icon(Rect(tab, "Food", {-48, 1}, {30, 30}), "board/cards/pizza.svg");
+    Label(Rect(tab, "Caption", {8, 1}, {76, 36}), caption,
           {22, Color::white(), TextAnchor::MiddleCenter, 2, 2});
     return tab;
 }
@@ -201,19 +130,16 @@ GameObject* BuildScrollingCoinObject() {
     return BuildScrollingCoin()->gameObject();
 }
 
-FloatingTextRegistrar damageTemplate(ScrollingDamageTemplateName, BuildScrollingDamageObject);
-FloatingTextRegistrar failTemplate(ScrollingFailTemplateName, BuildScrollingFailObject);
-FloatingTextRegistrar coinTemplate(ScrollingCoinTemplateName, BuildScrollingCoinObject);
-
 } // namespace
 
+void RegisterFloatingTexts() {
+    FloatingText::RegisterTemplate(ScrollingDamageTemplateName, BuildScrollingDamageObject);
+    FloatingText::RegisterTemplate(ScrollingFailTemplateName, BuildScrollingFailObject);
+    FloatingText::RegisterTemplate(ScrollingCoinTemplateName, BuildScrollingCoinObject);
+}
+
 Engine::Canvas* BuildHudCanvas(const std::string& name, int sortingOrder) {
-    GameObject* go = GameObject::CreateWith<RectTransform>(name);
-    auto* canvas = go->AddComponent<Engine::Canvas>();
-    canvas->SetReferenceResolution({1080, 1920});
-    canvas->SetMatchWidthOrHeight(0);
-    canvas->sortingOrder = sortingOrder;
-    return canvas;
+    return UIContent::BuildScreensCanvas(name, sortingOrder);
 }
 
 RectTransform* BuildHudPlate() {
@@ -222,7 +148,7 @@ RectTransform* BuildHudPlate() {
     plate->SetPivot({0.5f, 1});
     plate->SetAnchoredPosition({0, 0});
     plate->SetSizeDelta({0, 300});
-    Picture(plate, "ui/hud_plate.svg", 40);
+    SlicedSideways(plate, "ui/hud_plate.svg", 40);
     return plate;
 }
 
@@ -281,7 +207,7 @@ ScrollingDamage* BuildScrollingDamage() {
     RectTransform* root = Root("ScrollingDamage", {320, 130});
     auto* damage = root->gameObject()->AddComponent<ScrollingDamage>();
     damage->MyRect.Reset(root);
-    RectTransform* text = Ui(root, "Text", {0, 0}, {320, 130});
+    RectTransform* text = Rect(root, "Text", {0, 0}, {320, 130});
     damage->DamageText.Reset(Label(text, "0", {88, NormalDamageColor, TextAnchor::MiddleCenter, 5, 8}));
     damage->NormalDamageColor = NormalDamageColor;
     damage->CriticalDamageColor = CriticalDamageColor;
@@ -296,9 +222,9 @@ ScrollingFail* BuildScrollingFail() {
     auto* fail = root->gameObject()->AddComponent<ScrollingFail>();
     fail->MyRect.Reset(root);
     fail->MyCanvasGroup.Reset(root->gameObject()->AddComponent<Engine::CanvasGroup>());
-    Picture(Stretch(root, "Panel"), "ui/fail_panel.svg", 48);
-    Picture(Ui(root, "Coin", {-218, 4}, {78, 78}), "ui/coin.svg");
-    Label(Ui(root, "Text", {34, 5}, {440, 80}), "NOT ENOUGH COINS",
+    SlicedSideways(Stretch(root, "Panel"), "ui/fail_panel.svg", 48);
+    Icon(Rect(root, "Coin", {-218, 4}, {78, 78}), "ui/coin.svg");
+    Label(Rect(root, "Text", {34, 5}, {440, 80}), "NOT ENOUGH COINS",
           {40, Color::white(), TextAnchor::MiddleCenter, 3, 4});
     return fail;
 }
@@ -307,8 +233,8 @@ ShoutText* BuildShoutText() {
     RectTransform* root = Root("FxShoutText", {900, 340});
     root->SetLocalScale(Engine::Vector3::zero());
     auto* shout = root->gameObject()->AddComponent<ShoutText>();
-    Picture(Ui(root, "Burst", {0, 0}, {800, 375}), "ui/shout_burst.svg");
-    RectTransform* text = Ui(root, "Label", {0, 6}, {900, 200});
+    Icon(Rect(root, "Burst", {0, 0}, {800, 375}), "ui/shout_burst.svg");
+    RectTransform* text = Rect(root, "Label", {0, 6}, {900, 200});
     shout->MyText.Reset(
         Label(text, "CRITICAL",
               {100, Color::Hex("#F58500"), TextAnchor::MiddleCenter, 6, 11, Color::Hex("#9F5A01")}));
@@ -321,9 +247,9 @@ ShoutText* BuildShoutText() {
 CoinWidget* BuildCoinWidget() {
     RectTransform* root = Root("CoinWidget", {250, 84});
     auto* widget = root->gameObject()->AddComponent<CoinWidget>();
-    Picture(Stretch(root, "Panel"), "ui/coin_counter.svg", 40);
-    Picture(Ui(root, "Icon", {-112, 2}, {96, 96}), "ui/coin.svg");
-    RectTransform* text = Ui(root, "Text", {24, 2}, {180, 70});
+    SlicedSideways(Stretch(root, "Panel"), "ui/coin_counter.svg", 40);
+    Icon(Rect(root, "Icon", {-112, 2}, {96, 96}), "ui/coin.svg");
+    RectTransform* text = Rect(root, "Text", {24, 2}, {180, 70});
     widget->TextCoin.Reset(Label(text, "0", {46, Color::white(), TextAnchor::MiddleCenter, 3, 4}));
     return widget;
 }
@@ -336,7 +262,7 @@ RectTransform* CoinWidgetIcon(CoinWidget* widget) {
 
 RectTransform* BuildFlyingCoin() {
     RectTransform* coin = Root("FlyingCoin", {70, 70});
-    Picture(coin, "ui/coin.svg");
+    Icon(coin, "ui/coin.svg");
     return coin;
 }
 
@@ -348,8 +274,8 @@ CurrencyVFX* BuildCurrencyVFX(int poolSize) {
     layer->SetOffsetMin({0, 0});
     layer->SetOffsetMax({0, 0});
     auto* vfx = go->AddComponent<CurrencyVFX>();
-    vfx->MovableRect.Reset(Ui(layer, "MovableOrigin", {0, 0}, {10, 10}));
-    vfx->DialogOfflineCoins_Origin.Reset(Ui(layer, "DialogOrigin", {0, 80}, {10, 10}));
+    vfx->MovableRect.Reset(Rect(layer, "MovableOrigin", {0, 0}, {10, 10}));
+    vfx->DialogOfflineCoins_Origin.Reset(Rect(layer, "DialogOrigin", {0, 80}, {10, 10}));
     for (int i = 0; i < poolSize; ++i) {
         RectTransform* coin = BuildFlyingCoin();
         coin->SetParent(layer, false);
@@ -366,8 +292,8 @@ ScrollingCoin* BuildScrollingCoin() {
     RectTransform* root = Root("ScrollingCoin", {220, 96});
     auto* coin = root->gameObject()->AddComponent<ScrollingCoin>();
     coin->MyRect.Reset(root);
-    Picture(Ui(root, "Coin", {-52, 0}, {90, 90}), "ui/coin.svg");
-    RectTransform* text = Ui(root, "Text", {-2, 3}, {150, 90}, {0.5f, 0.5f}, {0, 0.5f});
+    Icon(Rect(root, "Coin", {-52, 0}, {90, 90}), "ui/coin.svg");
+    RectTransform* text = Rect(root, "Text", {-2, 3}, {150, 90}, {0.5f, 0.5f}, {0, 0.5f});
     coin->MyText.Reset(Label(text, "0", {68, Color::Hex("#FFF3B0"), TextAnchor::MiddleLeft, 5, 7}));
     return coin;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The fight's screen furniture: the health bars with their controller, the damage number, the
 // failure marker and the shout label, the coin counter, the flying coin icons and the rising
-// coin. The three floating templates are registered under the game database's names. Each
+// coin. The three floating templates are registered under the game database's names
+// (RegisterFloatingTexts). Each
 // builder returns a fresh inactive hierarchy with a RectTransform at its root; the caller places
 // it under a canvas and activates it.
 #include "engine/core/Math.h"
@@ -32,6 +33,9 @@ inline constexpr Engine::Color NormalDamageColor{1.0f, 0.97f, 0.9f, 1};
 inline constexpr Engine::Color CriticalDamageColor{1.0f, 0.82f, 0.16f, 1};
 inline constexpr Engine::Color BonusDamageColor{1.0f, 0.42f, 0.22f, 1};
 inline constexpr Engine::Color ImmuneDamageColor{0.66f, 0.73f, 0.8f, 1};
+
+// Registers the three floating templates under the database's names (again: the same).
+void RegisterFloatingTexts();
 
 enum class BarSide { Player, Enemy };
 

@@ -33,12 +33,6 @@ bool MeshResolves(std::string_view mesh, std::string_view slot) {
     return any;
 }
 
-// Installed before main runs, so the first load of the database is checked.
-const bool installed = [] {
-    DatabaseAssets::SetResolver(&Resolves);
-    return true;
-}();
-
 } // namespace
 
 bool Resolves(AssetKind kind, std::string_view name) {
@@ -74,6 +68,10 @@ bool Resolves(AssetKind kind, std::string_view name) {
         return MeshResolves(name, "legs");
     }
     return false;
+}
+
+void InstallResolver() {
+    DatabaseAssets::SetResolver(&Resolves);
 }
 
 } // namespace Belmaro::ContentAssets

@@ -3,7 +3,7 @@
 // each kind: sprites by the board art look-up (BoardArt), card and floating text templates by
 // their registries, environment pieces by the arena's builders, outfit meshes by the fighters'
 // rig (every part picture of the mesh's slot, art and side rim). Installed as the database's
-// resolver at start-up, so the database the game loads is checked once (DatabaseAssets).
+// resolver by InstallResolver, so the database the game loads is checked once (DatabaseAssets).
 #include "game/DatabaseAssets.h"
 
 #include <string_view>
@@ -11,5 +11,7 @@
 namespace Belmaro::ContentAssets {
 
 bool Resolves(AssetKind kind, std::string_view name);
+// Makes Resolves the database's resolver; before the database's first load, so that load is checked.
+void InstallResolver();
 
 } // namespace Belmaro::ContentAssets

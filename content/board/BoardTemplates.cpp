@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -249,14 +250,12 @@ CellItem* BuildFinisher(BuildSpot spot) {
     return item;
 }
 
-namespace {
-ItemTemplateRegistrar pizza({{CardTemplateNames[0], [](BuildSpot spot) { return BuildCard(0, spot); }}, 0});
-ItemTemplateRegistrar chips({{CardTemplateNames[1], [](BuildSpot spot) { return BuildCard(1, spot); }}, 1});
-ItemTemplateRegistrar donut({{CardTemplateNames[2], [](BuildSpot spot) { return BuildCard(2, spot); }}, 2});
-ItemTemplateRegistrar hotdog({{CardTemplateNames[3], [](BuildSpot spot) { return BuildCard(3, spot); }}, 3});
-ItemTemplateRegistrar energy({{CardTemplateNames[4], [](BuildSpot spot) { return BuildCard(4, spot); }}, 4});
-ItemTemplateRegistrar finisher({{FinisherTemplateName, BuildFinisher}, -1});
-} // namespace
+void RegisterCardTemplates() {
+    for (int kind = 0; kind < static_cast<int>(std::size(CardTemplateNames)); ++kind)
+        ItemTemplate::Register(
+            {{CardTemplateNames[kind], [kind](BuildSpot spot) { return BuildCard(kind, spot); }}, kind});
+    ItemTemplate::Register({{FinisherTemplateName, BuildFinisher}, -1});
+}
 
 CellField* BuildBoard() {
     GameObject* go = Root("CellField");

@@ -1,7 +1,7 @@
 #pragma once
 // The board's templates: the cell, the five food cards and the finisher power-up (registered
-// under the game database's template names), their effects, and a complete board with its
-// camera. Each builder returns a fresh inactive hierarchy made at its spot; the caller places and
+// under the game database's template names by RegisterCardTemplates), their effects, and a complete board
+// with its camera. Each builder returns a fresh inactive hierarchy made at its spot; the caller places and
 // activates it.
 #include "board/BoardTemplate.h"
 #include "board/Cell.h"
@@ -32,6 +32,9 @@ Belmaro::FieldCamera* BuildFieldCamera();
 
 // The objectives widget with `tiles` tiles, laid out to sit above a board; its board is `field`.
 Belmaro::WidgetCombo* BuildWidgetCombo(int tiles, Belmaro::CellField* field);
+
+// Registers the five cards and the finisher under the database's template names (again: the same).
+void RegisterCardTemplates();
 
 // The looks of card kind 0..4: main colour (glow and particles).
 Engine::Color KindColor(int kind);

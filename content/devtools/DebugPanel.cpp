@@ -73,13 +73,13 @@ Belmaro::IngameDebug* BuildDebugPanel() {
     auto* control = root->AddComponent<DebugPanelControl>();
     control->Panel.Reset(panel);
 
-    Engine::RectTransform* holder = Fill(canvas->transform(), "DebugHolder");
-    Block(holder, Engine::Color(0.08f, 0.04f, 0.10f, 0.86f));
+    Engine::RectTransform* holder = Stretch(canvas->transform(), "DebugHolder");
+    Tint(holder, Engine::Color(0.08f, 0.04f, 0.10f, 0.86f), false);
     panel->DebugHolder.Reset(holder->gameObject());
     TextLook title;
     title.size = 64;
     title.color = Gold;
-    Caption(holder, "Title", "DEBUG", {0, 860}, {1000, 90}, title);
+    Label(holder, "Title", {0, 860}, {1000, 90}, "DEBUG", title);
 
     TextLook key;
     key.size = 26;
@@ -105,7 +105,7 @@ Belmaro::IngameDebug* BuildDebugPanel() {
         button->ClickEvent.Subscribe(button, [self, i](bool) {
             if (self) self->Pressed(i);
         });
-        Engine::Text* keyText = Caption(button->transform(), "Key", "", {-4, 0}, {300, 96}, key);
+        Engine::Text* keyText = Label(button->transform(), "Key", {-4, 0}, {300, 96}, "", key);
         panel->BindableButtonText[static_cast<size_t>(i)].Reset(keyText);
         Engine::Ref<Engine::Text> ref(label);
         switch (i) {
@@ -134,7 +134,7 @@ Belmaro::IngameDebug* BuildDebugPanel() {
 
     TextLook small;
     small.size = 30;
-    panel->TimePassedText.Reset(Caption(holder, "TimePassed", "", {0, -730}, {1000, 50}, small));
+    panel->TimePassedText.Reset(Label(holder, "TimePassed", {0, -730}, {1000, 50}, "", small));
     Engine::Text* bindLabel = nullptr;
     auto* bind = PillButton(holder, "Bind", {-250, -830}, {420, 110}, ButtonColor::Green, &bindLabel);
     control->BindButtonText.Reset(bindLabel);
@@ -151,11 +151,11 @@ Belmaro::IngameDebug* BuildDebugPanel() {
     });
 
     // The key overlay, over the whole panel.
-    Engine::RectTransform* overlay = Fill(canvas->transform(), "BindOverlay");
-    Block(overlay, Engine::Color(0, 0, 0, 0.7f));
+    Engine::RectTransform* overlay = Stretch(canvas->transform(), "BindOverlay");
+    Tint(overlay, Engine::Color(0, 0, 0, 0.7f), false);
     TextLook big;
     big.size = 60;
-    panel->BindOverlayText.Reset(Caption(overlay, "Text", "", {0, 0}, {1000, 200}, big));
+    panel->BindOverlayText.Reset(Label(overlay, "Text", {0, 0}, {1000, 200}, "", big));
     panel->BindOverlay.Reset(overlay->gameObject());
     overlay->gameObject()->SetActive(false);
 

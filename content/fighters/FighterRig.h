@@ -54,8 +54,6 @@ inline constexpr float PixelsPerUnit = 100.0f;
 inline constexpr int FaceCount = 8;
 inline constexpr Engine::Vector2 FacePosition{0.10f, 0.21f}; // on the head bone
 inline constexpr Engine::Vector2 EyesPosition{0.10f, 0.26f};
-inline constexpr Engine::Vector2 FaceBox{0.20f, 0.22f};
-inline constexpr Engine::Vector2 EyesBox{0.16f, 0.10f};
 inline constexpr int FaceOrder = 13;
 
 // Where a standing fighter's body is, for effects and the shield.

@@ -39,15 +39,15 @@ T* AdButton(Engine::Transform* parent, const std::string& name, Vector2 position
     RectTransform* r = Rect(parent, name, position, size);
     T* button = r->gameObject()->template AddComponent<T>();
     button->TweenClick = true;
-    Engine::Image* hit = Block(r, Color(1, 1, 1, 0));
+    Engine::Image* hit = Tint(r, Color(1, 1, 1, 0), false);
     hit->raycastTarget = true;
 
-    RectTransform* ready = Fill(r, "GroupReady");
-    Picture(ready, ButtonArt(ButtonColor::Green), 66);
-    Picture(Rect(ready, "AdMark", {-size.x / 2 + 20, size.y / 2 - 16}, {92, 78}), "ui/menu/icon_ad.svg");
-    RectTransform* waiting = Fill(r, "GroupWaiting");
-    Picture(waiting, ButtonArt(ButtonColor::Grey), 66);
-    Caption(waiting, "NoAd", "NO AD YET", {0, -size.y / 2 - 26}, {size.x, 40}, Look(30, Cream, 3, 3));
+    RectTransform* ready = Stretch(r, "GroupReady");
+    Sliced(ready, ButtonArt(ButtonColor::Green), 66);
+    Icon(Rect(ready, "AdMark", {-size.x / 2 + 20, size.y / 2 - 16}, {92, 78}), "ui/menu/icon_ad.svg");
+    RectTransform* waiting = Stretch(r, "GroupWaiting");
+    Sliced(waiting, ButtonArt(ButtonColor::Grey), 66);
+    Label(waiting, "NoAd", {0, -size.y / 2 - 26}, {size.x, 40}, "NO AD YET", Look(30, Cream, 3, 3));
     waiting->gameObject()->SetActive(false);
 
     auto* look = r->gameObject()->AddComponent<WidgetAd>();
@@ -63,8 +63,8 @@ Keel::UI::Button* TextButton(Engine::Transform* parent, const std::string& name,
     RectTransform* r = Rect(parent, name, position, size);
     auto* button = r->gameObject()->AddComponent<Keel::UI::Button>();
     button->TweenClick = true;
-    Block(r, Color(1, 1, 1, 0))->raycastTarget = true;
-    *label = Caption(r, "Label", text, {0, 0}, size, Look(44, Color::white(), 4, 5));
+    Tint(r, Color(1, 1, 1, 0), false)->raycastTarget = true;
+    *label = Label(r, "Label", {0, 0}, size, text, Look(44, Color::white(), 4, 5));
     return button;
 }
 
@@ -73,11 +73,11 @@ Engine::Text* StatRow(RectTransform* box, const std::string& name, float y, cons
                       const std::string& textName) {
     TextLook left = InkLook(40);
     left.alignment = Engine::TextAnchor::MiddleLeft;
-    Caption(box, name, name, {-110, y}, {460, 70}, left);
-    Picture(Rect(box, name + "Icon", {150, y}, {74, 74}), icon);
+    Label(box, name, {-110, y}, {460, 70}, name, left);
+    Icon(Rect(box, name + "Icon", {150, y}, {74, 74}), icon);
     TextLook right = Look(56, Gold, 4, 5);
     right.alignment = Engine::TextAnchor::MiddleLeft;
-    return Caption(box, textName, "", {300, y}, {220, 80}, right);
+    return Label(box, textName, {300, y}, {220, 80}, "", right);
 }
 
 } // namespace
@@ -89,26 +89,26 @@ DialogGameWon* BuildDialogGameWon() {
     RectTransform* p = f.panel;
 
     Ribbon(p, "ui/menu/ribbon_gold.svg", "LEVEL COMPLETE!", 780);
-    Caption(p, "LevelCaption", "LEVEL", {-70, 450}, {240, 70}, InkLook(48));
-    dialog->TextLevel.Reset(Caption(p, "TextLevel", "", {90, 452}, {200, 90}, Look(80, Gold, 5, 6)));
-    Picture(Rect(p, "Trophy", {0, 250}, {330, 330}), "ui/menu/trophy.svg");
+    Label(p, "LevelCaption", {-70, 450}, {240, 70}, "LEVEL", InkLook(48));
+    dialog->TextLevel.Reset(Label(p, "TextLevel", {90, 452}, {200, 90}, "", Look(80, Gold, 5, 6)));
+    Icon(Rect(p, "Trophy", {0, 250}, {330, 330}), "ui/menu/trophy.svg");
 
     RectTransform* stats = Rect(p, "Stats", {0, -10}, {760, 200});
-    Picture(stats, "ui/menu/box_light.svg", 40);
+    Sliced(stats, "ui/menu/box_light.svg", 40);
     dialog->TextEnemiesDefeated.Reset(
         StatRow(stats, "ENEMIES DEFEATED", 46, "ui/menu/icon_fist.svg", "TextEnemiesDefeated"));
     dialog->TextStageBonus.Reset(StatRow(stats, "STAGE BONUS", -46, "ui/coin.svg", "TextStageBonus"));
 
     // The outfit bar: the next outfit's picture and a bar that fills with the level's gain.
     RectTransform* outfit = Rect(p, "Outfit", {0, -205}, {760, 130});
-    Picture(outfit, "ui/menu/box_dark.svg", 40);
+    Sliced(outfit, "ui/menu/box_dark.svg", 40);
     RectTransform* picture = Rect(outfit, "NextOutfitToUnlock", {-310, 0}, {110, 110});
-    dialog->NextOutfitToUnlock.Reset(Picture(picture, "ui/coin.svg"));
+    dialog->NextOutfitToUnlock.Reset(Icon(picture, "ui/coin.svg"));
     RectTransform* track = Rect(outfit, "Track", {60, -18}, {560, 40});
-    Picture(track, "ui/bar_back.svg", 18);
+    Sliced(track, "ui/bar_back.svg", 18);
     track->gameObject()->AddComponent<Engine::RectMask2D>();
     RectTransform* fillRect = Rect(track, "Fill", {-560, 0}, {560, 40});
-    Engine::Image* fill = Picture(fillRect, "ui/bar_fill_player.svg", 18);
+    Engine::Image* fill = Sliced(fillRect, "ui/bar_fill_player.svg", 18);
     auto* bar = outfit->gameObject()->AddComponent<OutfitProgress>();
     bar->MovableBar.Reset(fill);
     bar->EmptyBarLocation = -560;
@@ -128,11 +128,11 @@ DialogGameWon* BuildDialogGameWon() {
     // The bonus: the multiplied award by watching an ad.
     auto* bonus = AdButton<ButtonAdLevelComplete>(p, "ButtonBonus", {0, -440}, {600, 170});
     dialog->TextAwardButtonMultiplier.Reset(
-        Caption(bonus->transform(), "Multiplier", "", {0, 38}, {400, 50}, Look(36, Cream, 3, 3)));
-    Picture(Rect(bonus->transform(), "Coin", {-120, -22}, {70, 70}), "ui/coin.svg");
+        Label(bonus->transform(), "Multiplier", {0, 38}, {400, 50}, "", Look(36, Cream, 3, 3)));
+    Icon(Rect(bonus->transform(), "Coin", {-120, -22}, {70, 70}), "ui/coin.svg");
     TextLook amount = Look(64);
     amount.alignment = Engine::TextAnchor::MiddleLeft;
-    dialog->TextAwardButton.Reset(Caption(bonus->transform(), "Award", "", {70, -20}, {260, 80}, amount));
+    dialog->TextAwardButton.Reset(Label(bonus->transform(), "Award", {70, -20}, {260, 80}, "", amount));
     Engine::Ref<DialogGameWon> self(dialog);
     bonus->ClickEvent.Subscribe(dialog, [self](bool) {
         if (self && self->Interactive()) self->Close(1);
@@ -155,16 +155,15 @@ DialogGameLost* BuildDialogGameLost() {
     RectTransform* p = f.panel;
 
     Ribbon(p, "ui/menu/ribbon_red.svg", "KNOCKED OUT!", 740);
-    Caption(p, "LevelCaption", "LEVEL", {-70, 350}, {240, 70}, InkLook(48));
-    dialog->TextLevel.Reset(Caption(p, "TextLevel", "", {90, 352}, {200, 90}, Look(80, Gold, 5, 6)));
-    Picture(Rect(p, "Heart", {0, 140}, {300, 300}), "ui/menu/heart_broken.svg");
+    Label(p, "LevelCaption", {-70, 350}, {240, 70}, "LEVEL", InkLook(48));
+    dialog->TextLevel.Reset(Label(p, "TextLevel", {90, 352}, {200, 90}, "", Look(80, Gold, 5, 6)));
+    Icon(Rect(p, "Heart", {0, 140}, {300, 300}), "ui/menu/heart_broken.svg");
     Engine::Ref<DialogGameLost> self(dialog);
 
     RectTransform* retry = Rect(p, "RetryControls", {0, -250}, {760, 400});
-    Caption(retry, "Offer", "Watch an ad to get back up\nwith full health!", {0, 110}, {740, 130},
-            InkLook(40));
+    Label(retry, "Offer", {0, 110}, {740, 130}, "Watch an ad to get back up\nwith full health!", InkLook(40));
     auto* revive = AdButton<ButtonAdRetry>(retry, "ButtonRevive", {0, -60}, {560, 170});
-    Caption(revive->transform(), "Label", "REVIVE", {20, 4}, {400, 100}, Look(72));
+    Label(revive->transform(), "Label", {20, 4}, {400, 100}, "REVIVE", Look(72));
     revive->ClickEvent.Subscribe(dialog, [self](bool) {
         if (self && self->Interactive()) self->Close(0);
     });
@@ -178,8 +177,8 @@ DialogGameLost* BuildDialogGameLost() {
     });
 
     RectTransform* fail = Rect(p, "FailControls", {0, -250}, {760, 400});
-    Caption(fail, "NoRetries", "No revives left for this level.\nTrain up and try again!", {0, 110},
-            {740, 130}, InkLook(40));
+    Label(fail, "NoRetries", {0, 110}, {740, 130}, "No revives left for this level.\nTrain up and try again!",
+          InkLook(40));
     Engine::Text* label = nullptr;
     auto* again = PillButton(fail, "ButtonTryAgain", {0, -60}, {560, 170}, ButtonColor::Orange, &label);
     label->text = "TRY AGAIN";
@@ -198,35 +197,34 @@ DialogOfflineCoins* BuildDialogOfflineCoins() {
     RectTransform* p = f.panel;
 
     Ribbon(p, "ui/menu/ribbon_blue.svg", "WELCOME BACK!", 760);
-    Caption(p, "Story", "While you were away, your coin\ngenerator kept working:", {0, 390}, {780, 120},
-            InkLook(40));
-    Picture(Rect(p, "Pile", {0, 170}, {360, 300}), "ui/menu/coin_pile.svg");
+    Label(p, "Story", {0, 390}, {780, 120},
+          "While you were away, your coin\ngenerator kept working:", InkLook(40));
+    Icon(Rect(p, "Pile", {0, 170}, {360, 300}), "ui/menu/coin_pile.svg");
     RectTransform* box = Rect(p, "Amount", {0, -30}, {520, 120});
-    Picture(box, "ui/menu/box_dark.svg", 40);
-    Picture(Rect(box, "Coin", {-170, 0}, {84, 84}), "ui/coin.svg");
+    Sliced(box, "ui/menu/box_dark.svg", 40);
+    Icon(Rect(box, "Coin", {-170, 0}, {84, 84}), "ui/coin.svg");
     TextLook amount = Look(76, Gold, 5, 6);
     amount.alignment = Engine::TextAnchor::MiddleLeft;
-    dialog->RewardText.Reset(Caption(box, "RewardText", "", {60, 2}, {300, 100}, amount));
+    dialog->RewardText.Reset(Label(box, "RewardText", {60, 2}, {300, 100}, "", amount));
     Engine::Ref<DialogOfflineCoins> self(dialog);
 
     auto* multiplied = AdButton<ButtonAdCoinGenerator>(p, "ButtonClaimMultiplied", {0, -230}, {620, 170});
     dialog->ClaimText.Reset(
-        Caption(multiplied->transform(), "ClaimText", "", {0, 38}, {440, 50}, Look(38, Cream, 3, 3)));
-    Picture(Rect(multiplied->transform(), "Coin", {-110, -22}, {66, 66}), "ui/coin.svg");
+        Label(multiplied->transform(), "ClaimText", {0, 38}, {440, 50}, "", Look(38, Cream, 3, 3)));
+    Icon(Rect(multiplied->transform(), "Coin", {-110, -22}, {66, 66}), "ui/coin.svg");
     TextLook big = Look(62);
     big.alignment = Engine::TextAnchor::MiddleLeft;
-    dialog->ButtonReward2xText.Reset(
-        Caption(multiplied->transform(), "Amount", "", {80, -20}, {260, 80}, big));
+    dialog->ButtonReward2xText.Reset(Label(multiplied->transform(), "Amount", {80, -20}, {260, 80}, "", big));
     multiplied->ClickEvent.Subscribe(dialog, [self](bool) {
         if (self && self->Interactive()) self->OnButtonClaimMultiplied();
     });
 
     auto* plain = PillButton(p, "ButtonClaimPlain", {0, -430}, {460, 140}, ButtonColor::Orange);
-    Caption(plain->transform(), "Claim", "CLAIM", {-70, 4}, {200, 80}, Look(52));
-    Picture(Rect(plain->transform(), "Coin", {50, 2}, {54, 54}), "ui/coin.svg");
+    Label(plain->transform(), "Claim", {-70, 4}, {200, 80}, "CLAIM", Look(52));
+    Icon(Rect(plain->transform(), "Coin", {50, 2}, {54, 54}), "ui/coin.svg");
     TextLook small = Look(48);
     small.alignment = Engine::TextAnchor::MiddleLeft;
-    dialog->ButtonRewardText.Reset(Caption(plain->transform(), "Amount", "", {160, 4}, {160, 70}, small));
+    dialog->ButtonRewardText.Reset(Label(plain->transform(), "Amount", {160, 4}, {160, 70}, "", small));
     plain->ClickEvent.Subscribe(dialog, [self](bool) {
         if (self && self->Interactive()) self->OnButtonClaim();
     });
@@ -240,14 +238,14 @@ DialogCoinsClaimed* BuildDialogCoinsClaimed() {
     RectTransform* p = f.panel;
 
     Ribbon(p, "ui/menu/ribbon_gold.svg", "REWARD!", 600);
-    Caption(p, "Story", "Thanks for watching!", {0, 250}, {660, 70}, InkLook(44));
-    Picture(Rect(p, "Pile", {0, 70}, {300, 250}), "ui/menu/coin_pile.svg");
+    Label(p, "Story", {0, 250}, {660, 70}, "Thanks for watching!", InkLook(44));
+    Icon(Rect(p, "Pile", {0, 70}, {300, 250}), "ui/menu/coin_pile.svg");
     RectTransform* box = Rect(p, "Amount", {0, -110}, {480, 120});
-    Picture(box, "ui/menu/box_dark.svg", 40);
-    Picture(Rect(box, "Coin", {-150, 0}, {84, 84}), "ui/coin.svg");
+    Sliced(box, "ui/menu/box_dark.svg", 40);
+    Icon(Rect(box, "Coin", {-150, 0}, {84, 84}), "ui/coin.svg");
     TextLook amount = Look(76, Gold, 5, 6);
     amount.alignment = Engine::TextAnchor::MiddleLeft;
-    dialog->CoinText.Reset(Caption(box, "CoinText", "", {70, 2}, {280, 100}, amount));
+    dialog->CoinText.Reset(Label(box, "CoinText", {70, 2}, {280, 100}, "", amount));
     Engine::Text* label = nullptr;
     auto* collect = PillButton(p, "ButtonCollect", {0, -280}, {460, 150}, ButtonColor::Green, &label);
     label->text = "COLLECT";

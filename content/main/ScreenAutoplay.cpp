@@ -251,7 +251,6 @@ void ScreenAutoplay::Swipe(RectTransform* area, float pixels) {
     Engine::Input::FeedButton(0, true);
     sincePress_ = 0;
     ++presses_;
-    lastPressed_ = "Swipe";
     Engine::Debug::Log("[autoplay] Swiped the roster");
 }
 
@@ -273,8 +272,7 @@ void ScreenAutoplay::Press(RectTransform* control) {
     holding_ = true;
     sincePress_ = 0;
     ++presses_;
-    lastPressed_ = control->gameObject()->name();
-    Engine::Debug::Log("[autoplay] Pressed " + lastPressed_);
+    Engine::Debug::Log("[autoplay] Pressed " + control->gameObject()->name());
 }
 
 } // namespace MainContent

@@ -22,7 +22,6 @@ public:
     int RosterEveryVisits = 3;    // the roster is looked at on every this many start screens
 
     int Presses() const { return presses_; }
-    const std::string& LastPressed() const { return lastPressed_; }
 
     void Process() override;
 
@@ -47,7 +46,6 @@ private:
     int rosterStep_ = 0;
     int swipeFrames_ = 0; // frames of the swipe still to draw
     Engine::Vector2 swipeAt_, swipeStep_;
-    std::string lastPressed_;
 };
 
 } // namespace MainContent

@@ -16,6 +16,7 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "game/EnvironmentType.h"
+#include "scenes/ContentScenes.h"
 
 #include "tween/TransformTweens.h"
 #include "tween/Tweens.h"
@@ -150,6 +151,12 @@ void BuildArenaScene(Engine::Scene&) {
         "1 2 3 environment  ·  E stage type  ·  P pan\nS shake  ·  T finisher throw  ·  F jump to the end";
 }
 
-Engine::SceneRegistrar reg("arena", BuildArenaScene);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterArena() {
+    Engine::Scenes::Register("arena", BuildArenaScene);
+}
+
+} // namespace ContentScenes

@@ -23,6 +23,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "game/GameDatabase.h"
+#include "scenes/ContentScenes.h"
 
 #include <cstdlib>
 #include <string>
@@ -191,6 +192,12 @@ void BuildBoardScene(Engine::Scene&) {
     GameObject::Create("Ignition")->AddComponent<Keel::Ignition>();
 }
 
-Engine::SceneRegistrar reg("board", BuildBoardScene);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterBoard() {
+    Engine::Scenes::Register("board", BuildBoardScene);
+}
+
+} // namespace ContentScenes

@@ -29,6 +29,7 @@
 #include "game/GameDatabase.h"
 #include "main/MainScene.h"
 #include "scenery/Environment.h"
+#include "scenes/ContentScenes.h"
 #include "sound/SoundBank.h"
 #include "ui/DialogKit.h"
 
@@ -229,7 +230,7 @@ void Build(Engine::Scene&) {
     // The bench under the fighters: the texts on the left, the buttons on the right.
     using namespace DialogKit;
     RectTransform* bench = Rect(ui, "Bench", {0, -560}, {1080, 800});
-    Block(bench, Color::Hex("#1E1530"));
+    Tint(bench, Color::Hex("#1E1530"), false);
     TextLook title;
     title.size = 34;
     title.color = Gold;
@@ -239,17 +240,16 @@ void Build(Engine::Scene&) {
     small.alignment = Engine::TextAnchor::UpperLeft;
     small.outline = 0;
     small.shadow = 2;
-    dev->DebugEnvironmentName.Reset(
-        Caption(bench, "DebugEnvironmentName", "", {-265, 360}, {510, 44}, title));
-    dev->DebugEquipmentName.Reset(Caption(bench, "DebugEquipmentName", "", {-265, 316}, {510, 40}, small));
-    dev->DebugText.Reset(Caption(bench, "DebugText", "", {-265, -60}, {510, 640}, small));
+    dev->DebugEnvironmentName.Reset(Label(bench, "DebugEnvironmentName", {-265, 360}, {510, 44}, "", title));
+    dev->DebugEquipmentName.Reset(Label(bench, "DebugEquipmentName", {-265, 316}, {510, 40}, "", small));
+    dev->DebugText.Reset(Label(bench, "DebugText", {-265, -60}, {510, 640}, "", small));
     TextLook keysLook = small;
     keysLook.size = 22;
     keysLook.color = Cream;
-    Caption(bench, "Keys",
-            "Tab cursor  ·  K throw  ·  A combo  ·  S enemy combo\nB next enemy  ·  N shake  ·  M first "
-            "environment",
-            {0, -370}, {1040, 60}, keysLook);
+    Label(bench, "Keys", {0, -370}, {1040, 60},
+          "Tab cursor  ·  K throw  ·  A combo  ·  S enemy combo\nB next enemy  ·  N shake  ·  M first "
+          "environment",
+          keysLook);
 
     Engine::Ref<ZelmorDevelopment> self(dev);
     struct Entry {
@@ -318,6 +318,12 @@ void Build(Engine::Scene&) {
     root->SetActive(true);
 }
 
-Engine::SceneRegistrar reg("development", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterDevelopment() {
+    Engine::Scenes::Register("development", Build);
+}
+
+} // namespace ContentScenes

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "framework/Ignition.h"
 #include "main/ResultDialogs.h"
+#include "scenes/ContentScenes.h"
 
 namespace {
 
@@ -38,7 +39,16 @@ void BuildDialogs(Engine::Scene&) {
     Engine::GameObject::Create("Ignition")->AddComponent<Keel::Ignition>()->ManagerOverride.Reset(manager);
 }
 
-Engine::SceneRegistrar cellfield("cellfield", BuildCellField);
-Engine::SceneRegistrar dialogs("dialogs", BuildDialogs);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterCellField() {
+    Engine::Scenes::Register("cellfield", BuildCellField);
+}
+
+void RegisterDialogs() {
+    Engine::Scenes::Register("dialogs", BuildDialogs);
+}
+
+} // namespace ContentScenes

@@ -4,6 +4,7 @@
 #include "board/BoardAutoplay.h"
 #include "engine/core/Scene.h"
 #include "main/MainScene.h"
+#include "scenes/ContentScenes.h"
 
 namespace {
 
@@ -15,6 +16,12 @@ void Build(Engine::Scene&) {
         [](Engine::GameObject* root) { return root->AddComponent<Belmaro::MainManager>(); }, options);
 }
 
-Engine::SceneRegistrar reg("fight", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterFight() {
+    Engine::Scenes::Register("fight", Build);
+}
+
+} // namespace ContentScenes

@@ -32,6 +32,7 @@
 #include "game/Game.h"
 #include "game/GameDatabase.h"
 #include "scenery/Environment.h"
+#include "scenes/ContentScenes.h"
 #include "tween/Tweens.h"
 
 #include <cstdlib>
@@ -476,6 +477,12 @@ void Build(Engine::Scene&) {
     demo->Caption.Reset(caption);
 }
 
-Engine::SceneRegistrar reg("fighters", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterFighters() {
+    Engine::Scenes::Register("fighters", Build);
+}
+
+} // namespace ContentScenes

@@ -26,6 +26,7 @@
 #include "flow/MainManager.h"
 #include "game/Game.h"
 #include "scenery/Environment.h"
+#include "scenes/ContentScenes.h"
 #include "screens/CoinWidget.h"
 #include "screens/CurrencyVFX.h"
 #include "screens/ScrollingCoin.h"
@@ -137,7 +138,7 @@ private:
              [this] {
                  Hit(Opponent(), 38, false, true, false);
                  Say(S::MegaDamage);
-                 if (Rig) Rig->Set(4, false, false);
+                 if (Rig) Rig->Set(Belmaro::CameraView::PlayerFinisherHit, false, false);
              }},
             // The combos are over: each bar's trail catches up.
             {2.6f, [this] { ComboOver(Human.get()); }},
@@ -146,7 +147,7 @@ private:
             {3.8f,
              [this] {
                  Hit(Human.get(), 16, false, false, false);
-                 if (Rig) Rig->Set(6, false, false);
+                 if (Rig) Rig->Set(Belmaro::CameraView::EnemyFinisherHit, false, false);
              }},
             {4.4f, [] { ScrollingFail::ShowFail(); }},
             {5.2f,
@@ -324,6 +325,12 @@ void Build(Engine::Scene&) {
     root->SetActive(true);
 }
 
-static Engine::SceneRegistrar reg("hud", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterHud() {
+    Engine::Scenes::Register("hud", Build);
+}
+
+} // namespace ContentScenes

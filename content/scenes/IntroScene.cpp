@@ -12,6 +12,7 @@
 #include "framework/Ignition.h"
 #include "framework/ui/AnimationController.h"
 #include "scenery/CloudAnimation.h"
+#include "scenes/ContentScenes.h"
 #include "screens/ProgressBar2.h"
 #include "sound/SoundBank.h"
 #include "ui/DialogKit.h"
@@ -54,17 +55,17 @@ void Build(Engine::Scene&) {
     canvasObject->AddComponent<Engine::CanvasGroup>();
     Engine::Transform* ui = canvasObject->transform();
 
-    RectTransform* back = Fill(ui, "Backdrop");
+    RectTransform* back = Stretch(ui, "Backdrop");
     auto* backImage = back->gameObject()->AddComponent<Engine::Image>();
     backImage->sprite = Engine::Sprite::Load("ui/menu/intro_backdrop.svg");
     backImage->raycastTarget = true; // nothing behind takes a press while loading
 
     // Clouds drift across the sky behind the title, each from its start marker on the left to
     // its end marker on the right, at a size and speed drawn per crossing.
-    RectTransform* sky = Fill(ui, "MenuClouds");
+    RectTransform* sky = Stretch(ui, "MenuClouds");
     auto* holder = sky->gameObject()->AddComponent<Belmaro::CloudHolder>();
-    RectTransform* drifting = Fill(sky, "Clouds"); // the holder's first child: the clouds themselves
-    RectTransform* markers = Fill(sky, "Markers");
+    RectTransform* drifting = Stretch(sky, "Clouds"); // the holder's first child: the clouds themselves
+    RectTransform* markers = Stretch(sky, "Markers");
     const char* cloudArt[] = {"arena/desert/cloud_0.svg", "arena/desert/cloud_1.svg",
                               "arena/desert/cloud_2.svg"};
     const float cloudHeights[] = {1760, 1600, 860};
@@ -75,7 +76,7 @@ void Build(Engine::Scene&) {
         holder->cloudEndPos.emplace_back(
             Rect(markers, "End" + n, {820, cloudHeights[i]}, {10, 10}, {0.5f, 0}));
         RectTransform* cloud = Rect(drifting, "Cloud" + n, {-820, cloudHeights[i]}, {420, 144}, {0.5f, 0});
-        Picture(cloud, cloudArt[i])->color = Color(1, 1, 1, 0.35f); // a haze over the sunburst
+        Icon(cloud, cloudArt[i])->color = Color(1, 1, 1, 0.35f); // a haze over the sunburst
         auto* drift = cloud->gameObject()->AddComponent<Belmaro::CloudAnimation>();
         drift->cloudID = i;
         drift->cloudPosHolder.Reset(holder);
@@ -87,7 +88,7 @@ void Build(Engine::Scene&) {
                             "board/cards/chips.svg", "board/cards/energy.svg"};
     const Engine::Vector2 spots[] = {{-390, 1110}, {-200, 1045}, {0, 1020}, {200, 1045}, {390, 1110}};
     for (int i = 0; i < 5; ++i)
-        Picture(Rect(ui, "Snack", spots[i], {180, 180}, {0.5f, 0}), snacks[i]);
+        Icon(Rect(ui, "Snack", spots[i], {180, 180}, {0.5f, 0}), snacks[i]);
     TextLook title;
     title.size = 170;
     title.outline = 10;
@@ -98,11 +99,11 @@ void Build(Engine::Scene&) {
 
     // The loading bar: a dark track, a fill that grows, the percentage over it.
     RectTransform* track = Rect(ui, "LoadingTrack", {0, 420}, {BarWidth + 24, 76}, {0.5f, 0});
-    Picture(track, "ui/menu/box_dark.svg", 36);
+    Sliced(track, "ui/menu/box_dark.svg", 36);
     RectTransform* fill = Rect(track, "Fill", {-BarWidth / 2, 0}, {BarWidth, 50}, {0.5f, 0.5f});
     fill->SetPivot({0, 0.5f});
     fill->SetAnchoredPosition({-BarWidth / 2, 0});
-    Picture(fill, "ui/bar_fill_player.svg", 24);
+    Sliced(fill, "ui/bar_fill_player.svg", 24);
     auto* loading = track->gameObject()->AddComponent<Belmaro::LoadingProgressBar>();
     loading->Bar.Reset(fill);
     loading->BarSizeMin = 50;
@@ -110,7 +111,7 @@ void Build(Engine::Scene&) {
     auto* bar = track->gameObject()->AddComponent<Belmaro::ProgressBar2>();
     TextLook percent;
     percent.size = 40;
-    bar->ProgressBarText.Reset(Caption(track, "Percent", "0%", {0, 2}, {300, 60}, percent));
+    bar->ProgressBarText.Reset(Label(track, "Percent", {0, 2}, {300, 60}, "0%", percent));
     bar->ProgressBarSuffix = "%";
     bar->ProgressBarMultiplier = 100;
     bar->OnProgressChange.Subscribe(loading, [loading](float p) { loading->SetProgress(p); });
@@ -135,6 +136,12 @@ void Build(Engine::Scene&) {
     ignition->ManagerOverride.Reset(manager);
 }
 
-Engine::SceneRegistrar reg("Intro", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterIntro() {
+    Engine::Scenes::Register("Intro", Build);
+}
+
+} // namespace ContentScenes

@@ -3,6 +3,7 @@
 #include "board/BoardAutoplay.h"
 #include "engine/core/Scene.h"
 #include "main/MainScene.h"
+#include "scenes/ContentScenes.h"
 
 namespace {
 
@@ -13,6 +14,12 @@ void Build(Engine::Scene&) {
         [](Engine::GameObject* root) { return root->AddComponent<Belmaro::MainManager>(); }, options);
 }
 
-Engine::SceneRegistrar reg("Main", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterMain() {
+    Engine::Scenes::Register("Main", Build);
+}
+
+} // namespace ContentScenes

@@ -12,6 +12,7 @@
 #include "game/Balance.h"
 #include "game/Game.h"
 #include "main/MainScene.h"
+#include "scenes/ContentScenes.h"
 #include "screens/CoinWidget.h"
 #include "screens/DialogFighterUnlocked.h"
 #include "screens/DialogFighters.h"
@@ -119,6 +120,12 @@ void Build(Engine::Scene&) {
         [](Engine::GameObject* root) { return root->AddComponent<StartSceneManager>(); }, options);
 }
 
-Engine::SceneRegistrar reg("start", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterStart() {
+    Engine::Scenes::Register("start", Build);
+}
+
+} // namespace ContentScenes

@@ -11,6 +11,7 @@
 #include "framework/DelayedAction.h"
 #include "framework/Ignition.h"
 #include "game/Game.h"
+#include "scenes/ContentScenes.h"
 #include "vault/VaultManager.h"
 #include "vault/VaultRoom.h"
 
@@ -84,6 +85,12 @@ void Build(Engine::Scene&) {
     ignition->ManagerOverride.Reset(manager);
 }
 
-Engine::SceneRegistrar reg("vault", Build);
-
 } // namespace
+
+namespace ContentScenes {
+
+void RegisterVault() {
+    Engine::Scenes::Register("vault", Build);
+}
+
+} // namespace ContentScenes

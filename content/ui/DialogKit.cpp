@@ -2,12 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/DialogClips.h"
-
-#include <map>
-#include <utility>
 
 namespace DialogKit {
 
@@ -22,45 +18,7 @@ RectTransform* RectOf(GameObject* go) {
     return static_cast<RectTransform*>(go->transform());
 }
 
-// Sliced sprites are made once per art and border.
-Engine::SpritePtr SlicedSprite(const std::string& art, float border) {
-    static std::map<std::pair<std::string, float>, Engine::SpritePtr> cache;
-    auto& s = cache[{art, border}];
-    if (!s) s = Engine::Sprite::Create(art, {0.5f, 0.5f}, 100.0f, {border, border, border, border});
-    return s;
-}
-
 } // namespace
-
-RectTransform* Fill(Engine::Transform* parent, const std::string& name, float inset) {
-    RectTransform* r = RectOf(GameObject::CreateWith<RectTransform>(name, parent));
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetOffsetMin({inset, inset});
-    r->SetOffsetMax({-inset, -inset});
-    return r;
-}
-
-Engine::Image* Picture(RectTransform* r, const std::string& art, float border) {
-    auto* image = r->gameObject()->AddComponent<Engine::Image>();
-    if (border > 0) {
-        image->sprite = SlicedSprite(art, border);
-        image->type = Engine::Image::Type::Sliced;
-    } else {
-        image->sprite = Engine::Sprite::Load(art);
-        image->preserveAspect = true;
-    }
-    image->raycastTarget = false;
-    return image;
-}
-
-Engine::Image* Block(RectTransform* r, Color color) {
-    return UIContent::Tint(r, color, false);
-}
-
-Engine::Text* Caption(Engine::Transform* parent, const std::string& name, const std::string& text,
-                      Vector2 position, Vector2 size, const TextLook& look) {
-    return Label(Rect(parent, name, position, size), text, look);
-}
 
 const char* ButtonArt(ButtonColor color) {
     switch (color) {
@@ -79,7 +37,7 @@ const char* ButtonArt(ButtonColor color) {
 }
 
 Keel::UI::Button* MakePillButton(RectTransform* r, ButtonColor color, Keel::UI::Button* button) {
-    Engine::Image* face = Picture(r, ButtonArt(color), 66);
+    Engine::Image* face = Sliced(r, ButtonArt(color), 66);
     face->raycastTarget = true; // the picture takes the click
     button->TweenClick = true;
     return button;
@@ -94,10 +52,10 @@ DialogFrame BuildDialogFrame(const std::string& name, Vector2 panelSize, Vector2
     frame.root->SetOffsetMin({0, 0});
     frame.root->SetOffsetMax({0, 0});
     // The dim takes every click that misses the panel, so nothing behind the dialog is pressed.
-    Engine::Image* shade = Block(frame.root, Color(0.08f, 0.03f, 0.12f, dim));
+    Engine::Image* shade = Tint(frame.root, Color(0.08f, 0.03f, 0.12f, dim), false);
     shade->raycastTarget = true;
     frame.panel = Rect(frame.root, "Panel", panelPosition, panelSize);
-    Picture(frame.panel, "ui/menu/card.svg", 80)->raycastTarget = true;
+    Sliced(frame.panel, "ui/menu/card.svg", 80)->raycastTarget = true;
     return frame;
 }
 
@@ -111,17 +69,11 @@ void UseFrameClips(Keel::UI::Dialog* dialog, const DialogFrame& frame) {
 Engine::Text* Ribbon(RectTransform* panel, const std::string& art, const std::string& title, float width) {
     const float top = panel->sizeDelta().y / 2;
     RectTransform* r = Rect(panel, "Ribbon", {0, top - 10}, {width, 150});
-    auto* image = r->gameObject()->AddComponent<Engine::Image>();
-    static std::map<std::string, Engine::SpritePtr> cache;
-    auto& s = cache[art];
-    if (!s) s = Engine::Sprite::Create(art, {0.5f, 0.5f}, 100.0f, {96, 0, 96, 0});
-    image->sprite = s;
-    image->type = Engine::Image::Type::Sliced;
-    image->raycastTarget = false;
+    SlicedSideways(r, art, 96);
     TextLook look;
     look.size = 64;
     look.outline = 5;
-    return Caption(r, "Title", title, {0, 14}, {width - 160, 100}, look);
+    return Label(r, "Title", {0, 14}, {width - 160, 100}, title, look);
 }
 
 } // namespace DialogKit

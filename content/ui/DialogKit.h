@@ -15,25 +15,17 @@
 
 namespace DialogKit {
 
+using UIContent::Icon;
 using UIContent::Ink;
 using UIContent::Label;
 using UIContent::Rect;
+using UIContent::Sliced;
+using UIContent::SlicedSideways;
+using UIContent::Stretch;
 using UIContent::TextLook;
+using UIContent::Tint;
 inline const Engine::Color Cream = Engine::Color::Hex("#FFF3DC");
 inline const Engine::Color Gold = Engine::Color::Hex("#FFC94A");
-inline const Engine::Color SoftInk = Engine::Color::Hex("#6B4A5E");
-
-// A rectangle filling its parent, less `inset` on every side.
-Engine::RectTransform* Fill(Engine::Transform* parent, const std::string& name, float inset = 0);
-
-// A picture; `border` > 0 slices it on all four sides by that many pixels of the art.
-Engine::Image* Picture(Engine::RectTransform* r, const std::string& art, float border = 0);
-// A plain colour block.
-Engine::Image* Block(Engine::RectTransform* r, Engine::Color color);
-
-// A label on a rectangle of its own.
-Engine::Text* Caption(Engine::Transform* parent, const std::string& name, const std::string& text,
-                      Engine::Vector2 position, Engine::Vector2 size, const TextLook& look);
 
 // Button colours: each a pill SVG of its own.
 enum class ButtonColor { Green, Orange, Blue, Red, Grey };
@@ -70,7 +62,7 @@ T* PillButton(Engine::Transform* parent, const std::string& name, Engine::Vector
     if (caption) {
         TextLook look;
         look.size = static_cast<int>(size.y * 0.42f);
-        *caption = Caption(r, "Label", "", {0, 4}, size, look);
+        *caption = Label(r, "Label", {0, 4}, size, "", look);
     }
     return button;
 }

@@ -185,7 +185,7 @@ DialogClaimOutfit* BuildDialogClaimOutfit(Engine::Transform* canvas) {
     DialogKit::TextLook name;
     name.size = 54;
     name.outline = 4;
-    dialog->OutfitName.Reset(Caption(frame.panel, "OutfitName", "", {0, -205}, {760, 80}, name));
+    dialog->OutfitName.Reset(Label(frame.panel, "OutfitName", {0, -205}, {760, 80}, "", name));
 
     Engine::Text* label = nullptr;
     auto* claim = PillButton<ButtonAdClaimOutfit>(frame.panel, "ButtonClaim", {0, -340}, {560, 150},
@@ -194,8 +194,8 @@ DialogClaimOutfit* BuildDialogClaimOutfit(Engine::Transform* canvas) {
     label->rectTransform()->SetAnchoredPosition({40, 6});
     RectTransform* adIcon = Rect(claim->transform(), "AdIcon", {-170, 6}, {96, 80});
     Picture(adIcon, "ui/menu/icon_ad.svg");
-    RectTransform* waiting = DialogKit::Fill(claim->transform(), "Waiting", 8);
-    Block(waiting, Color(0.2f, 0.15f, 0.25f, 0.55f));
+    RectTransform* waiting = Stretch(claim->transform(), "Waiting", 8);
+    Tint(waiting, Color(0.2f, 0.15f, 0.25f, 0.55f), false);
     auto* adLook = claim->gameObject()->AddComponent<WidgetAd>();
     adLook->GroupWaiting.Reset(waiting->gameObject());
     RectTransform* ready = DialogKit::Rect(claim->transform(), "Ready", {0, 0}, {0, 0});
@@ -210,7 +210,7 @@ DialogClaimOutfit* BuildDialogClaimOutfit(Engine::Transform* canvas) {
     quiet.size = 44;
     quiet.outline = 3;
     quiet.shadow = 4;
-    Engine::Text* loseIt = Caption(frame.panel, "LoseIt", "No thanks", {0, -480}, {360, 80}, quiet);
+    Engine::Text* loseIt = Label(frame.panel, "LoseIt", {0, -480}, {360, 80}, "No thanks", quiet);
     loseIt->raycastTarget = true;
     loseIt->color = Color(1, 1, 1, 0);
     auto* decline = loseIt->gameObject()->AddComponent<Keel::UI::Button>();

@@ -34,8 +34,7 @@ StartScreen BuildStartScreen(Engine::Transform* canvas, Belmaro::MainManager* ma
 // sequences slide it in. Assigns LevelWidgetsGroup, its transform and LevelWidget.
 Belmaro::LevelWidget* BuildLevelBar(Engine::Transform* parent, Belmaro::MainManager* manager);
 
-// Where the level bar rests while shown and while hidden (anchored to the top edge).
-inline constexpr Engine::Vector2 LevelBarShown{0, -332};
+// Where BuildLevelBar parks the bar (anchored to its parent's top edge) until its slot places it.
 inline constexpr Engine::Vector2 LevelBarHidden{0, 200};
 
 } // namespace UIContent

@@ -9,6 +9,9 @@
 #include "engine/ui/Shadow.h"
 #include "ui/DialogClips.h"
 
+#include <map>
+#include <tuple>
+
 namespace UIContent {
 
 using Engine::GameObject;
@@ -25,11 +28,11 @@ RectTransform* Rect(Engine::Transform* parent, const std::string& name, Vector2 
     return r;
 }
 
-RectTransform* Stretch(Engine::Transform* parent, const std::string& name) {
+RectTransform* Stretch(Engine::Transform* parent, const std::string& name, float inset) {
     auto* r = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name, parent)->transform());
     r->SetAnchors({0, 0}, {1, 1});
-    r->SetOffsetMin({0, 0});
-    r->SetOffsetMax({0, 0});
+    r->SetOffsetMin({inset, inset});
+    r->SetOffsetMax({-inset, -inset});
     return r;
 }
 
@@ -39,6 +42,34 @@ Engine::Image* Picture(RectTransform* r, const std::string& art, bool raycast, b
     image->preserveAspect = preserveAspect;
     image->raycastTarget = raycast;
     return image;
+}
+
+Engine::Image* Icon(RectTransform* r, const std::string& art) {
+    return Picture(r, art, false, true);
+}
+
+namespace {
+
+// Sliced sprites are made once per picture and borders (left, bottom, right, top).
+Engine::Image* SlicedImage(RectTransform* r, const std::string& art, Engine::Vector4 border) {
+    static std::map<std::tuple<std::string, float, float, float, float>, Engine::SpritePtr> cache;
+    Engine::SpritePtr& sprite = cache[{art, border.x, border.y, border.z, border.w}];
+    if (!sprite) sprite = Engine::Sprite::Create(art, {0.5f, 0.5f}, 100.0f, border);
+    auto* image = r->gameObject()->AddComponent<Engine::Image>();
+    image->sprite = sprite;
+    image->type = Engine::Image::Type::Sliced;
+    image->raycastTarget = false;
+    return image;
+}
+
+} // namespace
+
+Engine::Image* Sliced(RectTransform* r, const std::string& art, float border) {
+    return SlicedImage(r, art, {border, border, border, border});
+}
+
+Engine::Image* SlicedSideways(RectTransform* r, const std::string& art, float border) {
+    return SlicedImage(r, art, {border, 0, border, 0});
 }
 
 Engine::Image* Tint(RectTransform* r, Engine::Color color, bool raycast) {

@@ -15,7 +15,6 @@ namespace VaultContent {
 using namespace Belmaro;
 using namespace UIContent;
 using namespace DialogKit;
-using DialogKit::Picture; // the menus' picture (sliced when given a border)
 using Engine::AnimationCurve;
 using Engine::AnimProperty;
 using Engine::GameObject;
@@ -56,7 +55,7 @@ DialogVault* BuildDialogVault(Engine::Transform* parent) {
     look.size = 62;
     look.outline = 5;
     look.shadow = 7;
-    Engine::Text* caption = Caption(root, "ChooseCaseText", "CHOOSE A CHEST!", {0, -586}, {900, 90}, look);
+    Engine::Text* caption = Label(root, "ChooseCaseText", {0, -586}, {900, 90}, "CHOOSE A CHEST!", look);
     dialog->ChooseCaseTextRect.Reset(caption->rectTransform());
 
     // The offer: the ad button, and a way out when the player would rather not (or no ad
@@ -68,12 +67,12 @@ DialogVault* BuildDialogVault(Engine::Transform* parent) {
     label->rectTransform()->SetAnchoredPosition({-10, 6});
     label->text = "+3";
     RectTransform* key = Rect(button->transform(), "Key", {60, 8}, {48, 104});
-    DialogKit::Picture(key, "vault/key.svg");
+    Icon(key, "vault/key.svg");
     RectTransform* adIcon = Rect(button->transform(), "AdIcon", {-170, 6}, {96, 80});
-    DialogKit::Picture(adIcon, "ui/menu/icon_ad.svg");
+    Icon(adIcon, "ui/menu/icon_ad.svg");
     // Waiting for an ad: the button greys over.
-    RectTransform* waiting = Fill(button->transform(), "Waiting", 8);
-    Block(waiting, Engine::Color(0.2f, 0.15f, 0.25f, 0.55f));
+    RectTransform* waiting = Stretch(button->transform(), "Waiting", 8);
+    Tint(waiting, Engine::Color(0.2f, 0.15f, 0.25f, 0.55f), false);
     auto* look2 = button->gameObject()->AddComponent<WidgetAd>();
     look2->GroupWaiting.Reset(waiting->gameObject());
     RectTransform* ready = Rect(button->transform(), "Ready", {0, 0}, {0, 0});
@@ -89,7 +88,7 @@ DialogVault* BuildDialogVault(Engine::Transform* parent) {
     quiet.color = Engine::Color(1, 1, 1, 0.85f);
     quiet.outline = 3;
     quiet.shadow = 4;
-    Engine::Text* noThanks = Caption(offer, "NoThanks", "No thanks", {0, -100}, {360, 80}, quiet);
+    Engine::Text* noThanks = Label(offer, "NoThanks", {0, -100}, {360, 80}, "No thanks", quiet);
     noThanks->raycastTarget = true;
     auto* leave = noThanks->gameObject()->AddComponent<Keel::UI::Button>();
     leave->ClickEvent.Subscribe(dialog, [ref](bool) {
@@ -124,23 +123,23 @@ DialogVaultKey* BuildDialogVaultKey(Engine::Transform* parent) {
     body.outline = 0;
     body.shadow = 0;
     dialog->HintText.Reset(
-        Caption(frame.panel, "Hint", DialogVaultKey::HintCollecting, {0, 190}, {760, 60}, body));
+        Label(frame.panel, "Hint", {0, 190}, {760, 60}, DialogVaultKey::HintCollecting, body));
 
     const int holders = 5;
     const float spacing = 200;
     for (int i = 0; i < holders; ++i) {
         RectTransform* holder = Rect(frame.panel, "Holder" + std::to_string(i), {0, 0}, {180, 220});
-        DialogKit::Picture(holder, "vault/key_holder.svg");
+        Icon(holder, "vault/key_holder.svg");
         RectTransform* slot = Rect(holder, "Slot", {0, 0}, {70, 150});
-        DialogKit::Picture(slot, "vault/key_slot.svg");
+        Icon(slot, "vault/key_slot.svg");
         RectTransform* key = Rect(holder, "Key", {0, 0}, {84, 180});
-        DialogKit::Picture(key, "vault/key.svg");
+        Icon(key, "vault/key.svg");
         dialog->KeysHolders.emplace_back(holder->gameObject());
         dialog->Keys.emplace_back(key);
     }
     dialog->HolderSpacing = spacing;
     RectTransform* fx = Rect(frame.panel, "KeyGainEffect", {0, 0}, {320, 320});
-    DialogKit::Picture(fx, "vault/glow.svg");
+    Icon(fx, "vault/glow.svg");
     fx->gameObject()->AddComponent<Engine::CanvasGroup>();
     auto* burst = fx->gameObject()->AddComponent<Engine::Animation>();
     burst->playAutomatically = false;
@@ -174,13 +173,13 @@ DialogFighterUnlocked* BuildDialogFighterUnlocked(Engine::Transform* parent) {
     UseFrameClips(dialog, frame);
     Ribbon(frame.panel, "ui/menu/ribbon_blue.svg", "NEW FIGHTER!", 680);
     RectTransform* glow = Rect(frame.panel, "Glow", {0, 90}, {760, 760});
-    DialogKit::Picture(glow, "vault/glow.svg");
+    Icon(glow, "vault/glow.svg");
     RectTransform* picture = Rect(frame.panel, "FighterImage", {0, 90}, {412, 572});
-    dialog->FighterImage.Reset(DialogKit::Picture(picture, "outfits/rico_hoodie.svg"));
+    dialog->FighterImage.Reset(Icon(picture, "outfits/rico_hoodie.svg"));
     TextLook name;
     name.size = 72;
     name.outline = 5;
-    dialog->FighterName.Reset(Caption(frame.panel, "FighterName", "", {0, -270}, {700, 90}, name));
+    dialog->FighterName.Reset(Label(frame.panel, "FighterName", {0, -270}, {700, 90}, "", name));
     Engine::Text* label = nullptr;
     auto* equip = PillButton(frame.panel, "ButtonEquip", {0, -420}, {460, 150}, ButtonColor::Green, &label);
     label->text = "EQUIP";

@@ -38,25 +38,18 @@ struct Setting {
 // The first group together, then the second group together.
 void Run(std::initializer_list<Setting> first, std::initializer_list<Setting> second) {
     Tweening::SequenceHandle s = Tweening::Tweens::Sequence();
-    bool lead = true;
-    for (const Setting& x : first) {
-        Tweening::TweenHandle t = Set(x.parameter, x.value, x.duration);
-        if (lead) {
-            s.Append(t);
-        } else {
-            s.Join(t);
+    // A group's first tween follows what came before; the others run beside it.
+    for (std::initializer_list<Setting> group : {first, second}) {
+        bool lead = true;
+        for (const Setting& x : group) {
+            Tweening::TweenHandle t = Set(x.parameter, x.value, x.duration);
+            if (lead) {
+                s.Append(t);
+            } else {
+                s.Join(t);
+            }
+            lead = false;
         }
-        lead = false;
-    }
-    lead = true;
-    for (const Setting& x : second) {
-        Tweening::TweenHandle t = Set(x.parameter, x.value, x.duration);
-        if (lead) {
-            s.Append(t);
-        } else {
-            s.Join(t);
-        }
-        lead = false;
     }
     s.SetUpdate(true);
 }

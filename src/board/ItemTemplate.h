@@ -1,7 +1,7 @@
 #pragma once
 // Card templates by name. The game database names its card templates (one per kind, index =
 // kind) and the finisher power-up template; the content registers the builders under those
-// names at start-up.
+// names when it is registered (Content::RegisterAll).
 #include "board/BoardTemplate.h"
 
 #include <string>
@@ -23,13 +23,6 @@ struct ItemTemplate : BoardTemplate<CellItem> {
     static std::vector<ItemTemplate> DatabaseCards();
     // The database's finisher power-up template, or an empty template (reported once).
     static ItemTemplate DatabaseFinisher();
-};
-
-// Registers a card template at start-up: `static ItemTemplateRegistrar r({...});`
-struct ItemTemplateRegistrar {
-    explicit ItemTemplateRegistrar(ItemTemplate itemTemplate) {
-        ItemTemplate::Register(std::move(itemTemplate));
-    }
 };
 
 } // namespace Belmaro

@@ -8,7 +8,6 @@ namespace Belmaro {
 struct SoundCue {
     std::function<void(float volumeMultiplier)> Play;
 
-    bool Assigned() const { return static_cast<bool>(Play); }
     void operator()(float volumeMultiplier = 1.0f) const {
         if (Play) Play(volumeMultiplier);
     }

@@ -26,9 +26,9 @@ namespace Belmaro {
 namespace {
 
 // Camera views of the rig the scene uses.
-constexpr int FightView = 0;
-constexpr int PlayerWonView = 2;
-constexpr int EnemyWonView = 3;
+constexpr CameraView FightView = CameraView::Fight;
+constexpr CameraView PlayerWonView = CameraView::IntroAndResult;
+constexpr CameraView EnemyWonView = CameraView::FightLost;
 
 int Wrapped(int index, int step, int count) {
     return count > 0 ? ((index + step) % count + count) % count : 0;

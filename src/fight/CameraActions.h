@@ -15,8 +15,6 @@ public:
 
     void Shake();
 
-    Engine::Vector3 RestPosition() const { return restPosition_; }
-
     void Awake() override;
     void Update() override;
 

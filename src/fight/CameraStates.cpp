@@ -45,7 +45,7 @@ void CameraStates::Set(int ID, bool noBack, bool forceBoss) {
     Tweening::DORotate(rig, view.CameraStateRotation, view.TweenTime).SetEase(view.TweenEase);
     if (noBack) return;
 
-    const CameraStateInfo& base = PresetCameraStates.front();
+    const CameraStateInfo& base = PresetCameraStates[static_cast<size_t>(CameraView::Fight)];
     const float after = view.TweenTime + 0.1f;
     if (cam) fov(base.CameraFovState, base.TweenTime).SetEase(base.TweenEase).SetDelay(after);
     Tweening::DOMove(rig, base.CameraStateLocation + offset, base.TweenTime)

@@ -12,6 +12,21 @@
 
 namespace Belmaro {
 
+// The rig's preset views, by their place in PresetCameraStates (content/arena/CameraPresets lays
+// them out in this order). Of each pair of blows, the first films the player's.
+enum class CameraView : int {
+    Fight = 0,
+    PlayerFinisherKnockout = 1,
+    IntroAndResult = 2,
+    FightLost = 3,
+    PlayerFinisherHit = 4,
+    EnemyFinisherKnockout = 5,
+    EnemyFinisherHit = 6,
+    PlayerKnockout = 7,
+    EnemyKnockout = 8,
+};
+inline constexpr int CameraViewCount = 9;
+
 struct CameraStateInfo {
     std::string CameraStateName;
     Engine::Vector3 CameraStateLocation;
@@ -29,9 +44,10 @@ public:
     Engine::Vector3 BossPositionOffset{0, 0.72f, -2.94f};
     Engine::Vector3 PrivateCameraOffset;
 
-    // Moves to view `ID`; `noBack` keeps it instead of returning to view 0; `forceBoss` applies the
+    // Moves to view `ID`; `noBack` keeps it instead of returning to the fight view; `forceBoss` applies the
     // boss offset whatever the enemy is.
     void Set(int ID, bool noBack, bool forceBoss);
+    void Set(CameraView view, bool noBack, bool forceBoss) { Set(static_cast<int>(view), noBack, forceBoss); }
 
     void Awake() override;
 };

@@ -290,12 +290,17 @@ Engine::Coroutine Character::PlaySteps(std::vector<AnimationStep> steps, int foo
                 opponent->ActivateRagdoll(step.MyID);
                 if (opponent->ProtectiveColliderShield) opponent->ProtectiveColliderShield->SetActive(false);
                 if (CameraStates) {
-                    const int view =
-                        step.FinisherAttack ? (IsPlayerCharacter ? 1 : 5) : (IsPlayerCharacter ? 7 : 8);
+                    const CameraView view =
+                        step.FinisherAttack
+                            ? (IsPlayerCharacter ? CameraView::PlayerFinisherKnockout
+                                                 : CameraView::EnemyFinisherKnockout)
+                            : (IsPlayerCharacter ? CameraView::PlayerKnockout : CameraView::EnemyKnockout);
                     CameraStates->Set(view, false, false);
                 }
             } else if (step.FinisherAttack && CameraStates) {
-                CameraStates->Set(IsPlayerCharacter ? 4 : 6, false, false);
+                CameraStates->Set(IsPlayerCharacter ? CameraView::PlayerFinisherHit
+                                                    : CameraView::EnemyFinisherHit,
+                                  false, false);
             }
         }
 

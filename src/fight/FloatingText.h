@@ -1,7 +1,8 @@
 #pragma once
 // Floating texts and coins are copies of templates the game database names
 // (ScrollingDamageTemplate, ScrollingFailTemplate, ScrollingCoinTemplate); the content registers
-// a builder under each name at start-up. They appear on the main scene's effect layers, placed
+// a builder under each name when it is registered
+// (Content::RegisterAll). They appear on the main scene's effect layers, placed
 // where the main camera sees a point of the arena.
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -47,13 +48,6 @@ public:
     // The screen point of a world position as `camera` sees it, on the canvas plane (z = 0); the
     // point itself without a camera.
     static Engine::Vector3 ScreenPoint(const Engine::Camera* camera, Engine::Vector3 worldPosition);
-};
-
-// Registers a template at start-up: `static FloatingTextRegistrar r("ScrollingDamage", Build);`
-struct FloatingTextRegistrar {
-    FloatingTextRegistrar(std::string name, FloatingText::Builder build) {
-        FloatingText::RegisterTemplate(std::move(name), std::move(build));
-    }
 };
 
 } // namespace Belmaro

@@ -15,8 +15,6 @@ public:
     void OnItemsVisuallyCollected(CollectionChain* chain) override;
     void OnComboOver() override;
 
-    int ShuffleMovesLeftNow() const { return ShuffleMovesLeft; }
-
 private:
     void MoveOrShuffle();
     int ShuffleMovesLeft = 0;

@@ -170,7 +170,7 @@ void MainManager::GameIntroSequence() {
 
     if (PlayerHuman) PlayerHuman->SetName("YOU");
     ResetPlayersForLevel();
-    if (CameraStates* rig = MainCameraXForm.get()) rig->Set(2, true, false);
+    if (CameraStates* rig = MainCameraXForm.get()) rig->Set(CameraView::IntroAndResult, true, false);
     OpenIntroDialog();
 }
 
@@ -183,7 +183,7 @@ void MainManager::OpenIntroDialog() {
         if (!main || main->flowEpoch_ != epoch) return;
         if (result == 0) {
             CloseDialog(main->DialogNavigation.get(), 0);
-            if (CameraStates* rig = main->MainCameraXForm.get()) rig->Set(0, false, false);
+            if (CameraStates* rig = main->MainCameraXForm.get()) rig->Set(CameraView::Fight, false, false);
             main->LevelBarInThenFirstEnemy();
             main->RunToEnemy();
         } else if (result == 1) {
@@ -293,7 +293,7 @@ void MainManager::LevelWonSequence() {
 
     if (PlayerHuman)
         if (Character* winner = PlayerHuman->Character.get()) winner->ToggleWonState(true);
-    if (CameraStates* rig = MainCameraXForm.get()) rig->Set(2, true, false);
+    if (CameraStates* rig = MainCameraXForm.get()) rig->Set(CameraView::IntroAndResult, true, false);
     if (Belmaro::FieldCamera* camera = FieldCamera.get()) camera->HideField(false);
     if (HealthBarController) HealthBarController->HideHealthBars(false);
     SlideLevelBar(false, nullptr);
@@ -383,6 +383,10 @@ void MainManager::GoToNextLevel(int completedLevel) {
         uncover(FlowStep([this] { CloseDialog(DialogNavigation.get(), 0); }));
     });
     if (Transition* cover = ScreenTransition.get()) {
+        // The next environment's pictures are made while the cover slides in.
+        if (const Level* level = CurrentLevelData())
+            if (Belmaro::Environment* arena = Environment.get())
+                arena->PrepareEnvironment(level->EnvironmentId, level->EnvironmentType);
         cover->Show(covered);
     } else {
         covered();
@@ -393,7 +397,7 @@ void MainManager::GoToNextLevel(int completedLevel) {
 void MainManager::OpenStartScreenAfterLevel() {
     auto begin = FlowStep([this] {
         LevelBarInThenFirstEnemy();
-        if (CameraStates* rig = MainCameraXForm.get()) rig->Set(0, false, false);
+        if (CameraStates* rig = MainCameraXForm.get()) rig->Set(CameraView::Fight, false, false);
         RunToEnemy();
     });
     if (Keel::UI::Dialog* intro = DialogIntro.get()) {
@@ -412,7 +416,7 @@ void MainManager::FightLostSequence() {
 
     if (PlayerAI)
         if (Character* winner = PlayerAI->Character.get()) winner->ToggleWonState(true);
-    if (CameraStates* rig = MainCameraXForm.get()) rig->Set(3, true, false);
+    if (CameraStates* rig = MainCameraXForm.get()) rig->Set(CameraView::FightLost, true, false);
     SlideLevelBar(false, nullptr);
     if (HealthBarController) HealthBarController->HideHealthBars(false);
     if (Belmaro::FieldCamera* camera = FieldCamera.get()) camera->HideField(false);
@@ -425,7 +429,7 @@ void MainManager::FightLostSequence() {
         auto covered = main->FlowStep([main, r] {
             if (main->PlayerAI)
                 if (Character* winner = main->PlayerAI->Character.get()) winner->ToggleWonState(false);
-            if (CameraStates* rig = main->MainCameraXForm.get()) rig->Set(0, false, false);
+            if (CameraStates* rig = main->MainCameraXForm.get()) rig->Set(CameraView::Fight, false, false);
             FlowSounds::BossThemeOut();
             if (r != 0 || Game::RetriesPerLevelLeft <= 0) {
                 OpenDialog(main->DialogNavigation.get());
@@ -499,7 +503,7 @@ void MainManager::ExitLevel() {
         if (HealthBarController) HealthBarController->HideHealthBars(false);
         SlideLevelBar(false, nullptr);
         if (Belmaro::LevelWidget* stages = LevelWidget.get()) stages->ResetAllWidgets();
-        if (CameraStates* rig = MainCameraXForm.get()) rig->Set(2, true, false);
+        if (CameraStates* rig = MainCameraXForm.get()) rig->Set(CameraView::IntroAndResult, true, false);
         if (PlayerHuman)
             if (Character* runner = PlayerHuman->Character.get()) runner->ToggleRunState(false);
         if (const Level* level = CurrentLevelData()) {
@@ -514,7 +518,7 @@ void MainManager::ExitLevel() {
         auto closed = FlowStep([this] {
             ResetPlayersForLevel();
             LevelBarInThenFirstEnemy();
-            if (CameraStates* rig = MainCameraXForm.get()) rig->Set(0, false, false);
+            if (CameraStates* rig = MainCameraXForm.get()) rig->Set(CameraView::Fight, false, false);
             RunToEnemy();
         });
         if (Keel::UI::Dialog* intro = DialogIntro.get()) {

@@ -234,7 +234,7 @@ void MainManager::BeginGame() {
     WaitingForMoveToComplete = false;
     EnableInteraction(true);
     if (Belmaro::FieldCamera* camera = FieldCamera.get()) camera->ShowField();
-    if (CameraStates* rig = MainCameraXForm.get()) rig->Set(0, false, false);
+    if (CameraStates* rig = MainCameraXForm.get()) rig->Set(CameraView::Fight, false, false);
     SetActivePlayer(PlayerHuman.get());
     EnemyArrived.Invoke(Game::CurrentEnemy);
 }

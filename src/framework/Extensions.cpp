@@ -18,10 +18,6 @@ std::string& Separator() {
 void Extensions::SetGroupSeparator(std::string separator) {
     Separator() = std::move(separator);
 }
-const std::string& Extensions::GroupSeparator() {
-    return Separator();
-}
-
 std::string Extensions::GroupThousands(long long value) {
     bool negative = value < 0;
     unsigned long long v =

@@ -24,7 +24,6 @@ public:
     // Thousands grouped with the culture's separator ("," unless changed).
     static std::string GroupThousands(long long value);
     static void SetGroupSeparator(std::string separator);
-    static const std::string& GroupSeparator();
 
     static float ToFloat(int i) { return static_cast<float>(i); }
     // True when the controller has a float parameter of that name.

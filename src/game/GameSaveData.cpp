@@ -199,18 +199,9 @@ std::optional<GameSaveData> GameSaveData::DeserializeGeneral(std::span<const std
                                                              std::string& error,
                                                              std::vector<std::string>* missing) {
     if (missing) missing->clear();
-    Nrbf::ReadOptions options;
-    options.expectedRootClass = TypeName;
-    Nrbf::ReadResult result = Nrbf::NrbfReader::Read(bytes, options);
-    if (!result.Ok()) {
-        error = result.error;
-        return std::nullopt;
-    }
-    const Nrbf::ClassObject* root = result.document.Root();
-    if (!root || root->ClassName() != TypeName) {
-        error = "The file does not hold a GameSaveData";
-        return std::nullopt;
-    }
+    const std::optional<Nrbf::ReadResult> result = SaveClasses::ReadRecord(bytes, TypeName, error);
+    if (!result) return std::nullopt;
+    const Nrbf::ClassObject* root = result->document.Root();
 
     error.clear();
     GameSaveData d;

@@ -39,18 +39,9 @@ std::optional<GameSaveTimeData> GameSaveTimeData::Deserialize(std::span<const st
                                                               std::string& error,
                                                               std::vector<std::string>* missing) {
     if (missing) missing->clear();
-    Nrbf::ReadOptions options;
-    options.expectedRootClass = TypeName;
-    Nrbf::ReadResult result = Nrbf::NrbfReader::Read(bytes, options);
-    if (!result.Ok()) {
-        error = result.error;
-        return std::nullopt;
-    }
-    const Nrbf::ClassObject* root = result.document.Root();
-    if (!root || root->ClassName() != TypeName) {
-        error = "The file does not hold a GameSaveTimeData";
-        return std::nullopt;
-    }
+    const std::optional<Nrbf::ReadResult> result = SaveClasses::ReadRecord(bytes, TypeName, error);
+    if (!result) return std::nullopt;
+    const Nrbf::ClassObject* root = result->document.Root();
     GameSaveTimeData t;
     Nrbf::Lookup<const std::string*> v = root->GetString("LastActive");
     if (v.status == Nrbf::LookupStatus::WrongType) {

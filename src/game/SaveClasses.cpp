@@ -49,4 +49,21 @@ SaveClasses::SaveClasses(std::string_view libraryName) : library(libraryName) {
         ClassLayout::Make(std::string(GameSaveTimeDataName), library, {{"LastActive", TypeSpec::String()}});
 }
 
+std::optional<ReadResult> SaveClasses::ReadRecord(std::span<const std::uint8_t> bytes,
+                                                  std::string_view className, std::string& error) {
+    ReadOptions options;
+    options.expectedRootClass = className;
+    ReadResult result = NrbfReader::Read(bytes, options);
+    if (!result.Ok()) {
+        error = result.error;
+        return std::nullopt;
+    }
+    const ClassObject* root = result.document.Root();
+    if (!root || root->ClassName() != className) {
+        error = "The file does not hold a " + std::string(className);
+        return std::nullopt;
+    }
+    return result;
+}
+
 } // namespace Belmaro

@@ -2,8 +2,12 @@
 // The class layouts of the two save records exactly as the game's classes declare them:
 // GameSaveData (app.dat) with FighterInfo, FighterInfo+Skin and the enum OutfitType, and
 // GameSaveTimeData (app.time). Build values with these and NrbfWriter writes what .NET writes.
+#include "serialization/NrbfReader.h"
 #include "serialization/NrbfTypes.h"
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,6 +25,11 @@ struct SaveClasses {
     static constexpr std::string_view OutfitTypeName = "OutfitType";
 
     explicit SaveClasses(std::string_view library = DefaultLibrary);
+
+    // The document of a saved record whose root is an object of `className`; nothing, with
+    // `error` set, for any other stream.
+    static std::optional<Engine::Nrbf::ReadResult> ReadRecord(std::span<const std::uint8_t> bytes,
+                                                              std::string_view className, std::string& error);
 
     std::string library;
     Engine::Nrbf::LayoutPtr gameSaveData;     // 21 members, Fighters is "FighterInfo[]"

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/frame/RenderPipeline.h"
 #include "fight/FightContext.h"
 #include "fight/ShoutText.h"
 #include "flow/MainManager.h"
@@ -86,6 +87,38 @@ void Environment::SetEnvironment(int ID, EnvironmentType environmentType) {
     OnEnvironmentChange.Invoke(activeEnvironment);
 }
 
+namespace {
+// The pieces of a stage of `type` before its first pan.
+void LayOutFirstStage(EnvironmentItems& env, EnvironmentType type) {
+    switch (type) {
+    case EnvironmentType::Endless:
+        env.MakeWorld(EnvironmentType::Endless);
+        break;
+    case EnvironmentType::Start:
+        env.MakeWorld(EnvironmentType::Start);
+        if (!env.EndChunks.empty() && env.EndChunks[0]) env.EndChunks[0]->SetActive(false);
+        break;
+    case EnvironmentType::End:
+        env.MakeWorldEndless();
+        break;
+    }
+}
+} // namespace
+
+void Environment::PrepareEnvironment(int ID, EnvironmentType environmentType) {
+    if (ID < 0 || ID >= static_cast<int>(environments.size()) || ID == activeEnvironment) return;
+    EnvironmentItems& env = environments[static_cast<size_t>(ID)];
+    Engine::GameObject* root = env.environment.get();
+    if (!root || root->activeSelf()) return;
+    // Laid out as SetEnvironment will lay it out (nothing shows: it is inactive), so the
+    // pictures come at the sizes it will be drawn.
+    for (size_t i = 0; i < env.originalGroundItems.size(); ++i)
+        if (Engine::GameObject* chunk = env.originalGroundItems[i].ground.get())
+            chunk->transform()->SetLocalPosition({ChunkStart + ChunkLength * static_cast<float>(i), 0, 0});
+    LayOutFirstStage(env, environmentType);
+    Engine::RenderPipeline::Prefetch(root);
+}
+
 void Environment::NextEnvironment() {
     const int count = static_cast<int>(environments.size());
     if (count == 0) return;
@@ -113,26 +146,20 @@ void Environment::FixFastPan() {
 void Environment::CheckEnvironmentRules() {
     EnvironmentItems* env = Active();
     if (!env) return;
-    auto showEnd0 = [env](bool on) {
-        if (!env->EndChunks.empty() && env->EndChunks[0]) env->EndChunks[0]->SetActive(on);
-    };
+    if (PanCount == 0) {
+        LayOutFirstStage(*env, CurrentEnvironmentType);
+        return;
+    }
     switch (CurrentEnvironmentType) {
     case EnvironmentType::Endless:
         env->MakeWorld(EnvironmentType::Endless);
         break;
     case EnvironmentType::Start:
-        if (PanCount == 0) {
-            env->MakeWorld(EnvironmentType::Start);
-            showEnd0(false);
-        } else {
-            showEnd0(true);
-            if (PanCount == 2) env->MakeWorldEndless();
-        }
+        if (!env->EndChunks.empty() && env->EndChunks[0]) env->EndChunks[0]->SetActive(true);
+        if (PanCount == 2) env->MakeWorldEndless();
         break;
     case EnvironmentType::End:
-        if (PanCount == 0) {
-            env->MakeWorldEndless();
-        } else if (PanCount == 2) {
+        if (PanCount == 2) {
             env->MakeWorld(EnvironmentType::End);
             for (const auto& layer : EnvironmentClouds)
                 if (layer && layer->AreBlockable) layer->BlockClouds = true;

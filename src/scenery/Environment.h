@@ -54,6 +54,9 @@ public:
 
     // Activates environment `ID` with its chunks laid out afresh for a stage of `environmentType`.
     void SetEnvironment(int ID, EnvironmentType environmentType);
+    // Has the pictures of environment `ID` made on the worker threads while it is still hidden
+    // (the cover is sliding over the screen), so the frame that first shows it waits for none.
+    void PrepareEnvironment(int ID, EnvironmentType environmentType);
     void NextEnvironment();     // wraps to the first
     void PreviousEnvironment(); // wraps to the last
 

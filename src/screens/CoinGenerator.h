@@ -10,8 +10,6 @@ class CoinGenerator : public Engine::Component {
 public:
     void GenerateCoin();
 
-    Engine::ParticleSystem* CoinEffect() const { return coinEffect_.get(); }
-
     void Awake() override;
     bool ReceiveMessage(Engine::MessageId id, const Engine::MessageArg& arg) override;
 

@@ -23,10 +23,6 @@ CoinWidget* CurrencyVFX::Counter() const {
     return Target ? Target->gameObject()->GetComponentInParent<CoinWidget>() : nullptr;
 }
 
-int CurrencyVFX::CoinsInFlight() const {
-    return static_cast<int>(std::count(CoinRectsOccupied.begin(), CoinRectsOccupied.end(), true));
-}
-
 int CurrencyVFX::FlyTo(Engine::RectTransform* origin, Engine::RectTransform* target, float delay) {
     if (!origin || !target) return 0;
     CoinRectsOccupied.resize(CoinRects.size(), false);

@@ -33,7 +33,6 @@ public:
     void FlyToTarget_FromOfflineCoins();
     void FlyToTarget_FromClaimReward();
 
-    int CoinsInFlight() const;
     // The counter the coins bounce: the main scene's, else the one they fly to.
     CoinWidget* Counter() const;
 

@@ -39,9 +39,6 @@ public:
     // Empty at once: no slide, no count.
     void FullReset();
 
-    // The number the text shows while it counts.
-    float ScrollableNumber() const { return PrivateScrollableNumber; }
-
 private:
     void WriteNumber(float value);
 

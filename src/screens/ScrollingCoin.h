@@ -28,8 +28,6 @@ public:
 
     static constexpr float PopScale = 1.2f; // its scale as it appears
 
-    // Coins shown and not yet credited.
-    int PendingCoins() const { return pendingCoins_; }
     // Still popping up where it appeared (its flight to the counter has not begun).
     bool Popping() const { return popping_; }
 

@@ -40,8 +40,6 @@ public:
     // The compass direction of a vector (y up): eight sectors of 45 degrees around straight up.
     static SwipeDirection GetSwipeDirection(Engine::Vector2 v);
 
-    const SwipeAction& CurrentSwipeAction() const { return currentSwipeAction; }
-
     void Update() override;
 
 private:

@@ -62,7 +62,6 @@ public:
     const std::vector<Engine::Ref<ChestboxKey>>& Keys() const { return keys_; }
     bool StarReceived() const { return starReceived_; }
     bool AdRewardSuggested() const { return adRewardSuggested_; }
-    int CurrentFighterIndex() const { return currentFighter_; }
     bool Shaking() const { return shaking_; }
     const std::vector<int>& ChestShakeOrder() const { return chestShakeOrder_; }
     // Every chestbox taken (or none to take).

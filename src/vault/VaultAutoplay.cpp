@@ -37,7 +37,6 @@ void VaultAutoplay::Update() {
         for (const Engine::Ref<VaultChestbox>& box : room->Chestboxes)
             if (box && !box->Opening) {
                 box->Click();
-                ++tapped_;
                 return;
             }
         return;

@@ -20,13 +20,11 @@ public:
     Engine::Ref<Belmaro::DialogFighterUnlocked> UnlockedDialog;
     float Pause = 0.6f; // seconds between the bot's taps, unscaled
 
-    int ChestboxesTapped() const { return tapped_; }
     void Update() override;
 
 private:
     bool Ready(Keel::UI::Dialog* dialog) const;
     float wait_ = 0;
-    int tapped_ = 0;
 };
 
 } // namespace Belmaro

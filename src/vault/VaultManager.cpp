@@ -28,7 +28,6 @@ void VaultManager::Destruct() {
 void VaultManager::Enter() {
     Belmaro::Vault* room = Vault.get();
     if (!room) return;
-    ++visits_;
     flyIn_.Kill();
     dialog_.Kill();
     if (Keel::UI::Dialog* dialog = DialogVault.get(); dialog && dialog->gameObject()->activeSelf()) {

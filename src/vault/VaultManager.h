@@ -18,7 +18,6 @@ public:
 
     // A fresh visit.
     void Enter();
-    int Visits() const { return visits_; }
 
     void FirstStart() override;
     void FirstUpdate() override;
@@ -27,7 +26,6 @@ public:
 
 private:
     Tweening::TweenHandle flyIn_, dialog_;
-    int visits_ = 0;
 };
 
 } // namespace Belmaro

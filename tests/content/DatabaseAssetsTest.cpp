@@ -2,6 +2,7 @@
 // names that do not resolve are reported, with their field; the shipped database resolves whole;
 // the database the game loads is checked once, at its first load.
 #include "game/DatabaseAssets.h"
+#include "Content.h"
 #include "assets/ContentAssets.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
@@ -29,6 +30,7 @@ std::vector<std::string> Messages(const DatabaseReport& report) {
 class DatabaseAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Content::RegisterAll();
         Engine::Resources::SetContentRoot(std::filesystem::path(SB_SOURCE_DIR) / "content");
         Engine::Resources::SetDataRoot(std::filesystem::path(SB_SOURCE_DIR) / "data");
     }

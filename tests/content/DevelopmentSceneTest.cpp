@@ -1,5 +1,6 @@
 // The development scene: its enemy table follows the balance numbers, its environment and
 // outfit buttons wrap both ways, and its combo keys hurt the fighter they aim at, bar and all.
+#include "Content.h"
 #include "devtools/ZelmorConnectObjects.h"
 #include "devtools/ZelmorDevelopment.h"
 #include "engine/audio/Audio.h"
@@ -77,6 +78,7 @@ class DevelopmentSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshEngine(3);
+        Content::RegisterAll();
         OrvexSdk::Sdk::ResetForTests();
         Keel::UI::Dialog::ActiveDialogs().clear();
         RenderProbe::UseProjectContent();

@@ -2,6 +2,7 @@
 // line while every part of it does its job (particles fly, the ragdoll falls, the dialogs open
 // and forward, the list glides, the tone plays through the moving low-pass), it draws, and its
 // ad button and tone toggle work under the pointer.
+#include "Content.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
@@ -37,6 +38,7 @@ class ShowcaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FreshEngine(1);
+        Content::RegisterAll();
         OrvexSdk::Sdk::ResetForTests();
         Keel::UI::Dialog::ActiveDialogs().clear();
         RenderProbe::UseProjectContent();

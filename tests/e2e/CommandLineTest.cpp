@@ -1,10 +1,13 @@
 // The real program given odd command lines: each mistake is one clear line naming the option and a
 // non-zero exit, before anything runs; a screenshot that cannot be written fails the run, and
 // nothing but a regular file or a new name is ever replaced by one.
+#include "Content.h"
+#include "engine/core/Scene.h"
 #include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -28,20 +31,28 @@ struct ProgramRun {
     std::vector<std::string> lines; // standard error only
 };
 
-// Arguments are the test's own, quoted for the shell; the game's information lines are dropped.
-ProgramRun RunProgram(const std::string& arguments) {
-    const std::string command = "'" + Program().string() + "' --headless " + arguments + " 2>&1 >/dev/null";
-    ProgramRun run;
+// The lines a shell command prints, and its exit code.
+std::vector<std::string> CommandLines(const std::string& command, int& exitCode) {
+    std::vector<std::string> lines;
+    exitCode = -1;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
+    if (!pipe) return lines;
     std::array<char, 4096> buffer{};
     while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
         std::string line = buffer.data();
         if (!line.empty() && line.back() == '\n') line.pop_back();
-        run.lines.push_back(line);
+        lines.push_back(line);
     }
     const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return lines;
+}
+
+// Arguments are the test's own, quoted for the shell; the game's information lines are dropped.
+ProgramRun RunProgram(const std::string& arguments) {
+    ProgramRun run;
+    run.lines = CommandLines("'" + Program().string() + "' --headless " + arguments + " 2>&1 >/dev/null",
+                             run.exitCode);
     return run;
 }
 
@@ -118,6 +129,16 @@ TEST_F(CommandLineTest, AScreenshotNeverReplacesASpecialFile) {
     EXPECT_EQ(good.exitCode, 0);
     EXPECT_TRUE(std::filesystem::is_regular_file(png));
     EXPECT_FALSE(std::filesystem::exists(png.string() + ".part"));
+}
+
+TEST_F(CommandLineTest, ListsTheScenesTheContentRegisters) {
+    Content::RegisterAll();
+    int exitCode = -1;
+    const std::vector<std::string> listed =
+        CommandLines("'" + Program().string() + "' --list-scenes 2>/dev/null", exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(listed, Engine::Scenes::Names());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Intro"), listed.end());
 }
 
 } // namespace

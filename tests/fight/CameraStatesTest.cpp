@@ -12,6 +12,7 @@
 #include "tween/Tweens.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -154,6 +155,26 @@ TEST_F(CameraStatesTest, FindsItsCameraBelowTheRig) {
 constexpr float BelowTheHud = 1.0f - (ArenaContent::PlateBottom + 10.0f) / 1920.0f;
 
 // The shipped presets keep the fighters between the board and the health bars.
+// The views the game names are the shipped presets at those places.
+TEST_F(CameraStatesTest, NamedViewsAreTheShippedPresetsOfThatName) {
+    using Belmaro::CameraView;
+    const std::vector<CameraStateInfo> presets = ArenaContent::CameraPresets();
+    ASSERT_EQ(presets.size(), static_cast<size_t>(Belmaro::CameraViewCount));
+    const std::pair<CameraView, const char*> named[] = {
+        {CameraView::Fight, "Fight"},
+        {CameraView::PlayerFinisherKnockout, "Player finisher knockout"},
+        {CameraView::IntroAndResult, "Intro and result"},
+        {CameraView::FightLost, "Fight lost"},
+        {CameraView::PlayerFinisherHit, "Player finisher hit"},
+        {CameraView::EnemyFinisherKnockout, "Enemy finisher knockout"},
+        {CameraView::EnemyFinisherHit, "Enemy finisher hit"},
+        {CameraView::PlayerKnockout, "Player knockout"},
+        {CameraView::EnemyKnockout, "Enemy knockout"},
+    };
+    for (const auto& [view, name] : named)
+        EXPECT_EQ(presets[static_cast<size_t>(view)].CameraStateName, name);
+}
+
 TEST_F(CameraStatesTest, PresetsFrameTheFighters) {
     const std::vector<CameraStateInfo> presets = ArenaContent::CameraPresets();
     ASSERT_GE(presets.size(), 9u);

@@ -2,7 +2,9 @@
 // The game as a test starts it: the engine afresh (FreshEngine) under the game's identity, and
 // every piece of the game's process-wide state back to its start — the player's progress and the
 // run (Game), the start-up and ad state (App), the balance configuration, the database, and the
-// sound cues with no bank behind them. Scene fixtures call this first, then put in what their test needs.
+// sound cues with no bank behind them — and the content registered by name, as main() does. Scene
+// fixtures call this first, then put in what their test needs.
+#include "Content.h"
 #include "audio/Sounds.h"
 #include "game/App.h"
 #include "game/Balance.h"
@@ -21,4 +23,5 @@ inline void FreshGame(uint64_t seed) {
     Belmaro::Balance::Config = Belmaro::OrvexGameConfig{};
     Belmaro::GameDatabase::Release();
     Belmaro::Sounds::ClearCues();
+    Content::RegisterAll();
 }

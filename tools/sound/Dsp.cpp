@@ -271,15 +271,6 @@ void Room(Buffer& b, float size, float mix, float damp) {
     b.swap(dry);
 }
 
-void Echo(Buffer& b, float delay, float feedback, int repeats) {
-    size_t d = Samples(delay);
-    if (d == 0) return;
-    size_t n = b.size();
-    b.resize(n + d * static_cast<size_t>(repeats), 0.0f);
-    for (size_t i = d; i < b.size(); ++i)
-        b[i] += b[i - d] * feedback;
-}
-
 Buffer Resample(const Buffer& in, double ratio) {
     if (ratio <= 0 || in.empty()) return in;
     size_t n = static_cast<size_t>(static_cast<double>(in.size()) / ratio);
@@ -338,10 +329,6 @@ Buffer PitchShift(const Buffer& in, double ratio, float grainSeconds) {
         out[i] /= std::max(norm[i], 1.0f);
     out.resize(in.size());
     return out;
-}
-
-void Reverse(Buffer& b) {
-    std::reverse(b.begin(), b.end());
 }
 
 void Trim(Buffer& b, float threshold) {

@@ -75,12 +75,10 @@ void SweepFilter(Buffer& b, Biquad::Kind kind, double fromHz, double toHz, doubl
 void Drive(Buffer& b, float amount); // tanh saturation, level kept
 void Gain(Buffer& b, float g);
 void Room(Buffer& b, float size, float mix, float damp = 0.4f); // small Schroeder reverb, adds a tail
-void Echo(Buffer& b, float delay, float feedback, int repeats);
 // Resampled by `ratio` (2: an octave up and half as long).
 Buffer Resample(const Buffer& in, double ratio);
 // Pitch changed by `ratio` with the length kept (overlapping grains).
 Buffer PitchShift(const Buffer& in, double ratio, float grainSeconds = 0.04f);
-void Reverse(Buffer& b);
 void Trim(Buffer& b, float threshold = 0.001f); // silence cut at both ends
 // The last step of every clip: no DC, peak at `peakDb`, fades of `fadeInMs` and `fadeOutMs`.
 void Finish(Buffer& b, float peakDb = -1.0f, float fadeInMs = 1.0f, float fadeOutMs = 8.0f);

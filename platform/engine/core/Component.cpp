@@ -95,4 +95,14 @@ bool Component::ReceiveMessage(MessageId, const MessageArg&) {
     return false;
 }
 
+void Component::FixedUpdate() {
+    World::Get().LacksCallback(this, World::FixedPass);
+}
+void Component::Update() {
+    World::Get().LacksCallback(this, World::UpdatePass);
+}
+void Component::LateUpdate() {
+    World::Get().LacksCallback(this, World::LatePass);
+}
+
 } // namespace Engine

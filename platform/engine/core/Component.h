@@ -49,13 +49,15 @@ public:
     // Returns true when this component handled the message.
     virtual bool ReceiveMessage(MessageId id, const MessageArg& arg);
 
-    // The engine life; all empty here.
+    // The engine life; all empty here. The empty FixedUpdate, Update and LateUpdate take the
+    // component out of their pass when first called, so a pass walks only components that have
+    // the callback.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -71,6 +73,9 @@ private:
     bool enableCalled_ = false; // OnEnable ran without a matching OnDisable
     bool destroyCalled_ = false;
     bool hasCoroutines_ = false; // started one at some point: stopping them has a list to walk
+    // Per frame pass (World::Pass): bit p is set while the component is in the pass's list,
+    // bit p + 4 once it is known to have no callback of its own for that pass.
+    uint8_t passBits_ = 0;
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr; // its object's, kept here: asked for on every placement
     uint64_t order_ = 0;             // creation order, the order of every per-frame call

@@ -63,6 +63,8 @@ void World::Reset() {
     w.scenes_.clear();
     w.objects_.clear();
     w.components_.clear();
+    for (PassList& p : w.passes_)
+        p.Clear();
     w.nullComponents_ = 0;
     w.nullObjects_ = 0;
     w.activeScene_ = nullptr;
@@ -97,6 +99,97 @@ void World::Compact() {
     }
 }
 
+// ---- Pass lists ----
+
+void World::PassList::Insert(Component* c) {
+    const uint64_t order = c->order_;
+    if (entries.empty() || entries.back().order < order) {
+        entries.push_back({c, order}); // the usual case: a component just made
+        return;
+    }
+    auto it = std::lower_bound(entries.begin(), entries.end(), order,
+                               [](const Entry& e, uint64_t o) { return e.order < o; });
+    if (it != entries.end() && it->order == order) {
+        it->c = c; // its own hole
+        --holes;
+        return;
+    }
+    const size_t at = static_cast<size_t>(it - entries.begin());
+    entries.insert(it, {c, order});
+    // A walk under way visits it if it lies ahead of the walk, as a walk of every component would.
+    for (size_t& next : cursors)
+        if (at < next) ++next;
+}
+
+void World::PassList::Remove(Component* c) {
+    const uint64_t order = c->order_;
+    auto it = std::lower_bound(entries.begin(), entries.end(), order,
+                               [](const Entry& e, uint64_t o) { return e.order < o; });
+    if (it == entries.end() || it->c != c) return;
+    it->c = nullptr; // a hole: no walk under way loses its place, and a quick return refills it
+    ++holes;
+}
+
+void World::PassList::Compact() {
+    if (!cursors.empty() || holes <= 64 || holes * 4 <= entries.size()) return;
+    std::erase_if(entries, [](const Entry& e) { return !e.c; });
+    holes = 0;
+}
+
+void World::PassList::Clear() {
+    entries.clear();
+    holes = 0;
+}
+
+void World::Enlist(Component* c) {
+    if (!c->startCalled_ && !(c->passBits_ & 1u)) {
+        passes_[StartPass].Insert(c);
+        c->passBits_ |= 1u;
+    }
+    for (int p = FixedPass; p < PassCount; ++p) {
+        const unsigned listed = 1u << p, lacks = 0x10u << p;
+        if (c->passBits_ & (listed | lacks)) continue;
+        passes_[p].Insert(c);
+        c->passBits_ |= listed;
+    }
+}
+
+void World::Delist(Component* c) {
+    for (int p = StartPass; p < PassCount; ++p) {
+        const unsigned listed = 1u << p;
+        if (!(c->passBits_ & listed)) continue;
+        passes_[p].Remove(c);
+        c->passBits_ &= ~listed;
+    }
+}
+
+void World::LacksCallback(Component* c, int pass) {
+    const unsigned listed = 1u << pass;
+    c->passBits_ |= 0x10u << pass;
+    if (!(c->passBits_ & listed)) return;
+    passes_[pass].Remove(c);
+    c->passBits_ &= ~listed;
+}
+
+// Walks a pass list in creation order; what is made during the walk waits for the next one,
+// as it would in a walk of every component bounded by the count at its start.
+template <class Call> void World::Walk(Pass pass, Call call) {
+    IterationGuard guard(iterating_);
+    PassList& list = passes_[pass];
+    const uint64_t limit = nextOrder_;
+    list.cursors.push_back(0);
+    const size_t k = list.cursors.size() - 1;
+    while (list.cursors[k] < list.entries.size()) {
+        const PassList::Entry e = list.entries[list.cursors[k]++];
+        if (e.order >= limit) break;
+        if (e.c) call(e.c);
+    }
+    list.cursors.pop_back();
+    list.Compact();
+}
+
+// ---- Life ----
+
 void World::AwakeComponent(Component* c) {
     if (c->awakeCalled_ || c->destroyCalled_) return;
     c->awakeCalled_ = true;
@@ -106,12 +199,14 @@ void World::AwakeComponent(Component* c) {
 void World::EnableComponent(Component* c) {
     if (c->enableCalled_ || c->destroyCalled_) return;
     c->enableCalled_ = true;
+    Enlist(c); // before the callback, which may disable it again
     c->OnEnable();
 }
 
 void World::DisableComponent(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
+    Delist(c); // before the callback, which may enable it again
     c->OnDisable();
 }
 
@@ -295,42 +390,34 @@ void World::DestroyGameObjectNow(GameObject* root) {
         delete *it;
 }
 
+// A component is in a pass's list exactly while it is enabled and active (between OnEnable and
+// OnDisable), so the passes ask nothing of its object.
 void World::RunStarts() {
-    IterationGuard guard(iterating_);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || c->startCalled_ || !c->awakeCalled_ || !c->isActiveAndEnabled()) continue;
+    Walk(StartPass, [this](Component* c) {
+        if (c->startCalled_ || !c->awakeCalled_) return;
         c->startCalled_ = true;
+        passes_[StartPass].Remove(c);
+        c->passBits_ &= ~1u;
         c->Start();
-    }
+    });
 }
 
 void World::RunFixedUpdate() {
-    IterationGuard guard(iterating_);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->startCalled_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    Walk(FixedPass, [](Component* c) {
+        if (c->startCalled_) c->FixedUpdate();
+    });
 }
 
 void World::RunUpdate() {
-    IterationGuard guard(iterating_);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->startCalled_ && c->isActiveAndEnabled()) c->Update();
-    }
+    Walk(UpdatePass, [](Component* c) {
+        if (c->startCalled_) c->Update();
+    });
 }
 
 void World::RunLateUpdate() {
-    IterationGuard guard(iterating_);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->startCalled_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    Walk(LatePass, [](Component* c) {
+        if (c->startCalled_) c->LateUpdate();
+    });
 }
 
 void World::RunInvokes() {

@@ -86,6 +86,8 @@ private:
     void AwakeComponent(Component* c);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
+    // The component has no callback of its own for the pass (its empty base one just ran).
+    void LacksCallback(Component* c, int pass);
     void RequestDestroy(Object* obj, float delay);
     void DestroyNow(Object* obj);
     void DestroyGameObjectNow(GameObject* go);
@@ -96,6 +98,29 @@ private:
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
+    // The frame's component passes walk lists of their own rather than every component: the
+    // enabled components not started yet (Start), and the enabled components that have (or may
+    // still turn out to have) the callback. Each list is in creation order, the order of every
+    // pass, so it calls the same components in the same order as a walk of all of them would.
+    enum Pass { StartPass, FixedPass, UpdatePass, LatePass, PassCount };
+    struct PassList {
+        struct Entry {
+            Component* c; // null where one left (filled again if it comes back before compaction)
+            uint64_t order;
+        };
+        std::vector<Entry> entries;
+        std::vector<size_t> cursors; // the next entry of each walk under way, innermost last
+        size_t holes = 0;
+        void Insert(Component* c);
+        void Remove(Component* c);
+        void Compact();
+        void Clear();
+    };
+    PassList passes_[PassCount];
+    void Enlist(Component* c);
+    void Delist(Component* c);
+    template <class Call> void Walk(Pass pass, Call call);
+
     std::vector<GameObject*> objects_;   // every object, owned (deleted in DestroyGameObjectNow)
     std::vector<Component*> components_; // creation order; null where one was destroyed
     size_t nullComponents_ = 0;

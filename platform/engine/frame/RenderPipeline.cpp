@@ -5,6 +5,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -28,6 +29,7 @@ namespace Engine {
 namespace {
 
 RenderPipeline::Stats g_stats;
+std::vector<Ref<GameObject>> g_prefetch;
 
 struct DrawItem {
     int layer;
@@ -227,6 +229,32 @@ void DrawCanvas(Canvas& canvas, SoftwareRasterizer& raster) {
     }
 }
 
+// The renderers a prefetched root would show: those on objects active below it.
+void ShownRenderers(GameObject* go, std::vector<Renderer*>& out) {
+    for (Renderer* r : go->GetComponents<Renderer>())
+        if (r->enabled()) out.push_back(r);
+    for (Transform* child : go->transform()->children())
+        if (child->gameObject()->activeSelf()) ShownRenderers(child->gameObject(), out);
+}
+
+void PrefetchPass(SoftwareRasterizer& raster) {
+    std::vector<Renderer*> renderers;
+    for (auto& root : g_prefetch)
+        if (GameObject* go = root.get()) ShownRenderers(go, renderers);
+    g_prefetch.clear();
+    if (renderers.empty() || !SvgCache::BeginPrefetch()) return;
+    for (Camera* cam : Camera::CamerasByDepth()) {
+        if (!cam->isActiveAndEnabled()) continue;
+        RenderContext ctx(raster);
+        ctx.SetCamera(cam);
+        if (ctx.viewport().Empty()) continue;
+        raster.SetClip(ctx.viewport());
+        for (Renderer* r : renderers)
+            if (Visible(*cam, r->gameObject())) r->Draw(ctx);
+    }
+    SvgCache::EndPrefetch();
+}
+
 void DrawScene(SoftwareRasterizer& raster) {
     raster.Clear(Color::black());
     for (Camera* cam : Camera::CamerasByDepth())
@@ -256,6 +284,12 @@ void RenderPipeline::Render(Framebuffer& frame) {
         SvgCache::EndGathering();
         g_stats = {};
     }
+    if (!g_prefetch.empty()) {
+        SoftwareRasterizer probe(frame);
+        probe.BeginBatch();
+        PrefetchPass(probe);
+        probe.DiscardBatch();
+    }
     SoftwareRasterizer raster(frame);
     // The whole frame is queued and drawn band by band: the frame stays in the cache, and what
     // opaque pictures cover (the clear, backdrops under the scene) is never drawn.
@@ -265,6 +299,10 @@ void RenderPipeline::Render(Framebuffer& frame) {
     g_stats.draws = raster.stats.draws;
     g_stats.pixels = raster.stats.pixels;
     g_stats.filteredPixels = raster.stats.filteredPixels;
+}
+
+void RenderPipeline::Prefetch(GameObject* root) {
+    if (root) g_prefetch.emplace_back(root);
 }
 
 const RenderPipeline::Stats& RenderPipeline::lastStats() {

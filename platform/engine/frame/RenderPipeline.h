@@ -7,10 +7,18 @@
 
 namespace Engine {
 
+class GameObject;
+
 class RenderPipeline {
 public:
     // Resizes `frame` to the screen and draws the world and the UI into it.
     static void Render(Framebuffer& frame);
+    // The pictures of `root`'s renderers (its object and the children it would show when
+    // activated, even while inactive) are rasterised on the worker threads from the next frame
+    // on, at the sizes the cameras would draw them now, so showing it later waits for nothing:
+    // a level's next environment while the cover slides over the screen. Without worker
+    // threads (no level delay), and with the null renderer, it does nothing.
+    static void Prefetch(GameObject* root);
 
     struct Stats {
         int cameras = 0;

@@ -54,6 +54,7 @@ struct Job {
     Vector2 native;
     int width = 0, height = 0;
     uint64_t due = 0; // the frame that draws it
+    bool prefetch = false;
     TexturePtr result;
     std::atomic<bool> done = false;
 };
@@ -223,7 +224,9 @@ struct Cache {
     size_t blocking = 0;
     int delay = 0;
     bool gathering = false;
+    bool prefetching = false;
     std::vector<uint64_t> gathered;
+    std::vector<std::pair<uint64_t, TexturePtr>> prefetched; // held until the frame given
     uint64_t frame = 0;
 };
 
@@ -306,19 +309,24 @@ bool IsLevel(uint64_t key) {
 }
 
 // Least recent first, never a picture the last two frames drew (or anyone else still holds):
-// letting those go would only rasterise them again at once.
+// letting those go would only rasterise them again at once. Classes of a picture that has
+// others go before a picture's last one: a class can stand in for its siblings, but a picture
+// with none left has to be made while a frame waits the next time it is drawn.
 void Evict(Cache& c) {
     // The budget is for what is kept besides the pictures the frames draw.
     const size_t limit = c.budget + c.frameBytes;
     if (c.bytes <= limit) return;
-    for (auto it = c.lru.end(); it != c.lru.begin() && c.bytes > limit;) {
-        --it;
-        if (it->texture.use_count() > 1) continue;
-        c.bytes -= it->texture->ByteSize();
-        c.index.erase(it->key);
-        if (IsLevel(it->key)) std::erase(c.levels[ContentOfKey(it->key)], it->key);
-        it = c.lru.erase(it);
-    }
+    for (bool siblingsOnly : {true, false})
+        for (auto it = c.lru.end(); it != c.lru.begin() && c.bytes > limit;) {
+            --it;
+            if (it->texture.use_count() > 1) continue;
+            std::vector<uint64_t>* classes = IsLevel(it->key) ? &c.levels[ContentOfKey(it->key)] : nullptr;
+            if (siblingsOnly && (!classes || classes->size() < 2)) continue;
+            c.bytes -= it->texture->ByteSize();
+            c.index.erase(it->key);
+            if (classes) std::erase(*classes, it->key);
+            it = c.lru.erase(it);
+        }
 }
 
 TexturePtr Find(Cache& c, uint64_t key) {
@@ -334,6 +342,33 @@ void Keep(Cache& c, uint64_t key, const TexturePtr& t) {
     c.index[key] = c.lru.begin();
     c.bytes += t->ByteSize();
     Evict(c);
+}
+
+// A job's raster joins the cache (unless the same class was made meanwhile by another way).
+void TakeIn(Cache& c, uint64_t key, const Job& job) {
+    if (!job.result) {
+        Debug::LogError("Picture could not be decoded: " + job.path);
+        return;
+    }
+    c.held.push_back(job.result); // drawn from this frame on: not for the budget to take back
+    if (job.prefetch) c.prefetched.emplace_back(c.frame + SvgCache::PrefetchHoldFrames, job.result);
+    if (c.index.count(key)) return;
+    Keep(c, key, job.result);
+}
+
+bool PendingFor(const Cache& c, uint32_t content) {
+    for (const auto& [key, job] : c.pending)
+        if (ContentOfKey(key) == content) return true;
+    return false;
+}
+
+// Whether this frame gathers a class of the picture that can stand in for class (cx, cy).
+bool GatheredFor(const Cache& c, uint32_t content, int cx, int cy) {
+    for (uint64_t key : c.gathered) {
+        const int kx = static_cast<int>((key >> 16) & 0xFFFF), ky = static_cast<int>(key & 0xFFFF);
+        if (ContentOfKey(key) == content && IsLevel(key) && kx >= cx - 4 && ky >= cy - 4) return true;
+    }
+    return false;
 }
 
 // A raster made on this thread while the frame waits.
@@ -447,6 +482,21 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
     if (TexturePtr t = Find(c, key)) return t;
     const int w = exact ? width : std::max(width, ClassSize(cx));
     const int h = exact ? height : std::max(height, ClassSize(cy));
+    if (c.prefetching) {
+        // Only a first class, for a picture that has none: anything else is the frames' to ask.
+        if (!c.levels[src.content].empty() || PendingFor(c, src.content)) return nullptr;
+        auto job = std::make_shared<Job>();
+        job->path = src.path;
+        job->native = src.size;
+        job->width = w;
+        job->height = h;
+        job->due = c.frame + SvgCache::PrefetchFrames;
+        job->prefetch = true;
+        c.pending.emplace(key, job);
+        ++c.rasters;
+        c.workers.Submit(job);
+        return nullptr;
+    }
     if (c.delay > 0) {
         // The nearest class already made stands in until this one is due (a larger one first).
         uint64_t best = 0;
@@ -463,6 +513,12 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
             }
         }
         if (TexturePtr near = best ? Find(c, best) : nullptr) {
+            // A size on the move makes no class of its own while a neighbouring class (at most
+            // a step off each way) is made: drawn filtered, that is within 19 % of the size,
+            // and a punch or a zoom passes through several classes in a few frames. Once the
+            // size settles, its own class is made.
+            const int kx = static_cast<int>((best >> 16) & 0xFFFF), ky = static_cast<int>(best & 0xFFFF);
+            if (!exact && std::abs(kx - cx) <= 1 && std::abs(ky - cy) <= 1) return near;
             if (!c.pending.count(key)) {
                 auto job = std::make_shared<Job>();
                 job->path = src.path;
@@ -480,7 +536,26 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
     // Nothing to stand in (the first time a picture is drawn): gathered for the workers, or
     // made now.
     if (c.gathering) {
-        if (!c.pending.count(key)) {
+        // A picture fetched ahead comes in now, in whatever class it was fetched: it stands in
+        // for this one as any class would.
+        bool fetched = false;
+        for (const auto& [k, job] : c.pending)
+            if (job->prefetch && ContentOfKey(k) == src.content) {
+                fetched = true;
+                if (std::find(c.gathered.begin(), c.gathered.end(), k) == c.gathered.end())
+                    c.gathered.push_back(k);
+            }
+        if (fetched) return nullptr;
+        if (!exact && !c.pending.count(key) && GatheredFor(c, src.content, cx, cy)) {
+            // One class of a new picture on the move is enough for this frame: it stands in for
+            // its neighbours (particles of one picture come in many sizes).
+            return nullptr;
+        }
+        if (c.pending.count(key)) {
+            // On its way but not due (a prefetch that came late): this frame waits for it.
+            if (std::find(c.gathered.begin(), c.gathered.end(), key) == c.gathered.end())
+                c.gathered.push_back(key);
+        } else {
             auto job = std::make_shared<Job>();
             job->path = src.path;
             job->native = src.size;
@@ -514,6 +589,7 @@ void SvgCache::BeginFrame() {
         c.frameBytes += t->ByteSize();
     std::swap(c.held, c.heldBefore);
     c.held.clear();
+    std::erase_if(c.prefetched, [&](const auto& p) { return p.first <= c.frame; });
     if (c.pending.empty()) return;
     for (auto it = c.pending.begin(); it != c.pending.end();) {
         const std::shared_ptr<Job>& job = it->second;
@@ -523,11 +599,7 @@ void SvgCache::BeginFrame() {
         }
         if (!job->done) ++c.blocking;
         c.workers.Finish(job);
-        if (job->result) {
-            c.held.push_back(job->result); // drawn from this frame on
-            Keep(c, it->first, job->result);
-        } else
-            Debug::LogError("Picture could not be decoded: " + job->path);
+        TakeIn(c, it->first, *job);
         it = c.pending.erase(it);
     }
 }
@@ -550,17 +622,23 @@ void SvgCache::EndGathering() {
         c.pending.erase(it);
         c.workers.Finish(job);
         ++c.blocking;
-        if (job->result) {
-            c.held.push_back(job->result); // this frame draws it: not for the budget to take back
-            Keep(c, key, job->result);
-        } else
-            Debug::LogError("Picture could not be decoded: " + job->path);
+        TakeIn(c, key, *job);
     }
     c.gathered.clear();
 }
 
 bool SvgCache::gathering() {
-    return C().gathering;
+    return C().gathering || C().prefetching;
+}
+
+bool SvgCache::BeginPrefetch() {
+    Cache& c = C();
+    c.prefetching = c.delay > 0;
+    return c.prefetching;
+}
+
+void SvgCache::EndPrefetch() {
+    C().prefetching = false;
 }
 
 void SvgCache::SetLevelDelay(int frames) {
@@ -620,6 +698,7 @@ void SvgCache::Clear() {
     c.levels.clear();
     c.held.clear();
     c.heldBefore.clear();
+    c.prefetched.clear();
     c.sources.clear();
     c.contents.clear();
     c.contentPaths.clear();

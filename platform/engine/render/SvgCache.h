@@ -52,7 +52,19 @@ public:
     // workers, and come back null; EndGathering waits for them all (this thread helps).
     static bool BeginGathering();
     static void EndGathering();
+    // True while gathering or prefetching: a draw then only looks, and must not count as drawn.
     static bool gathering();
+    // From BeginPrefetch to EndPrefetch, pictures asked for that have no class made (nor one
+    // on its way) are queued on the workers and come back null; nothing else is made. A frame
+    // that draws such a picture first takes it in (waiting if it is not done), whatever class
+    // it asks for; else it comes in PrefetchFrames frames later. What comes of it is kept for
+    // PrefetchHoldFrames frames, whatever the budget, so a scene about to be shown (a level
+    // behind the cover) finds its pictures made when it first draws. Does nothing without a
+    // level delay.
+    static bool BeginPrefetch();
+    static void EndPrefetch();
+    static constexpr int PrefetchFrames = 60;
+    static constexpr int PrefetchHoldFrames = 240;
     // Keeps a picture a draw was queued with alive until the next frame begins, whatever the
     // budget lets go meanwhile (renderers hold their pictures weakly).
     static void HoldForFrame(TexturePtr texture);

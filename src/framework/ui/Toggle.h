@@ -27,7 +27,6 @@ public:
 
     // The state and its look at once, without animation.
     void SetState(bool on);
-    bool IsToggling() const { return TogglingTransition; }
 
 protected:
     void PointerClick(Engine::PointerEventData& data) override;

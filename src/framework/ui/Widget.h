@@ -29,7 +29,6 @@ public:
     // Sets the permission on this widget and every widget below it, inactive ones too.
     void SetInteractive(bool value);
     bool InTransition() const { return _InTransition; }
-    void SetInTransition(bool value) { _InTransition = value; }
 
     void Construct() final { ConstructWidget(); }
     void Destruct() final { DestructWidget(); }

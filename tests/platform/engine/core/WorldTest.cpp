@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,74 @@ TEST_F(WorldTest, AdditiveSceneKeepsTheOthersAndSingleLoadUnloadsThem) {
     Loop::Step(1 / 60.f);
     EXPECT_EQ(Scenes::sceneCount(), 1);
     EXPECT_EQ(GameObject::Find("in-two"), nullptr);
+}
+
+// Runs a hook in its Update: what it changes in the same pass shows where the walk is.
+class Hooked : public Component {
+public:
+    std::string id;
+    std::function<void()> hook;
+    explicit Hooked(std::string i) : id(std::move(i)) {}
+    void Update() override {
+        g_calls.push_back(id);
+        if (hook) hook();
+    }
+};
+
+// A component without an Update of its own: it leaves the pass, and nothing changes around it.
+class Silent : public Component {};
+
+TEST_F(WorldTest, UpdatePassKeepsCreationOrderWhileComponentsComeAndGoDuringIt) {
+    Scenes::CreateScene("s");
+    std::vector<Hooked*> h;
+    for (const char* id : {"a", "b", "c", "d", "e", "f"}) {
+        auto* go = GameObject::Create(id);
+        go->AddComponent<Silent>();
+        h.push_back(go->AddComponent<Hooked>(id));
+    }
+    Loop::Step(1 / 60.f);
+    h[1]->SetEnabled(false);
+    h[4]->gameObject()->SetActive(false);
+    // a disables d (ahead: skipped) and brings back e (ahead: called); c goes at once;
+    // f brings back b (behind the walk: from the next frame).
+    h[0]->hook = [&] {
+        h[3]->SetEnabled(false);
+        h[4]->gameObject()->SetActive(true);
+    };
+    h[2]->hook = [&] { Object::DestroyImmediate(h[2]->gameObject()); };
+    h[5]->hook = [&] { h[1]->SetEnabled(true); };
+    g_calls.clear();
+    Loop::Step(1 / 60.f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "c", "e", "f"}));
+    for (Hooked* x : {h[0], h[5]})
+        x->hook = nullptr;
+    h[3]->SetEnabled(true);
+    g_calls.clear();
+    Loop::Step(1 / 60.f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b", "d", "e", "f"}));
+}
+
+TEST_F(WorldTest, ComponentsBroughtBackInAnyOrderUpdateInCreationOrder) {
+    Scenes::CreateScene("s");
+    std::vector<Hooked*> h;
+    for (int i = 0; i < 300; ++i)
+        h.push_back(GameObject::Create("o")->AddComponent<Hooked>(std::to_string(i)));
+    Loop::Step(1 / 60.f);
+    // Most of them leave (enough for the list to be compacted) and come back last first, some
+    // by their component, some by their object.
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0) (i % 2 ? h[i]->gameObject()->SetActive(false) : h[i]->SetEnabled(false));
+    g_calls.clear();
+    Loop::Step(1 / 60.f);
+    ASSERT_EQ(g_calls.size(), 100u);
+    for (int i = 299; i >= 0; --i)
+        if (i % 3 != 0) (i % 2 ? h[i]->gameObject()->SetActive(true) : h[i]->SetEnabled(true));
+    g_calls.clear();
+    Loop::Step(1 / 60.f);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i)
+        expected.push_back(std::to_string(i));
+    EXPECT_EQ(g_calls, expected);
 }
 
 } // namespace

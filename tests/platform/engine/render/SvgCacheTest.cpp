@@ -168,6 +168,108 @@ TEST_F(SvgCacheTest, FirstTimePicturesAreGatheredThenAllThere) {
     EXPECT_FALSE(SvgCache::BeginGathering()) << "without a delay every picture is made when asked";
 }
 
+// A scene about to be shown has its pictures made ahead: queued, not made, while prefetching;
+// due a fixed number of frames later, then there without a wait and kept through a tight
+// budget; a frame that needs one before it is due waits for it rather than drawing nothing.
+TEST_F(SvgCacheTest, PrefetchedPicturesArriveOnTimeAndStay) {
+    SvgCache::SetLevelDelay(3);
+    SvgCache::SetBudget(0);
+    SvgCache::BeginFrame();
+    const size_t rasters = SvgCache::rasterCount();
+    ASSERT_TRUE(SvgCache::BeginPrefetch());
+    EXPECT_TRUE(SvgCache::gathering()) << "draws only look meanwhile";
+    EXPECT_FALSE(SvgCache::Level(square, 64, 64, true));
+    EXPECT_FALSE(SvgCache::Level(square, 128, 128, true)) << "one class per picture is enough";
+    EXPECT_FALSE(SvgCache::Level(*Resources::ContentPath("art/test/circle.svg"), 32, 32, true));
+    SvgCache::EndPrefetch();
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 2);
+    for (int frame = 0; frame < SvgCache::PrefetchFrames; ++frame)
+        SvgCache::BeginFrame();
+    for (int frame = 0; frame < 10; ++frame)
+        SvgCache::BeginFrame(); // the budget would let anything undrawn go
+    const size_t blocking = SvgCache::blockingRasters();
+    ASSERT_TRUE(SvgCache::BeginGathering());
+    TexturePtr a = SvgCache::Level(square, 64, 64, true);
+    SvgCache::EndGathering();
+    ASSERT_TRUE(a) << "made and kept";
+    EXPECT_EQ(a->width(), 64);
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 2);
+    EXPECT_EQ(SvgCache::blockingRasters(), blocking);
+
+    // Needed before it is due: the frame's gathering waits for it.
+    ASSERT_TRUE(SvgCache::BeginPrefetch());
+    EXPECT_FALSE(SvgCache::Level(square, 33, 20, true))
+        << "a second shape of a picture with a class: not fetched";
+    SvgCache::EndPrefetch();
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 2);
+    SvgCache::Clear();
+    SvgCache::BeginFrame();
+    ASSERT_TRUE(SvgCache::BeginPrefetch());
+    EXPECT_FALSE(SvgCache::Level(square, 48, 48, true));
+    SvgCache::EndPrefetch();
+    SvgCache::BeginFrame();
+    ASSERT_TRUE(SvgCache::BeginGathering());
+    EXPECT_FALSE(SvgCache::Level(square, 48, 48, true));
+    SvgCache::EndGathering();
+    TexturePtr early = SvgCache::Level(square, 48, 48, true);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->width(), 48);
+    SvgCache::SetLevelDelay(0);
+    EXPECT_FALSE(SvgCache::BeginPrefetch()) << "no workers, nothing ahead";
+}
+
+// A size on the move is drawn from a neighbouring class already made; once it settles it gets
+// its own.
+TEST_F(SvgCacheTest, AMovingSizeUsesANeighbouringClassASettledOneGetsItsOwn) {
+    SvgCache::SetLevelDelay(3);
+    SvgCache::BeginFrame();
+    TexturePtr first = SvgCache::Level(square, 50, 50, false);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(SvgCache::SizeClass(58), SvgCache::SizeClass(50) + 1);
+    const size_t rasters = SvgCache::rasterCount();
+    EXPECT_EQ(SvgCache::Level(square, 58, 58, false), first);
+    EXPECT_EQ(SvgCache::rasterCount(), rasters) << "moving: no class of its own";
+    EXPECT_EQ(SvgCache::Level(square, 80, 80, false), first) << "further off: stands in meanwhile";
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 1);
+    EXPECT_EQ(SvgCache::Level(square, 58, 58, true), first);
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 2) << "settled: its own class is on its way";
+}
+
+// Over budget, the classes of a picture that has others go before a picture's last one, even
+// when that one is the least recently used.
+TEST_F(SvgCacheTest, APicturesLastClassOutlivesSiblingClasses) {
+    const auto circle = *Resources::ContentPath("art/test/circle.svg");
+    ASSERT_TRUE(SvgCache::Level(circle, 64, 64, true));
+    ASSERT_TRUE(SvgCache::Level(square, 64, 64, true));
+    ASSERT_TRUE(SvgCache::Level(square, 128, 128, true));
+    SvgCache::SetBudget(SvgCache::bytesUsed() - 1);
+    const size_t rasters = SvgCache::rasterCount();
+    ASSERT_TRUE(SvgCache::Level(circle, 64, 64, true));
+    EXPECT_EQ(SvgCache::rasterCount(), rasters) << "the circle's only class stayed";
+    ASSERT_TRUE(SvgCache::Level(square, 64, 64, true));
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 1) << "the square's older class went";
+}
+
+// A picture fetched ahead in one class comes in at the first frame that draws it in another,
+// and stands in until that class is made.
+TEST_F(SvgCacheTest, APrefetchedPictureStandsInForTheClassAFrameAsksFor) {
+    SvgCache::SetLevelDelay(3);
+    SvgCache::BeginFrame();
+    ASSERT_TRUE(SvgCache::BeginPrefetch());
+    EXPECT_FALSE(SvgCache::Level(square, 64, 64, true));
+    SvgCache::EndPrefetch();
+    SvgCache::BeginFrame();
+    const size_t rasters = SvgCache::rasterCount();
+    ASSERT_TRUE(SvgCache::BeginGathering());
+    EXPECT_FALSE(SvgCache::Level(square, 100, 100, true));
+    SvgCache::EndGathering();
+    EXPECT_EQ(SvgCache::rasterCount(), rasters) << "no raster of its own gathered";
+    TexturePtr drawn = SvgCache::Level(square, 100, 100, true);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->width(), 64);
+    EXPECT_EQ(SvgCache::rasterCount(), rasters + 1) << "its own class on its way";
+}
+
 TEST_F(SvgCacheTest, FilesWithTheSameContentShareTheirRasters) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sb-svg-share";
     std::filesystem::create_directories(dir);
