@@ -70,12 +70,4 @@ int sceneCount();
 void DontDestroyOnLoad(GameObject* root);
 } // namespace Scenes
 
-// Registers a development or game scene at start-up: `static SceneRegistrar r("board", Build);`
-// (the content library is linked whole, so such registrars are never dropped).
-struct SceneRegistrar {
-    SceneRegistrar(const std::string& name, SceneBuilder builder) {
-        Scenes::Register(name, std::move(builder));
-    }
-};
-
 } // namespace Engine
