@@ -1,13 +1,14 @@
 // A fixed scripted fight in the real fight scene, frame by frame: the player's fighter lands
 // combo after combo on the enemy (every third a finisher with its close-up and slow motion),
 // then knocks it over as a ragdoll, then the level changes to the next environment behind the
-// screen cover, as the game does. 300 live
-// particles and 200 running tweens besides the game's own, over the board and the arena.
-// Each repetition is a fresh start (picture cache emptied, 30 frames to draw the scene once)
-// and plays the same frames; every frame is timed, and the mean, median, 99th percentile and
-// worst frame are reported with the rasters per frame. Null renderer (simulation alone) and
-// the offscreen software renderer at 540 x 960 and at the full 1080 x 1920 canvas, with the
-// game's level delay (new size classes rasterised on worker threads).
+// screen cover, as the game does. 300 live particles and 200 running tweens besides the game's
+// own, over the board and the arena. Each repetition is a fresh start (picture cache emptied,
+// 30 frames to draw the scene once) and plays the same frames, paced at 60 a second as the
+// window runs them (SB_BENCH_UNPACED=1: back to back); every frame is timed, and the mean,
+// median, 99th percentile and worst frame are reported with the rasters per frame. Null
+// renderer (simulation alone) and the offscreen software renderer at 540 x 960 and at the full
+// 1080 x 1920 canvas, with the game's level delay (new size classes rasterised on worker
+// threads).
 #include "Content.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Application.h"
@@ -46,6 +47,7 @@
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -156,6 +158,8 @@ void FightFrame(benchmark::State& state) {
     size_t rasters = 0, blocking = 0;
     int combos = 0;
     double cacheBytes = 0, frameBytes = 0;
+    // SB_BENCH_UNPACED=1: frames back to back, as fast as they go.
+    const bool paced = !std::getenv("SB_BENCH_UNPACED");
     // SB_BENCH_TRACE=FILE: one line per frame (width, frame, ms, rasters and waits so far,
     // Mpixels drawn, of those filtered), to find what a slow frame was doing.
     std::FILE* trace =
@@ -201,6 +205,9 @@ void FightFrame(benchmark::State& state) {
             Engine::Loop::Step(Frame);
             const auto end = std::chrono::steady_clock::now();
             const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+            // Paced at 60 frames a second as the window runs (Loop::targetFrameRate): what the
+            // worker threads make between frames is made while a real frame would wait for vsync.
+            if (paced) std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
             frames.push_back(ms);
             if (trace) {
                 const auto& drawn = Engine::RenderPipeline::lastStats();

@@ -82,4 +82,17 @@ void BM_GameSaveTimeDataRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSaveTimeDataRoundTrip);
 
+void BM_GameSaveTimeDataRoundTripGeneral(benchmark::State& state) {
+    const GameSaveTimeData record{"12/22/2026 11:59:59 PM"};
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    for (auto _ : state) {
+        if (!record.SerializeGeneral(bytes, error)) throw std::runtime_error(error);
+        std::optional<GameSaveTimeData> back = GameSaveTimeData::DeserializeGeneral(bytes, error);
+        if (!back) throw std::runtime_error(error);
+        benchmark::DoNotOptimize(back->LastActive.data());
+    }
+}
+BENCHMARK(BM_GameSaveTimeDataRoundTripGeneral);
+
 } // namespace

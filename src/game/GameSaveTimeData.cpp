@@ -4,6 +4,10 @@
 #include "game/SaveClasses.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
+#include "serialization/Utf8.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace Belmaro {
 
@@ -16,6 +20,81 @@ const SaveClasses& Classes() {
     return classes;
 }
 
+void PutLength(std::vector<std::uint8_t>& b, size_t n) {
+    while (n >= 0x80) {
+        b.push_back(static_cast<std::uint8_t>(n | 0x80));
+        n >>= 7;
+    }
+    b.push_back(static_cast<std::uint8_t>(n));
+}
+
+// The stream this build writes is fixed but for the text: everything up to the text's length
+// and everything after the text, learnt once from the general writer (and checked on a second
+// text), so the bytes are the general writer's to the byte. Texts beyond the cap, or not
+// UTF-8, and any other stream go the general way.
+constexpr size_t MaxText = 1 << 20;
+struct Layout {
+    bool ok = false;
+    std::vector<std::uint8_t> head, tail;
+};
+
+const Layout& TheLayout() {
+    static const Layout layout = [] {
+        Layout l;
+        std::vector<std::uint8_t> empty, one;
+        std::string error;
+        if (!GameSaveTimeData{""}.SerializeGeneral(empty, error) ||
+            !GameSaveTimeData{"x"}.SerializeGeneral(one, error))
+            return l;
+        if (one.size() != empty.size() + 1) return l;
+        const size_t at =
+            static_cast<size_t>(std::mismatch(empty.begin(), empty.end(), one.begin()).first - empty.begin());
+        if (at >= empty.size() || empty[at] != 0 || one[at] != 1 || one[at + 1] != 'x') return l;
+        l.head.assign(empty.begin(), empty.begin() + static_cast<std::ptrdiff_t>(at));
+        l.tail.assign(empty.begin() + static_cast<std::ptrdiff_t>(at) + 1, empty.end());
+        l.ok = std::equal(l.tail.begin(), l.tail.end(), one.begin() + static_cast<std::ptrdiff_t>(at) + 2);
+        return l;
+    }();
+    return layout;
+}
+
+bool WriteFast(const GameSaveTimeData& t, std::vector<std::uint8_t>& out) {
+    const Layout& l = TheLayout();
+    if (!l.ok || t.LastActive.size() > MaxText || !Nrbf::IsValidUtf8(t.LastActive)) return false;
+    out.clear();
+    out.reserve(l.head.size() + 5 + t.LastActive.size() + l.tail.size());
+    out.insert(out.end(), l.head.begin(), l.head.end());
+    PutLength(out, t.LastActive.size());
+    out.insert(out.end(), t.LastActive.begin(), t.LastActive.end());
+    out.insert(out.end(), l.tail.begin(), l.tail.end());
+    return true;
+}
+
+std::optional<GameSaveTimeData> ReadFast(std::span<const std::uint8_t> bytes) {
+    const Layout& l = TheLayout();
+    if (!l.ok || bytes.size() < l.head.size() + 1 + l.tail.size()) return std::nullopt;
+    if (!std::equal(l.head.begin(), l.head.end(), bytes.begin())) return std::nullopt;
+    size_t at = l.head.size(), n = 0;
+    for (int shift = 0;; shift += 7) {
+        if (at >= bytes.size() || shift > 28) return std::nullopt;
+        const std::uint8_t b = bytes[at++];
+        n |= static_cast<size_t>(b & 0x7f) << shift;
+        if (!(b & 0x80)) break;
+    }
+    if (n > MaxText || bytes.size() != at + n + l.tail.size()) return std::nullopt;
+    std::vector<std::uint8_t> canonical;
+    PutLength(canonical, n);
+    if (canonical.size() != at - l.head.size())
+        return std::nullopt; // a padded length: the general reader decides
+    if (!std::equal(l.tail.begin(), l.tail.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + n)))
+        return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data() + at), n);
+    if (!Nrbf::IsValidUtf8(text)) return std::nullopt;
+    GameSaveTimeData t;
+    t.LastActive = std::string(text);
+    return t;
+}
+
 } // namespace
 
 GameSaveTimeData GameSaveTimeData::Collect() {
@@ -25,6 +104,14 @@ GameSaveTimeData GameSaveTimeData::Collect() {
 }
 
 bool GameSaveTimeData::Serialize(std::vector<std::uint8_t>& out, std::string& error) const {
+    if (WriteFast(*this, out)) {
+        error.clear();
+        return true;
+    }
+    return SerializeGeneral(out, error);
+}
+
+bool GameSaveTimeData::SerializeGeneral(std::vector<std::uint8_t>& out, std::string& error) const {
     Nrbf::Document doc;
     Nrbf::ClassObject& root = doc.NewObject(Classes().gameSaveTimeData);
     doc.SetRoot(root);
@@ -38,6 +125,18 @@ bool GameSaveTimeData::Serialize(std::vector<std::uint8_t>& out, std::string& er
 std::optional<GameSaveTimeData> GameSaveTimeData::Deserialize(std::span<const std::uint8_t> bytes,
                                                               std::string& error,
                                                               std::vector<std::string>* missing) {
+    if (missing) missing->clear();
+    // The layout this build writes, read directly; anything else through the general reader.
+    if (std::optional<GameSaveTimeData> fast = ReadFast(bytes)) {
+        error.clear();
+        return fast;
+    }
+    return DeserializeGeneral(bytes, error, missing);
+}
+
+std::optional<GameSaveTimeData> GameSaveTimeData::DeserializeGeneral(std::span<const std::uint8_t> bytes,
+                                                                     std::string& error,
+                                                                     std::vector<std::string>* missing) {
     if (missing) missing->clear();
     const std::optional<Nrbf::ReadResult> result = SaveClasses::ReadRecord(bytes, TypeName, error);
     if (!result) return std::nullopt;

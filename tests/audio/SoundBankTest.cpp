@@ -412,17 +412,19 @@ TEST(ShippedSoundBank, EveryEffectIsThereInDeclarationOrderWithRealClips) {
         for (const AudioClipPtr& clip : fx->clips) {
             float peak = 0;
             double dc = 0;
-            for (float s : clip->samples) {
+            const size_t n = clip->sampleCount();
+            for (size_t i = 0; i < n; ++i) {
+                const float s = clip->Sample(i);
                 peak = std::max(peak, std::fabs(s));
                 dc += s;
             }
             EXPECT_LE(peak, 1.0f);
-            EXPECT_LT(std::fabs(dc / static_cast<double>(clip->samples.size())), 0.005);
+            EXPECT_LT(std::fabs(dc / static_cast<double>(n)), 0.005);
             if (std::string(e.name) != "voNone") {
                 EXPECT_GT(peak, 0.5f) << clip->name << " is nearly silent";
                 // No click: both ends are at rest.
-                EXPECT_LT(std::fabs(clip->samples.front()), 0.01f) << clip->name;
-                EXPECT_LT(std::fabs(clip->samples.back()), 0.01f) << clip->name;
+                EXPECT_LT(std::fabs(clip->Sample(0)), 0.01f) << clip->name;
+                EXPECT_LT(std::fabs(clip->Sample(n - 1)), 0.01f) << clip->name;
                 EXPECT_LT(clip->length(), 3.5f) << clip->name;
             }
         }
@@ -442,9 +444,9 @@ TEST(ShippedSoundBank, EveryEffectIsThereInDeclarationOrderWithRealClips) {
 // Zero crossings per second of the strongest part: the pitch of a simple tick.
 double Brightness(const AudioClip& c) {
     int crossings = 0;
-    size_t n = std::min<size_t>(c.samples.size(), 4800);
+    size_t n = std::min<size_t>(c.sampleCount(), 4800);
     for (size_t i = 1; i < n; ++i)
-        crossings += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+        crossings += (c.Sample(i - 1) < 0) != (c.Sample(i) < 0);
     return crossings / (static_cast<double>(n) / c.sampleRate);
 }
 

@@ -2,6 +2,7 @@
 // every record, the same record (or the same refusal) for every stream, damaged ones included.
 #include "game/GameSaveData.h"
 #include "game/GameSaveStream.h"
+#include "game/GameSaveTimeData.h"
 #include "platform/NrbfVectors.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,55 @@ TEST(SaveStream, DamagedStreamsGetTheGeneralReadersAnswer) {
     for (size_t at = 0; at < good.size(); ++at)
         for (std::uint8_t v : {std::uint8_t(good[at] ^ 1), std::uint8_t(good[at] + 0x80), std::uint8_t(0xff),
                                std::uint8_t(0x00), static_cast<std::uint8_t>(rng())}) {
+            std::vector<std::uint8_t> bytes = good;
+            bytes[at] = v;
+            check(bytes);
+        }
+}
+
+// The time record's direct path: the general writer's bytes for every text (lengths around a
+// length byte's limit, other scripts), and for every cut, lengthening and byte change of a
+// stream the same record or the same refusal as the general reader.
+TEST(SaveStream, TheTimeRecordTakesTheSameBytesBothWays) {
+    for (const std::string& text :
+         {std::string(), std::string("12/23/2026 7:19:36 PM"), std::string(127, '7'), std::string(128, '8'),
+          std::string(20000, 'x'), std::string("23.12.2026 19:19:36 \u0432\u0435\u0447\u0435\u0440")}) {
+        std::vector<std::uint8_t> fast, general;
+        std::string e1, e2;
+        ASSERT_TRUE(GameSaveTimeData{text}.Serialize(fast, e1)) << e1;
+        ASSERT_TRUE(GameSaveTimeData{text}.SerializeGeneral(general, e2)) << e2;
+        EXPECT_EQ(fast, general) << text.size();
+        std::optional<GameSaveTimeData> back = GameSaveTimeData::Deserialize(fast, e1);
+        ASSERT_TRUE(back) << e1;
+        EXPECT_EQ(back->LastActive, text);
+    }
+    std::string error;
+    std::vector<std::uint8_t> bad;
+    EXPECT_FALSE(GameSaveTimeData{std::string("\xff\xfe")}.Serialize(bad, error))
+        << "not UTF-8: refused, as the general writer refuses it";
+    EXPECT_FALSE(error.empty());
+
+    std::vector<std::uint8_t> good;
+    ASSERT_TRUE(GameSaveTimeData{"12/23/2026 7:19:36 PM"}.Serialize(good, error));
+    auto check = [&](const std::vector<std::uint8_t>& bytes) {
+        std::string e1, e2;
+        std::optional<GameSaveTimeData> general = GameSaveTimeData::DeserializeGeneral(bytes, e1);
+        std::optional<GameSaveTimeData> either = GameSaveTimeData::Deserialize(bytes, e2);
+        ASSERT_EQ(either.has_value(), general.has_value());
+        if (either) {
+            EXPECT_EQ(either->LastActive, general->LastActive);
+        } else {
+            EXPECT_EQ(e2, e1);
+        }
+    };
+    for (size_t n = 0; n < good.size(); ++n)
+        check(std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)));
+    std::vector<std::uint8_t> longer = good;
+    longer.push_back(0);
+    check(longer);
+    for (size_t at = 0; at < good.size(); ++at)
+        for (std::uint8_t v : {std::uint8_t(good[at] ^ 1), std::uint8_t(good[at] + 0x80), std::uint8_t(0xff),
+                               std::uint8_t(0x00)}) {
             std::vector<std::uint8_t> bytes = good;
             bytes[at] = v;
             check(bytes);

@@ -115,6 +115,18 @@ AudioClipPtr AudioClip::Create(std::string name, int sampleRate, int channels, s
     return c;
 }
 
+AudioClipPtr AudioClip::Create16(std::string name, int sampleRate, int channels,
+                                 std::vector<int16_t> samples) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->sampleRate = sampleRate;
+    c->channels = std::clamp(channels, 1, 2);
+    c->pcm16 = std::move(samples);
+    std::lock_guard<std::mutex> lock(M().clipLock);
+    M().clips.push_back(c);
+    return c;
+}
+
 // ---- Mixer ----
 
 AudioMixerGroup* AudioMixer::Master() {

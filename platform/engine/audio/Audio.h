@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,14 +21,22 @@ public:
     std::string name;
     int sampleRate = 48000;
     int channels = 1;
-    std::vector<float> samples; // interleaved
+    // Interleaved samples: made ones as floats, ones read from 16-bit files as they are there
+    // (half the memory; the themes alone are 22 MB as floats), the other vector empty.
+    std::vector<float> samples;
+    std::vector<int16_t> pcm16;
 
-    int frames() const { return channels > 0 ? static_cast<int>(samples.size()) / channels : 0; }
+    size_t sampleCount() const { return pcm16.empty() ? samples.size() : pcm16.size(); }
+    // In [-1, 1]; a 16-bit sample v is v / 32768, as the file reader gives it.
+    float Sample(size_t i) const { return pcm16.empty() ? samples[i] : pcm16[i] * (1.0f / 32768.0f); }
+    int frames() const { return channels > 0 ? static_cast<int>(sampleCount()) / channels : 0; }
     float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f; }
 
     // Clips live for the process: voices on the audio thread read them without locks.
     static std::shared_ptr<AudioClip> Create(std::string name, int sampleRate, int channels,
                                              std::vector<float> samples);
+    static std::shared_ptr<AudioClip> Create16(std::string name, int sampleRate, int channels,
+                                               std::vector<int16_t> samples);
 };
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 

@@ -126,12 +126,12 @@ void Mixer::RenderBlock(float* out, int frames) {
             float t = static_cast<float>(v.pos - i0);
             float l, r;
             if (c.channels == 1) {
-                l = r = c.samples[static_cast<size_t>(i0)] * (1 - t) + c.samples[static_cast<size_t>(i1)] * t;
+                l = r = c.Sample(static_cast<size_t>(i0)) * (1 - t) + c.Sample(static_cast<size_t>(i1)) * t;
             } else {
-                l = c.samples[static_cast<size_t>(i0) * 2] * (1 - t) +
-                    c.samples[static_cast<size_t>(i1) * 2] * t;
-                r = c.samples[static_cast<size_t>(i0) * 2 + 1] * (1 - t) +
-                    c.samples[static_cast<size_t>(i1) * 2 + 1] * t;
+                l = c.Sample(static_cast<size_t>(i0) * 2) * (1 - t) +
+                    c.Sample(static_cast<size_t>(i1) * 2) * t;
+                r = c.Sample(static_cast<size_t>(i0) * 2 + 1) * (1 - t) +
+                    c.Sample(static_cast<size_t>(i1) * 2 + 1) * t;
             }
             v.gainL += dl;
             v.gainR += dr;

@@ -48,13 +48,23 @@ int16_t ToPcm16(float s) {
 
 } // namespace
 
-bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+namespace {
+
+// `pcm16`: 16-bit samples go to out.pcm16 as they are, not to out.samples as floats.
+bool ReadWave(const std::filesystem::path& path, WavData& out, std::string& error, bool pcm16) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open " + path.string();
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: the themes are megabytes.
+    const std::streamoff length = in.tellg();
+    std::vector<uint8_t> bytes(length > 0 ? static_cast<size_t>(length) : 0);
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        error = "cannot read " + path.string();
+        return false;
+    }
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = path.string() + " is not a WAVE file";
@@ -96,6 +106,13 @@ bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& err
     count -= count % static_cast<size_t>(channels);
     out.sampleRate = rate;
     out.channels = channels;
+    out.bits = bits;
+    if (pcm16 && isInt && bits == 16) {
+        out.pcm16.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            out.pcm16[i] = static_cast<int16_t>(U16(data + i * 2));
+        return true;
+    }
     out.samples.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = data + i * bytesPer;
@@ -118,9 +135,17 @@ bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& err
     return true;
 }
 
+} // namespace
+
+bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& error) {
+    return ReadWave(path, out, error, false);
+}
+
 AudioClipPtr Wav::LoadClip(const std::filesystem::path& path, const std::string& name, std::string& error) {
     WavData d;
-    if (!Read(path, d, error)) return nullptr;
+    if (!ReadWave(path, d, error, true)) return nullptr;
+    // 16-bit files are kept as they are (half the memory of floats).
+    if (!d.pcm16.empty()) return AudioClip::Create16(name, d.sampleRate, d.channels, std::move(d.pcm16));
     return AudioClip::Create(name, d.sampleRate, d.channels, std::move(d.samples));
 }
 

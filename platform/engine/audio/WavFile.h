@@ -4,6 +4,7 @@
 // offline render of a headless run).
 #include "engine/audio/Audio.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,8 @@ struct WavData {
     int sampleRate = 0;
     int channels = 0;
     std::vector<float> samples; // interleaved, in [-1, 1]
+    std::vector<int16_t> pcm16; // instead, for a clip of a 16-bit file (Wav::LoadClip)
+    int bits = 0;               // per sample in the file
 };
 
 namespace Wav {

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -272,17 +273,26 @@ void RenderPipeline::Render(Framebuffer& frame) {
         frame.Resize(Screen::width(), Screen::height());
     SvgCache::SetFrameSize(frame.width(), frame.height());
     SvgCache::BeginFrame();
+    // The whole frame is queued and drawn band by band: the frame stays in the cache, and what
+    // opaque pictures cover (the clear, backdrops under the scene) is never drawn.
     // Pictures drawn for the first time (a scene's first frame, a new level's backdrops) have
-    // nothing to stand in for them: a first pass only gathers them and has them rasterised
-    // together on the worker threads, then the frame is drawn with all of them.
-    const bool gather = SvgCache::BeginGathering();
+    // nothing to stand in for them: they are gathered while the frame is queued and rasterised
+    // together on the worker threads, and the frame is queued again with all of them. A frame
+    // with nothing new is queued once.
+    const bool gather = SvgCache::BeginGathering(false);
+    auto raster = std::make_unique<SoftwareRasterizer>(frame);
+    raster->BeginBatch();
+    DrawScene(*raster);
     if (gather) {
-        SoftwareRasterizer probe(frame);
-        probe.BeginBatch();
-        DrawScene(probe);
-        probe.DiscardBatch();
+        const bool missing = SvgCache::gathered();
         SvgCache::EndGathering();
-        g_stats = {};
+        if (missing) {
+            raster->DiscardBatch();
+            g_stats = {};
+            raster = std::make_unique<SoftwareRasterizer>(frame);
+            raster->BeginBatch();
+            DrawScene(*raster);
+        }
     }
     if (!g_prefetch.empty()) {
         SoftwareRasterizer probe(frame);
@@ -290,15 +300,10 @@ void RenderPipeline::Render(Framebuffer& frame) {
         PrefetchPass(probe);
         probe.DiscardBatch();
     }
-    SoftwareRasterizer raster(frame);
-    // The whole frame is queued and drawn band by band: the frame stays in the cache, and what
-    // opaque pictures cover (the clear, backdrops under the scene) is never drawn.
-    raster.BeginBatch();
-    DrawScene(raster);
-    raster.Flush();
-    g_stats.draws = raster.stats.draws;
-    g_stats.pixels = raster.stats.pixels;
-    g_stats.filteredPixels = raster.stats.filteredPixels;
+    raster->Flush();
+    g_stats.draws = raster->stats.draws;
+    g_stats.pixels = raster->stats.pixels;
+    g_stats.filteredPixels = raster->stats.filteredPixels;
 }
 
 void RenderPipeline::Prefetch(GameObject* root) {

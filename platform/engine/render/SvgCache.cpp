@@ -224,6 +224,7 @@ struct Cache {
     size_t blocking = 0;
     int delay = 0;
     bool gathering = false;
+    bool gatherLooks = false;
     bool prefetching = false;
     std::vector<uint64_t> gathered;
     std::vector<std::pair<uint64_t, TexturePtr>> prefetched; // held until the frame given
@@ -604,9 +605,10 @@ void SvgCache::BeginFrame() {
     }
 }
 
-bool SvgCache::BeginGathering() {
+bool SvgCache::BeginGathering(bool lookOnly) {
     Cache& c = C();
     c.gathering = c.delay > 0;
+    c.gatherLooks = lookOnly;
     c.gathered.clear();
     return c.gathering;
 }
@@ -628,7 +630,11 @@ void SvgCache::EndGathering() {
 }
 
 bool SvgCache::gathering() {
-    return C().gathering || C().prefetching;
+    return (C().gathering && C().gatherLooks) || C().prefetching;
+}
+
+bool SvgCache::gathered() {
+    return !C().gathered.empty();
 }
 
 bool SvgCache::BeginPrefetch() {

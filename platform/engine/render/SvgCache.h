@@ -50,9 +50,13 @@ public:
     // With a level delay: from BeginGathering (true when gathering applies) to EndGathering,
     // pictures asked for that have no class made at all are not made but queued on the
     // workers, and come back null; EndGathering waits for them all (this thread helps).
-    static bool BeginGathering();
+    // `lookOnly`: the draws meanwhile only look (a pass before the frame proper); otherwise
+    // they are the frame's own, drawn again once gathered() says something was missing.
+    static bool BeginGathering(bool lookOnly = true);
     static void EndGathering();
-    // True while gathering or prefetching: a draw then only looks, and must not count as drawn.
+    static bool gathered(); // since BeginGathering, something was queued and came back null
+    // True while a look-only gathering or a prefetch is under way: a draw then only looks,
+    // and must not count as drawn.
     static bool gathering();
     // From BeginPrefetch to EndPrefetch, pictures asked for that have no class made (nor one
     // on its way) are queued on the workers and come back null; nothing else is made. A frame

@@ -1,9 +1,12 @@
 // The mixer on the null device: levels, pitch, filters, dB, scheduled starts and the voice pool.
 #include "engine/audio/Audio.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Loop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+
+#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +220,28 @@ TEST_F(AudioTest, PlayingAgainKeepsTheSourcePlayingAndUnderItsControl) {
     AudioDevice::TakeCapture();
     AudioDevice::MixNull(4800);
     EXPECT_LT(Rms(AudioDevice::TakeCapture(), 512), 1e-3f);
+}
+
+// A 16-bit file's clip keeps the file's samples as they are (half the memory of floats) and
+// reads back exactly what the float reader gives, so it mixes to the same output.
+TEST(AudioClipTest, SixteenBitFilesAreKeptAsTheyAreAndReadTheSame) {
+    TempFolder dir;
+    const std::vector<float> wave{0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f, -0.000030517578125f, 0.75f};
+    std::string error;
+    ASSERT_TRUE(Wav::Write(dir / "tone.wav", wave.data(), wave.size() / 2, 2, 48000, error)) << error;
+    WavData read;
+    ASSERT_TRUE(Wav::Read(dir / "tone.wav", read, error)) << error;
+    AudioClipPtr clip = Wav::LoadClip(dir / "tone.wav", "tone", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_TRUE(clip->samples.empty());
+    ASSERT_EQ(clip->pcm16.size(), read.samples.size());
+    EXPECT_EQ(clip->frames(), 4);
+    EXPECT_EQ(clip->channels, 2);
+    for (size_t i = 0; i < read.samples.size(); ++i)
+        EXPECT_EQ(clip->Sample(i), read.samples[i]) << i;
+    AudioClipPtr made = AudioClip::Create("made", 48000, 1, {0.1f, -0.2f});
+    EXPECT_EQ(made->sampleCount(), 2u);
+    EXPECT_EQ(made->Sample(1), -0.2f) << "made clips stay floats";
 }
 
 } // namespace
