@@ -667,11 +667,11 @@ void SvgCache::SetFrameSize(int width, int height) {
     c.maxTexels = std::max(512.0 * 512.0, pixels / 4);
     if (!c.budgetSet && c.budgetPixels != pixels) {
         c.budgetPixels = pixels;
-        // Half a frame's worth of pictures besides what the frames draw (never let go): room
-        // for the classes a close-up passes through and pictures drawn every few frames. (A
-        // whole frame's worth made 3 % fewer rasters in a window at 1080 x 1920 for 4 MB more;
-        // a quarter's made 40 % more.)
-        c.budget = std::max<size_t>(4u << 20, static_cast<size_t>(pixels * 2));
+        // Three quarters of a frame's worth of pictures besides what the frames draw (never
+        // let go): room for the classes a close-up passes through and pictures drawn every few
+        // frames. In the fight bench at 1080 x 1920 a whole frame's worth made 5 % fewer
+        // rasters for 2 MB more, half a frame's 12 % more rasters (and waits) for 2 MB less.
+        c.budget = std::max<size_t>(4u << 20, static_cast<size_t>(pixels * 3));
         Evict(c);
     }
 }
