@@ -122,6 +122,22 @@ AudioClipPtr AudioClip::Create16(std::string name, int sampleRate, int channels,
     c->sampleRate = sampleRate;
     c->channels = std::clamp(channels, 1, 2);
     c->pcm16 = std::move(samples);
+    c->pcm_ = c->pcm16.data();
+    c->pcmCount_ = c->pcm16.size();
+    std::lock_guard<std::mutex> lock(M().clipLock);
+    M().clips.push_back(c);
+    return c;
+}
+
+AudioClipPtr AudioClip::CreateStreamed(std::string name, int sampleRate, int channels, const int16_t* samples,
+                                       size_t count, std::shared_ptr<const void> source) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->sampleRate = sampleRate;
+    c->channels = std::clamp(channels, 1, 2);
+    c->pcm_ = samples;
+    c->pcmCount_ = count;
+    c->source_ = std::move(source);
     std::lock_guard<std::mutex> lock(M().clipLock);
     M().clips.push_back(c);
     return c;

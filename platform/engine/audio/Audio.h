@@ -26,9 +26,11 @@ public:
     std::vector<float> samples;
     std::vector<int16_t> pcm16;
 
-    size_t sampleCount() const { return pcm16.empty() ? samples.size() : pcm16.size(); }
+    size_t sampleCount() const { return pcm_ ? pcmCount_ : samples.size(); }
     // In [-1, 1]; a 16-bit sample v is v / 32768, as the file reader gives it.
-    float Sample(size_t i) const { return pcm16.empty() ? samples[i] : pcm16[i] * (1.0f / 32768.0f); }
+    float Sample(size_t i) const { return pcm_ ? pcm_[i] * (1.0f / 32768.0f) : samples[i]; }
+    // Played from a file's pages (long clips, Wav::LoadClip) rather than from pcm16.
+    bool streamed() const { return static_cast<bool>(source_); }
     int frames() const { return channels > 0 ? static_cast<int>(sampleCount()) / channels : 0; }
     float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / sampleRate : 0.0f; }
 
@@ -37,6 +39,15 @@ public:
                                              std::vector<float> samples);
     static std::shared_ptr<AudioClip> Create16(std::string name, int sampleRate, int channels,
                                                std::vector<int16_t> samples);
+    // 16-bit samples that live elsewhere (a file's mapping), kept alive by `source`.
+    static std::shared_ptr<AudioClip> CreateStreamed(std::string name, int sampleRate, int channels,
+                                                     const int16_t* samples, size_t count,
+                                                     std::shared_ptr<const void> source);
+
+private:
+    const int16_t* pcm_ = nullptr; // pcm16's samples or a streamed clip's
+    size_t pcmCount_ = 0;
+    std::shared_ptr<const void> source_;
 };
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 

@@ -6,6 +6,17 @@
 #include <cstring>
 #include <fstream>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define SB_STREAMED_CLIPS 1
+#include "engine/core/Loop.h"
+
+#include <fcntl.h>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace Engine {
 
 namespace {
@@ -50,50 +61,51 @@ int16_t ToPcm16(float s) {
 
 namespace {
 
-// `pcm16`: 16-bit samples go to out.pcm16 as they are, not to out.samples as floats.
-bool ReadWave(const std::filesystem::path& path, WavData& out, std::string& error, bool pcm16) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot open " + path.string();
-        return false;
-    }
-    // In one read: the themes are megabytes.
-    const std::streamoff length = in.tellg();
-    std::vector<uint8_t> bytes(length > 0 ? static_cast<size_t>(length) : 0);
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length)) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-        error = path.string() + " is not a WAVE file";
-        return false;
-    }
+// Where a file's samples are, once its chunks are read.
+struct WaveLayout {
     int format = 0, channels = 0, rate = 0, bits = 0;
     const uint8_t* data = nullptr;
     size_t dataSize = 0;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        const uint8_t* chunk = bytes.data() + at;
+};
+
+bool ParseWave(const std::filesystem::path& path, const uint8_t* bytes, size_t length, WaveLayout& w,
+               std::string& error) {
+    if (length < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        error = path.string() + " is not a WAVE file";
+        return false;
+    }
+    for (size_t at = 12; at + 8 <= length;) {
+        const uint8_t* chunk = bytes + at;
         size_t size = U32(chunk + 4);
         size_t body = at + 8;
-        size_t avail = std::min(size, bytes.size() - body);
+        size_t avail = std::min(size, length - body);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && avail >= 16) {
-            format = U16(chunk + 8);
-            channels = U16(chunk + 10);
-            rate = static_cast<int>(U32(chunk + 12));
-            bits = U16(chunk + 22);
-            if (format == 0xFFFE && avail >= 26) format = U16(chunk + 8 + 24); // extensible: the sub-format
+            w.format = U16(chunk + 8);
+            w.channels = U16(chunk + 10);
+            w.rate = static_cast<int>(U32(chunk + 12));
+            w.bits = U16(chunk + 22);
+            if (w.format == 0xFFFE && avail >= 26)
+                w.format = U16(chunk + 8 + 24); // extensible: the sub-format
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = bytes.data() + body;
-            dataSize = avail;
+            w.data = bytes + body;
+            w.dataSize = avail;
         }
         at = body + size + (size & 1);
     }
-    if (!data || channels < 1 || channels > 2 || rate <= 0) {
+    if (!w.data || w.channels < 1 || w.channels > 2 || w.rate <= 0) {
         error = path.string() + ": no data, or not mono or stereo";
         return false;
     }
+    return true;
+}
+
+// The samples of a parsed file into `out`. `pcm16`: 16-bit samples go to out.pcm16 as they are,
+// not to out.samples as floats.
+bool DecodeWave(const std::filesystem::path& path, const WaveLayout& w, WavData& out, std::string& error,
+                bool pcm16) {
+    const int format = w.format, channels = w.channels, rate = w.rate, bits = w.bits;
+    const uint8_t* data = w.data;
+    const size_t dataSize = w.dataSize;
     bool isFloat = format == 3 && bits == 32;
     bool isInt = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!isFloat && !isInt) {
@@ -135,6 +147,100 @@ bool ReadWave(const std::filesystem::path& path, WavData& out, std::string& erro
     return true;
 }
 
+bool ReadWave(const std::filesystem::path& path, WavData& out, std::string& error, bool pcm16) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error = "cannot open " + path.string();
+        return false;
+    }
+    // In one read: the themes are megabytes.
+    const std::streamoff length = in.tellg();
+    std::vector<uint8_t> bytes(length > 0 ? static_cast<size_t>(length) : 0);
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    WaveLayout w;
+    return ParseWave(path, bytes.data(), bytes.size(), w, error) && DecodeWave(path, w, out, error, pcm16);
+}
+
+#ifdef SB_STREAMED_CLIPS
+// A long 16-bit clip (a theme) is played from the file's pages rather than from a copy: the
+// pages the mixer has read are dropped from this process every second (they stay in the
+// system's file cache and come back on the next read), so a theme costs the few hundred KB it
+// played lately instead of its whole length. The build replaces the sound files by new ones
+// (never rewrites one in place), so a mapping stays valid while the game runs.
+constexpr size_t StreamedFrom = 1u << 20;
+
+struct Mapping {
+    void* address = nullptr;
+    size_t length = 0;
+};
+
+struct Streamed {
+    std::mutex lock;
+    std::vector<std::weak_ptr<const Mapping>> mappings;
+    int hook = 0;
+    int frames = 0;
+};
+
+Streamed& S() {
+    static Streamed s;
+    return s;
+}
+
+void DropPlayedPages() {
+    Streamed& s = S();
+    if (++s.frames < 60) return;
+    s.frames = 0;
+    std::lock_guard lock(s.lock);
+    std::erase_if(s.mappings, [](const std::weak_ptr<const Mapping>& weak) {
+        const auto m = weak.lock();
+        if (m) madvise(m->address, m->length, MADV_DONTNEED);
+        return !m;
+    });
+}
+
+AudioClipPtr LoadMapped(const std::filesystem::path& path, const std::string& name, std::string& error,
+                        bool& tried) {
+    tried = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) < StreamedFrom) {
+        close(fd);
+        return nullptr;
+    }
+    const auto length = static_cast<size_t>(st.st_size);
+    void* address = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (address == MAP_FAILED) return nullptr;
+    auto mapping = std::shared_ptr<const Mapping>(new Mapping{address, length}, [](const Mapping* m) {
+        munmap(m->address, m->length);
+        delete m;
+    });
+    const auto* bytes = static_cast<const uint8_t*>(address);
+    WaveLayout w;
+    if (!ParseWave(path, bytes, length, w, error)) {
+        tried = true;
+        return nullptr;
+    }
+    const bool aligned = reinterpret_cast<uintptr_t>(w.data) % alignof(int16_t) == 0;
+    if (w.format != 1 || w.bits != 16 || w.dataSize < StreamedFrom || !aligned) return nullptr;
+    size_t count = w.dataSize / 2;
+    count -= count % static_cast<size_t>(w.channels);
+    AudioClipPtr clip = AudioClip::CreateStreamed(name, w.rate, w.channels,
+                                                  reinterpret_cast<const int16_t*>(w.data), count, mapping);
+    Streamed& s = S();
+    std::lock_guard lock(s.lock);
+    s.mappings.push_back(mapping);
+    if (!s.hook) s.hook = Loop::AddHook(FramePhase::EndOfFrame, DropPlayedPages);
+    madvise(address, length, MADV_DONTNEED); // the header read needs nothing kept
+    return clip;
+}
+#endif
+
 } // namespace
 
 bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& error) {
@@ -142,6 +248,11 @@ bool Wav::Read(const std::filesystem::path& path, WavData& out, std::string& err
 }
 
 AudioClipPtr Wav::LoadClip(const std::filesystem::path& path, const std::string& name, std::string& error) {
+#ifdef SB_STREAMED_CLIPS
+    bool tried = false;
+    if (AudioClipPtr clip = LoadMapped(path, name, error, tried)) return clip;
+    if (tried) return nullptr;
+#endif
     WavData d;
     if (!ReadWave(path, d, error, true)) return nullptr;
     // 16-bit files are kept as they are (half the memory of floats).

@@ -28,6 +28,7 @@ struct Font::Face {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+constexpr size_t kOpenFaces = 16;
 
 struct FaceKey {
     std::string file;
@@ -47,9 +48,9 @@ struct State {
     std::map<std::string, FontPtr> fonts;
     bool builtins = false;
     std::unordered_map<std::string, std::vector<char>> bytes; // file contents, kept for the faces
-    std::map<FaceKey, std::unique_ptr<Font::Face>> faces;
-    std::list<FaceKey> faceOrder; // oldest first
-    std::list<RunEntry> runs;     // most recent first
+    std::list<FaceKey> faceOrder;                             // least recently used first
+    std::map<FaceKey, std::pair<std::unique_ptr<Font::Face>, std::list<FaceKey>::iterator>> faces;
+    std::list<RunEntry> runs; // most recent first
     std::unordered_map<std::string, std::list<RunEntry>::iterator> runIndex;
     size_t runBytes = 0;
     size_t runBudget = 32u << 20;
@@ -155,7 +156,10 @@ Font::Face* Font::FaceFor(int pixelSize, FontStyle style) const {
         }
     }
     FaceKey key{file, pixelSize, synth};
-    if (auto it = s.faces.find(key); it != s.faces.end()) return it->second.get();
+    if (auto it = s.faces.find(key); it != s.faces.end()) {
+        s.faceOrder.splice(s.faceOrder.end(), s.faceOrder, it->second.second);
+        return it->second.first.get();
+    }
     const std::vector<char>* data = BytesOf(file);
     auto face = std::make_unique<Face>();
     if (data && !data->empty()) {
@@ -164,14 +168,15 @@ Font::Face* Font::FaceFor(int pixelSize, FontStyle style) const {
         if (face->font) TTF_SetFontStyle(face->font, synth);
     }
     if (!face->font) Debug::LogError("Font file could not be opened: " + file);
-    // A few dozen sizes stay open; animated sizes come in steps, so this rarely churns.
-    s.faceOrder.push_back(key);
-    while (s.faceOrder.size() > 48) {
-        auto old = s.faces.find(s.faceOrder.front());
-        if (old != s.faces.end()) s.faces.erase(old);
+    // The sizes used lately stay open (an open face with its shaping tables is about 200 KB;
+    // text already drawn is kept as pictures, so a face is needed only for new text).
+    while (s.faceOrder.size() >= kOpenFaces) {
+        s.faces.erase(s.faceOrder.front());
         s.faceOrder.pop_front();
     }
-    return s.faces.emplace(key, std::move(face)).first->second.get();
+    s.faceOrder.push_back(key);
+    return s.faces.emplace(key, std::make_pair(std::move(face), std::prev(s.faceOrder.end())))
+        .first->second.first.get();
 }
 
 Font::LineMetrics Font::Metrics(int pixelSize, FontStyle style) const {

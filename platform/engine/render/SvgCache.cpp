@@ -61,8 +61,12 @@ struct Job {
 
 TexturePtr FromSurface(SDL_Surface* s) {
     if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
+    // Rasterised SVGs come in that format already: no second copy of a big picture.
+    SDL_Surface* rgba = s;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+    }
     if (!rgba) return nullptr;
     SDL_LockSurface(rgba);
     auto t = Texture::FromRgba(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
@@ -663,9 +667,11 @@ void SvgCache::SetFrameSize(int width, int height) {
     c.maxTexels = std::max(512.0 * 512.0, pixels / 4);
     if (!c.budgetSet && c.budgetPixels != pixels) {
         c.budgetPixels = pixels;
-        // A frame's worth of pictures besides what the frames draw (never let go): room for
-        // the classes a close-up passes through and pictures drawn every few frames.
-        c.budget = std::max<size_t>(8u << 20, static_cast<size_t>(pixels * 4));
+        // Three quarters of a frame's worth of pictures besides what the frames draw (never
+        // let go): room for the classes a close-up passes through and pictures drawn every few
+        // frames. In the fight bench at 1080 x 1920 a whole frame's worth made 5 % fewer
+        // rasters for 2 MB more, half a frame's 12 % more rasters (and waits) for 2 MB less.
+        c.budget = std::max<size_t>(4u << 20, static_cast<size_t>(pixels * 3));
         Evict(c);
     }
 }
@@ -709,6 +715,7 @@ void SvgCache::Clear() {
     c.contents.clear();
     c.contentPaths.clear();
     c.bytes = 0;
+    c.frameBytes = 0; // nothing is held any more
     c.frame = 0;
 }
 

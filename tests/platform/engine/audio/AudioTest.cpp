@@ -234,6 +234,7 @@ TEST(AudioClipTest, SixteenBitFilesAreKeptAsTheyAreAndReadTheSame) {
     AudioClipPtr clip = Wav::LoadClip(dir / "tone.wav", "tone", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_TRUE(clip->samples.empty());
+    EXPECT_FALSE(clip->streamed()) << "short files are read whole";
     ASSERT_EQ(clip->pcm16.size(), read.samples.size());
     EXPECT_EQ(clip->frames(), 4);
     EXPECT_EQ(clip->channels, 2);
@@ -242,6 +243,33 @@ TEST(AudioClipTest, SixteenBitFilesAreKeptAsTheyAreAndReadTheSame) {
     AudioClipPtr made = AudioClip::Create("made", 48000, 1, {0.1f, -0.2f});
     EXPECT_EQ(made->sampleCount(), 2u);
     EXPECT_EQ(made->Sample(1), -0.2f) << "made clips stay floats";
+}
+
+// A long 16-bit clip (a theme) plays from the file's pages: the same samples as the float
+// reader gives, also after the pages it played were dropped, and none of them copied.
+TEST(AudioClipTest, LongSixteenBitFilesStreamTheSameSamples) {
+    TempFolder dir;
+    std::vector<float> wave(2 * 300000); // 1.2 MB of 16-bit stereo
+    for (size_t i = 0; i < wave.size(); ++i)
+        wave[i] = std::sin(static_cast<float>(i) * 0.001f) * ((i & 1) ? 0.5f : -0.75f);
+    std::string error;
+    ASSERT_TRUE(Wav::Write(dir / "theme.wav", wave.data(), wave.size() / 2, 2, 48000, error)) << error;
+    WavData read;
+    ASSERT_TRUE(Wav::Read(dir / "theme.wav", read, error)) << error;
+    AudioClipPtr clip = Wav::LoadClip(dir / "theme.wav", "theme", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_TRUE(clip->streamed());
+    EXPECT_TRUE(clip->pcm16.empty());
+    EXPECT_TRUE(clip->samples.empty());
+    ASSERT_EQ(clip->sampleCount(), read.samples.size());
+    EXPECT_EQ(clip->frames(), 300000);
+    for (int pass = 0; pass < 2; ++pass) {
+        size_t differ = 0;
+        for (size_t i = 0; i < read.samples.size(); ++i)
+            differ += clip->Sample(i) != read.samples[i];
+        EXPECT_EQ(differ, 0u) << "pass " << pass;
+        Loop::StepFrames(61); // the played pages are dropped once a second
+    }
 }
 
 } // namespace
