@@ -228,11 +228,48 @@ void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, const Span* s
     if (d.unit) {
         // Effects, or light from a coverage texture: one texel a pixel, shaded one by one.
         const int step = d.flipX ? -1 : 1;
+#if defined(__SSE2__)
+        // Tinted and greyed only: the texels inside the readable window four at a time.
+        const bool greyOnly = !alphaTex && !shader.silhouette && !shader.shine;
+        int w0 = 0, w1 = 0;
+        if (greyOnly) {
+            if (step > 0) {
+                w0 = d.col0 + (d.sx0 - d.tex0);
+                w1 = d.col0 + (d.sx1 + 1 - d.tex0);
+            } else {
+                w0 = d.col0 + (d.tex0 - d.sx1 - 1) + 1;
+                w1 = d.col0 + (d.tex0 - d.sx0) + 1;
+            }
+        }
+#endif
         for (int y = ya; y < yb; ++y) {
             const float ty = d.TexY(y);
             const int iy = FloorInt(ty);
             const float v = ty * invH;
             uint32_t* row = t.Row(y);
+#if defined(__SSE2__)
+            if (greyOnly) {
+                const int cy = std::clamp(iy, d.sy0, d.sy1);
+                const Texture::RowExtent& e = tex.rowExtent(cy);
+                const uint32_t* texRow = tex.argb() + static_cast<size_t>(cy) * tex.width();
+                for (int s = 0; s < count; ++s) {
+                    const int xa = spans[s].x0, xb = spans[s].x1;
+                    const int ia = std::max(xa, w0), ib = std::min(xb, w1);
+                    for (int x = xa; x < xb; ++x) {
+                        if (x == ia && ia < ib) {
+                            if (e.visibleBegin < e.visibleEnd)
+                                RowGrey(row + ia, texRow + d.tex0 + (ia - d.col0) * step, ib - ia, step,
+                                        shader, add);
+                            x = ib - 1;
+                            continue;
+                        }
+                        const uint32_t texel = sampler.Fetch(d.tex0 + (x - d.col0) * step, iy);
+                        row[x] = Blend(shader.Shade(texel, 0, 0), row[x], add);
+                    }
+                }
+                continue;
+            }
+#endif
             for (int s = 0; s < count; ++s)
                 for (int x = spans[s].x0; x < spans[s].x1; ++x) {
                     uint32_t texel = sampler.Fetch(d.tex0 + (x - d.col0) * step, iy);
