@@ -64,6 +64,42 @@ bool PrepareImage(ImageDraw& d, const Texture& tex, const Rect& src, const Rect&
     return true;
 }
 
+namespace {
+
+// The same for a scaled picture with clear parts: the columns whose four filter taps land on
+// opaque texels on every row (taps past the readable texels read its edge, as the filter does).
+bool ScaledOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
+    const Texture& tex = *d.tex;
+    const int x0 = d.rect.x, n = d.rect.w;
+    const int64_t f0 = d.fx0 + static_cast<int64_t>(d.dfx) * (x0 - d.col0);
+    const int64_t fn = f0 + static_cast<int64_t>(d.dfx) * (n - 1);
+    if (std::min(f0, fn) < INT32_MIN || std::max(f0, fn) > INT32_MAX) return false;
+    int lo = 0, hi = n;
+    for (int y = y0; y < y1 && lo < hi; ++y) {
+        const int iy = ToFixed(d.TexY(y) - 0.5f) >> 16;
+        int ob = d.sx0, oe = d.sx1 + 1;
+        for (int r : {std::clamp(iy, d.sy0, d.sy1), std::clamp(iy + 1, d.sy0, d.sy1)}) {
+            const Texture::RowExtent& e = tex.rowExtent(r);
+            ob = std::max(ob, e.opaqueBegin);
+            oe = std::min(oe, e.opaqueEnd);
+        }
+        if (ob >= oe) return false;
+        // Taps floor(fx) and the next, each held to [sx0, sx1].
+        const bool hasLo = ob > d.sx0, hasHi = oe <= d.sx1;
+        int a, b;
+        StepsBetween(f0, d.dfx, hasLo ? static_cast<int64_t>(ob) * 65536 : INT64_MIN / 4,
+                     hasHi ? static_cast<int64_t>(oe - 1) * 65536 : INT64_MAX / 4, n, a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    }
+    if (lo >= hi) return false;
+    ox0 = x0 + lo;
+    ox1 = x0 + hi;
+    return true;
+}
+
+} // namespace
+
 // The columns of an image draw that stay opaque on every row of [y0, y1) (empty when none).
 bool ImageOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
     if (!d.opaque) return false;
@@ -74,7 +110,7 @@ bool ImageOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
         ox1 = x1;
         return true;
     }
-    if (!d.unit) return false;
+    if (!d.unit) return ScaledOpaqueSpan(d, y0, y1, ox0, ox1);
     const int step = d.flipX ? -1 : 1;
     int lo = x0, hi = x1;
     for (int y = y0; y < y1 && lo < hi; ++y) {
