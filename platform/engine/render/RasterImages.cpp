@@ -367,7 +367,8 @@ void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, const Span* s
             // The line covers every texel the taps read, edge texels repeated past the
             // readable range, so the per-pixel loop needs no clamping.
             const int lo = std::min(fa, fb) >> 16, hi = (std::max(fa, fb) >> 16) + 1;
-            const uint32_t* line = BlendedLine(r0, r1, lo, hi, d.sx0, d.sx1, wy);
+            const uint32_t* next = ry1 < d.sy1 ? r1 + tex.width() : nullptr;
+            const uint32_t* line = BlendedLine(r0, r1, lo, hi, d.sx0, d.sx1, wy, next);
             WithMode(mode, [&](auto md) {
                 TapRun<decltype(md)::value>(row + xa + i0, i1 - i0, line, fa - (lo << 16), d.dfx, shader);
             });

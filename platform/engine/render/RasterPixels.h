@@ -710,12 +710,20 @@ template <class F> void WithMode(BlendMode mode, F&& f) {
 
 // A texel line for taps over texels [lo, hi]: rows r0 and r1 blended with weight wy inside the
 // readable columns [c0, c1], edge texels repeated past them.
+// `next` (may be null) is the texel row the next frame row will most likely need: asked for
+// now, so it is not waited for then (a texel row is read from memory once a frame, and short
+// magnified lines end before the hardware prefetch gets going).
 inline const uint32_t* BlendedLine(const uint32_t* r0, const uint32_t* r1, int lo, int hi, int c0, int c1,
-                                   uint32_t wy) {
+                                   uint32_t wy, const uint32_t* next = nullptr) {
     std::vector<uint32_t>& buf = LineScratch();
     if (buf.size() < static_cast<size_t>(hi - lo + 2)) buf.resize(static_cast<size_t>(hi - lo + 2));
     uint32_t* line = buf.data();
     const int in0 = std::clamp(lo, c0, c1), in1 = std::clamp(hi, c0, c1);
+#if defined(__SSE2__)
+    if (next)
+        for (int t = in0; t <= in1 + 15; t += 16)
+            _mm_prefetch(reinterpret_cast<const char*>(next + t), _MM_HINT_T0);
+#endif
     LerpRows(line + (in0 - lo), r0, r1, in0, in1 + 1, wy);
     for (int e = lo; e < in0; ++e)
         line[e - lo] = line[in0 - lo];
