@@ -182,6 +182,17 @@ void ImageUnitRows(const Target& t, const ImageDraw& d, int ya, int yb, const Sp
         const int iy = std::clamp(FloorInt(d.TexY(y)), d.sy0, d.sy1);
         const Texture::RowExtent& e = tex.rowExtent(iy);
         if (e.visibleBegin >= e.visibleEnd) continue; // a clear texel row (its edges too)
+#if defined(__SSE2__)
+        // The next row's texels asked for now (see BlendedLine).
+        const int ny = iy + (d.flipY ? -1 : 1);
+        if (!alphaTex && ny >= d.sy0 && ny <= d.sy1 && y + 1 < yb) {
+            const Texture::RowExtent& ne = tex.rowExtent(ny);
+            const uint32_t* next = tex.argb() + static_cast<size_t>(ny) * pitch;
+            const int c0 = std::max(ne.visibleBegin, d.sx0), c1 = std::min(ne.visibleEnd, d.sx1 + 1);
+            for (int c = c0; c < c1 + 15 && c0 < c1; c += 16)
+                _mm_prefetch(reinterpret_cast<const char*>(next + std::min(c, c1 - 1)), _MM_HINT_T0);
+        }
+#endif
         uint32_t* row = t.Row(y);
         // The row's texels that are not clear, and its opaque run.
         const int vb = std::max(e.visibleBegin, d.sx0), ve = std::min(e.visibleEnd, d.sx1 + 1);

@@ -722,7 +722,7 @@ inline const uint32_t* BlendedLine(const uint32_t* r0, const uint32_t* r1, int l
 #if defined(__SSE2__)
     if (next)
         for (int t = in0; t <= in1 + 15; t += 16)
-            _mm_prefetch(reinterpret_cast<const char*>(next + t), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + std::min(t, in1)), _MM_HINT_T0);
 #endif
     LerpRows(line + (in0 - lo), r0, r1, in0, in1 + 1, wy);
     for (int e = lo; e < in0; ++e)

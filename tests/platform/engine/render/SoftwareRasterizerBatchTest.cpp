@@ -203,7 +203,9 @@ TEST(SoftwareRasterizerBatchTest, ScaledPicturesWithClearPartsHideOnlyUnderTheir
                 r.Flush();
                 EXPECT_EQ(0, std::memcmp(once.data(), queued.data(), sizeof(uint32_t) * 128 * 96))
                     << "k " << k << " flip " << flip;
-                if (k > 5) EXPECT_LT(r.stats.pixels, direct.stats.pixels) << "part of the fill is hidden";
+                if (k > 5) {
+                    EXPECT_LT(r.stats.pixels, direct.stats.pixels) << "part of the fill is hidden";
+                }
             }
 }
 
