@@ -64,6 +64,42 @@ bool PrepareImage(ImageDraw& d, const Texture& tex, const Rect& src, const Rect&
     return true;
 }
 
+namespace {
+
+// The same for a scaled picture with clear parts: the columns whose four filter taps land on
+// opaque texels on every row (taps past the readable texels read its edge, as the filter does).
+bool ScaledOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
+    const Texture& tex = *d.tex;
+    const int x0 = d.rect.x, n = d.rect.w;
+    const int64_t f0 = d.fx0 + static_cast<int64_t>(d.dfx) * (x0 - d.col0);
+    const int64_t fn = f0 + static_cast<int64_t>(d.dfx) * (n - 1);
+    if (std::min(f0, fn) < INT32_MIN || std::max(f0, fn) > INT32_MAX) return false;
+    int lo = 0, hi = n;
+    for (int y = y0; y < y1 && lo < hi; ++y) {
+        const int iy = ToFixed(d.TexY(y) - 0.5f) >> 16;
+        int ob = d.sx0, oe = d.sx1 + 1;
+        for (int r : {std::clamp(iy, d.sy0, d.sy1), std::clamp(iy + 1, d.sy0, d.sy1)}) {
+            const Texture::RowExtent& e = tex.rowExtent(r);
+            ob = std::max(ob, e.opaqueBegin);
+            oe = std::min(oe, e.opaqueEnd);
+        }
+        if (ob >= oe) return false;
+        // Taps floor(fx) and the next, each held to [sx0, sx1].
+        const bool hasLo = ob > d.sx0, hasHi = oe <= d.sx1;
+        int a, b;
+        StepsBetween(f0, d.dfx, hasLo ? static_cast<int64_t>(ob) * 65536 : INT64_MIN / 4,
+                     hasHi ? static_cast<int64_t>(oe - 1) * 65536 : INT64_MAX / 4, n, a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    }
+    if (lo >= hi) return false;
+    ox0 = x0 + lo;
+    ox1 = x0 + hi;
+    return true;
+}
+
+} // namespace
+
 // The columns of an image draw that stay opaque on every row of [y0, y1) (empty when none).
 bool ImageOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
     if (!d.opaque) return false;
@@ -74,7 +110,7 @@ bool ImageOpaqueSpan(const ImageDraw& d, int y0, int y1, int& ox0, int& ox1) {
         ox1 = x1;
         return true;
     }
-    if (!d.unit) return false;
+    if (!d.unit) return ScaledOpaqueSpan(d, y0, y1, ox0, ox1);
     const int step = d.flipX ? -1 : 1;
     int lo = x0, hi = x1;
     for (int y = y0; y < y1 && lo < hi; ++y) {
@@ -146,6 +182,17 @@ void ImageUnitRows(const Target& t, const ImageDraw& d, int ya, int yb, const Sp
         const int iy = std::clamp(FloorInt(d.TexY(y)), d.sy0, d.sy1);
         const Texture::RowExtent& e = tex.rowExtent(iy);
         if (e.visibleBegin >= e.visibleEnd) continue; // a clear texel row (its edges too)
+#if defined(__SSE2__)
+        // The next row's texels asked for now (see BlendedLine).
+        const int ny = iy + (d.flipY ? -1 : 1);
+        if (!alphaTex && ny >= d.sy0 && ny <= d.sy1 && y + 1 < yb) {
+            const Texture::RowExtent& ne = tex.rowExtent(ny);
+            const uint32_t* next = tex.argb() + static_cast<size_t>(ny) * pitch;
+            const int c0 = std::max(ne.visibleBegin, d.sx0), c1 = std::min(ne.visibleEnd, d.sx1 + 1);
+            for (int c = c0; c < c1 + 15 && c0 < c1; c += 16)
+                _mm_prefetch(reinterpret_cast<const char*>(next + std::min(c, c1 - 1)), _MM_HINT_T0);
+        }
+#endif
         uint32_t* row = t.Row(y);
         // The row's texels that are not clear, and its opaque run.
         const int vb = std::max(e.visibleBegin, d.sx0), ve = std::min(e.visibleEnd, d.sx1 + 1);
@@ -228,11 +275,48 @@ void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, const Span* s
     if (d.unit) {
         // Effects, or light from a coverage texture: one texel a pixel, shaded one by one.
         const int step = d.flipX ? -1 : 1;
+#if defined(__SSE2__)
+        // Tinted and greyed only: the texels inside the readable window four at a time.
+        const bool greyOnly = !alphaTex && !shader.silhouette && !shader.shine;
+        int w0 = 0, w1 = 0;
+        if (greyOnly) {
+            if (step > 0) {
+                w0 = d.col0 + (d.sx0 - d.tex0);
+                w1 = d.col0 + (d.sx1 + 1 - d.tex0);
+            } else {
+                w0 = d.col0 + (d.tex0 - d.sx1 - 1) + 1;
+                w1 = d.col0 + (d.tex0 - d.sx0) + 1;
+            }
+        }
+#endif
         for (int y = ya; y < yb; ++y) {
             const float ty = d.TexY(y);
             const int iy = FloorInt(ty);
             const float v = ty * invH;
             uint32_t* row = t.Row(y);
+#if defined(__SSE2__)
+            if (greyOnly) {
+                const int cy = std::clamp(iy, d.sy0, d.sy1);
+                const Texture::RowExtent& e = tex.rowExtent(cy);
+                const uint32_t* texRow = tex.argb() + static_cast<size_t>(cy) * tex.width();
+                for (int s = 0; s < count; ++s) {
+                    const int xa = spans[s].x0, xb = spans[s].x1;
+                    const int ia = std::max(xa, w0), ib = std::min(xb, w1);
+                    for (int x = xa; x < xb; ++x) {
+                        if (x == ia && ia < ib) {
+                            if (e.visibleBegin < e.visibleEnd)
+                                RowGrey(row + ia, texRow + d.tex0 + (ia - d.col0) * step, ib - ia, step,
+                                        shader, add);
+                            x = ib - 1;
+                            continue;
+                        }
+                        const uint32_t texel = sampler.Fetch(d.tex0 + (x - d.col0) * step, iy);
+                        row[x] = Blend(shader.Shade(texel, 0, 0), row[x], add);
+                    }
+                }
+                continue;
+            }
+#endif
             for (int s = 0; s < count; ++s)
                 for (int x = spans[s].x0; x < spans[s].x1; ++x) {
                     uint32_t texel = sampler.Fetch(d.tex0 + (x - d.col0) * step, iy);
@@ -294,7 +378,8 @@ void RunImage(const Target& t, const ImageDraw& d, int ya, int yb, const Span* s
             // The line covers every texel the taps read, edge texels repeated past the
             // readable range, so the per-pixel loop needs no clamping.
             const int lo = std::min(fa, fb) >> 16, hi = (std::max(fa, fb) >> 16) + 1;
-            const uint32_t* line = BlendedLine(r0, r1, lo, hi, d.sx0, d.sx1, wy);
+            const uint32_t* next = ry1 < d.sy1 ? r1 + tex.width() : nullptr;
+            const uint32_t* line = BlendedLine(r0, r1, lo, hi, d.sx0, d.sx1, wy, next);
             WithMode(mode, [&](auto md) {
                 TapRun<decltype(md)::value>(row + xa + i0, i1 - i0, line, fa - (lo << 16), d.dfx, shader);
             });

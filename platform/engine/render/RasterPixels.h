@@ -588,6 +588,51 @@ template <BlendMode Mode> inline void Put2(uint32_t* d, __m128i s, __m128i paint
         _mm_storel_epi64(p, _mm_packus_epi16(_mm_add_epi16(dv, s), zero));
     }
 }
+
+// Shade of two texels in 16-bit lanes for a paint that only tints and greys (the usual effect
+// of a picture that cannot be used now), to the bit: tinted, then each colour moved towards the
+// luma by greyK / 256 (floor, as the shifts of Shade round); clear texels come out clear.
+inline __m128i Grey2(__m128i s, __m128i mult, __m128i grey2) {
+    const __m128i zero = _mm_setzero_si128();
+    s = _mm_srli_epi16(_mm_mullo_epi16(s, mult), 8);
+    // 77 r + 150 g + 29 b in every lane of its pixel (at most 256 * 255, so no lane overflows).
+    __m128i y = _mm_mullo_epi16(s, _mm_set_epi16(0, 77, 150, 29, 0, 77, 150, 29));
+    y = _mm_add_epi16(y, _mm_shufflehi_epi16(_mm_shufflelo_epi16(y, 0xB1), 0xB1));
+    y = _mm_add_epi16(y, _mm_shufflehi_epi16(_mm_shufflelo_epi16(y, 0x4E), 0x4E));
+    y = _mm_srli_epi16(y, 8);
+    // c + floor((y - c) k / 256): the high half of ((y - c) << 7) * 2k; alpha has k = 0.
+    s = _mm_add_epi16(s, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(y, s), 7), grey2));
+    return _mm_andnot_si128(_mm_cmpeq_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), zero),
+                            s);
+}
+
+inline __m128i GreyVector(const PixelShader& sh) {
+    const auto k = static_cast<short>(2 * sh.greyK);
+    return _mm_set_epi16(0, k, k, k, 0, k, k, k);
+}
+
+// `n` pixels of a 1:1 texel run (step 1 or -1) tinted and greyed, laid over or added.
+inline void RowGrey(uint32_t* d, const uint32_t* s, int n, int step, const PixelShader& sh, bool additive) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mult = MultVector(sh.mult), grey2 = GreyVector(sh);
+    const __m128i identity = _mm_set1_epi16(256);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int k = 0;
+    for (; k + 2 <= n; k += 2) {
+        __m128i t;
+        if (step > 0) {
+            t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + k));
+        } else {
+            t = _mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s - k - 1)),
+                                  _MM_SHUFFLE(3, 2, 0, 1));
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(t, alpha), zero)) & 0xFF) == 0xFF) continue;
+        const __m128i g = Grey2(_mm_unpacklo_epi8(t, zero), mult, grey2);
+        additive ? Put2<kAdd>(d + k, g, identity) : Put2<kOverPlain>(d + k, g, identity);
+    }
+    for (; k < n; ++k)
+        d[k] = Blend(sh.Shade(s[k * step], 0, 0), d[k], additive);
+}
 #endif
 
 // `n` pixels filtered at (fu + k du, fv + k dv), every 2 x 2 tap inside the texture.
@@ -665,12 +710,20 @@ template <class F> void WithMode(BlendMode mode, F&& f) {
 
 // A texel line for taps over texels [lo, hi]: rows r0 and r1 blended with weight wy inside the
 // readable columns [c0, c1], edge texels repeated past them.
+// `next` (may be null) is the texel row the next frame row will most likely need: asked for
+// now, so it is not waited for then (a texel row is read from memory once a frame, and short
+// magnified lines end before the hardware prefetch gets going).
 inline const uint32_t* BlendedLine(const uint32_t* r0, const uint32_t* r1, int lo, int hi, int c0, int c1,
-                                   uint32_t wy) {
+                                   uint32_t wy, const uint32_t* next = nullptr) {
     std::vector<uint32_t>& buf = LineScratch();
     if (buf.size() < static_cast<size_t>(hi - lo + 2)) buf.resize(static_cast<size_t>(hi - lo + 2));
     uint32_t* line = buf.data();
     const int in0 = std::clamp(lo, c0, c1), in1 = std::clamp(hi, c0, c1);
+#if defined(__SSE2__)
+    if (next)
+        for (int t = in0; t <= in1 + 15; t += 16)
+            _mm_prefetch(reinterpret_cast<const char*>(next + std::min(t, in1)), _MM_HINT_T0);
+#endif
     LerpRows(line + (in0 - lo), r0, r1, in0, in1 + 1, wy);
     for (int e = lo; e < in0; ++e)
         line[e - lo] = line[in0 - lo];

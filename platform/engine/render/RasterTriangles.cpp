@@ -160,7 +160,8 @@ void SampledRun(const TriGroup& g, const TriDraw& tri, uint32_t* d, int n, int32
         const int32_t ub = static_cast<int32_t>(u0 + static_cast<int64_t>(du) * (k1 - 1));
         const int lo = std::min(ua, ub) >> 16, hi = (std::max(ua, ub) >> 16) + 1;
         const uint32_t* r0 = sampler.argb + static_cast<size_t>(iy) * tw;
-        const uint32_t* line = BlendedLine(r0, r0 + tw, lo, hi, 0, tw - 1, wy);
+        const uint32_t* line =
+            BlendedLine(r0, r0 + tw, lo, hi, 0, tw - 1, wy, iy + 2 < th ? r0 + 2 * tw : nullptr);
         WithMode(mode, [&](auto md) {
             TapRun<decltype(md)::value>(dp + k0, k1 - k0, line, ua - (lo << 16), du, shader);
         });

@@ -169,6 +169,46 @@ TEST(SoftwareRasterizerBatchTest, OpaqueDrawsHideWhatIsUnderThemButNotWhatIsOnTo
     EXPECT_GT(queued.Pixel(11, 11) & 0xFFu, 100u) << "the translucent blue on top";
 }
 
+// A scaled picture with clear parts hides what is under the pixels whose filter taps all land on
+// its opaque texels, edges of the picture included; the rest of what is under it still shows.
+TEST(SoftwareRasterizerBatchTest, ScaledPicturesWithClearPartsHideOnlyUnderTheirOpaqueTexels) {
+    auto make = [](int w, int h, auto opaque) {
+        std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[static_cast<size_t>(y) * w + x] =
+                    opaque(x, y)  ? 0xFF000000u | static_cast<uint32_t>(x * 9 + y * 7) * 0x010305u
+                    : (x + y) % 3 ? 0x00FFFFFFu
+                                  : 0x80FFFFFFu;
+        return Texture::FromArgb(px.data(), w, h, w);
+    };
+    // A clear and half-clear border round an opaque middle; opaque up to the left edge only.
+    const TexturePtr framed = make(16, 12, [](int x, int y) { return x >= 2 && x < 14 && y >= 2 && y < 10; });
+    const TexturePtr half = make(10, 10, [](int x, int) { return x < 6; });
+    for (const TexturePtr& tex : {framed, half})
+        for (float k : {0.7f, 3.3f, 7.9f, 11.2f})
+            for (bool flip : {false, true}) {
+                const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
+                auto draw = [&](SoftwareRasterizer& r) {
+                    r.Clear(Color::black());
+                    r.FillRect({0, 0, 128, 96}, Color(0.9f, 0.1f, 0.1f));
+                    r.DrawImage(*tex, {0, 0, tw, th}, {5.3f, 3.6f, tw * k, th * k * 0.8f}, Paint{}, flip);
+                };
+                Framebuffer once(128, 96), queued(128, 96);
+                SoftwareRasterizer direct(once);
+                draw(direct);
+                SoftwareRasterizer r(queued);
+                r.BeginBatch();
+                draw(r);
+                r.Flush();
+                EXPECT_EQ(0, std::memcmp(once.data(), queued.data(), sizeof(uint32_t) * 128 * 96))
+                    << "k " << k << " flip " << flip;
+                if (k > 5) {
+                    EXPECT_LT(r.stats.pixels, direct.stats.pixels) << "part of the fill is hidden";
+                }
+            }
+}
+
 TEST(SoftwareRasterizerBatchTest, TexturesNobodySharesAreDrawnAtOnce) {
     // A texture that is not owned by a shared pointer may be gone before the flush: such draws
     // must not be queued.

@@ -48,7 +48,15 @@ TEST(SoftwareRasterizerTest, WideRowsTakeTheSameResultAsNarrowOnes) {
     rn.Clear(Color(0.2f, 0.4f, 0.6f));
     Paint tinted;
     tinted.tint = Color(0.5f, 1, 0.25f, 0.8f);
-    for (const Paint& p : {Paint{}, tinted}) {
+    // Greyed pictures (tinted or not, laid over or added) take their own vector path.
+    Paint greyed;
+    greyed.grey = 0.6f;
+    Paint greyedTinted = tinted;
+    greyedTinted.grey = 1;
+    Paint greyedLight = greyed;
+    greyedLight.additive = true;
+    greyedLight.tint = Color(1, 0.7f, 0.9f, 0.5f);
+    for (const Paint& p : {Paint{}, tinted, greyed, greyedTinted, greyedLight}) {
         for (bool flip : {false, true}) {
             rw.DrawImage(*tex, {0, 0, static_cast<float>(n), 1}, {0, 0, static_cast<float>(n), 1}, p, flip);
             for (int i = 0; i < n; ++i) {
