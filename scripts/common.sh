@@ -48,10 +48,13 @@ sb_install() {
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
 sb_build() {
   local dir="$1"; shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  # Configured again when the options differ from the last ones (./run and ./test share
+  # build/release and ask for the benchmarks differently).
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/.sb-options" 2>/dev/null)" != "$*" ]; then
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     cmake -S "$ROOT" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+    printf '%s' "$*" >"$dir/.sb-options"
   fi
   cmake --build "$dir" -j "$JOBS" ${SB_BUILD_TARGET:+--target "$SB_BUILD_TARGET"}
 }
