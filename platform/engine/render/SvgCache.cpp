@@ -1,3 +1,13 @@
+// Pictures made from SVG files at the sizes they are drawn, kept within a budget.
+//
+// Sections:
+//   Sources, entries and jobs      what a file, a kept raster and a raster to make are
+//   Rasterising                    reading a file and making one raster (any thread)
+//   Workers                        the threads that make rasters while frames go on
+//   The cache                      keys by size class, eviction, taking in finished jobs
+//   Sizes                          the SVG header's size, size classes
+//   Get and Level                  what a draw asks for, and what stands in meanwhile
+//   Frames                         gathering a frame's pictures, prefetching, the budget
 #include "engine/render/SvgCache.h"
 
 #include "engine/core/Debug.h"
@@ -32,6 +42,8 @@ namespace Engine {
 
 namespace {
 
+// ---- Sources, entries and jobs ----
+
 // A file as the cache knows it. Vector files are read again for each raster (a few KB, far
 // cheaper than the raster), so no file stays in memory.
 struct Source {
@@ -58,6 +70,8 @@ struct Job {
     TexturePtr result;
     std::atomic<bool> done = false;
 };
+
+// ---- Rasterising ----
 
 TexturePtr FromSurface(SDL_Surface* s) {
     if (!s) return nullptr;
@@ -117,6 +131,8 @@ TexturePtr Rasterise(const std::string& path, Vector2 native, int width, int hei
 void Run(Job& job) {
     job.result = Rasterise(job.path, job.native, job.width, job.height);
 }
+
+// ---- Workers ----
 
 // Workers that make rasters while frames go on. Without threads (SB_NO_THREADS) a job runs
 // when it is due: the frames show the same pixels either way.
@@ -207,6 +223,8 @@ private:
     bool stopping_ = false;
 #endif
 };
+
+// ---- The cache ----
 
 struct Cache {
     std::unordered_map<std::string, Source> sources;
@@ -391,6 +409,8 @@ TexturePtr RasteriseNow(Cache& c, Source& src, int width, int height) {
 
 } // namespace
 
+// ---- Sizes ----
+
 std::optional<Vector2> SvgCache::SvgHeaderSize(std::string_view text) {
     size_t open = text.find("<svg");
     while (open != std::string_view::npos && open + 4 < text.size() &&
@@ -460,6 +480,8 @@ int SvgCache::ClassSize(int sizeClass) {
     const double top = LadderStart * std::pow(LadderStep, sizeClass - LadderStart);
     return std::min(MaxSide, static_cast<int>(std::floor(top + 1e-6)));
 }
+
+// ---- Get and Level ----
 
 TexturePtr SvgCache::Get(const std::filesystem::path& file, int width, int height) {
     Source& src = SourceOf(file);
@@ -578,6 +600,8 @@ TexturePtr SvgCache::Level(const std::filesystem::path& file, int width, int hei
     if (t) Keep(c, key, t);
     return t;
 }
+
+// ---- Frames ----
 
 void SvgCache::HoldForFrame(TexturePtr texture) {
     if (texture) C().held.push_back(std::move(texture));
