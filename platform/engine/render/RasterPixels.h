@@ -714,7 +714,7 @@ template <class F> void WithMode(BlendMode mode, F&& f) {
 // now, so it is not waited for then (a texel row is read from memory once a frame, and short
 // magnified lines end before the hardware prefetch gets going).
 inline const uint32_t* BlendedLine(const uint32_t* r0, const uint32_t* r1, int lo, int hi, int c0, int c1,
-                                   uint32_t wy, const uint32_t* next = nullptr) {
+                                   uint32_t wy, [[maybe_unused]] const uint32_t* next = nullptr) {
     std::vector<uint32_t>& buf = LineScratch();
     if (buf.size() < static_cast<size_t>(hi - lo + 2)) buf.resize(static_cast<size_t>(hi - lo + 2));
     uint32_t* line = buf.data();
