@@ -1,6 +1,7 @@
 #include "serialization/NrbfWriter.h"
 
 #include "serialization/FitCache.h"
+#include "serialization/LengthPrefix.h"
 #include "serialization/NrbfRecords.h"
 #include "serialization/Utf8.h"
 
@@ -173,16 +174,8 @@ private:
             throw WriteError{"string too long"};
         }
         // Exact room: a buffer reused for the same save never grows (growing clears the new bytes).
-        std::size_t prefix = 1;
-        for (std::size_t rest = text.size() >> 7; rest != 0; rest >>= 7)
-            ++prefix;
-        Room(prefix + text.size());
-        auto n = static_cast<std::uint32_t>(text.size());
-        while (n >= 0x80) {
-            PutU8(static_cast<std::uint8_t>(n | 0x80));
-            n >>= 7;
-        }
-        PutU8(static_cast<std::uint8_t>(n));
+        Room(LengthPrefixSize(text.size()) + text.size());
+        p_ = PutLengthPrefix(p_, static_cast<std::uint32_t>(text.size()));
         if (!text.empty()) std::memcpy(p_, text.data(), text.size());
         p_ += text.size();
     }

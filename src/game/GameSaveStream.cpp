@@ -2,6 +2,7 @@
 
 #include "game/GameSaveData.h"
 #include "game/SaveClasses.h"
+#include "serialization/LengthPrefix.h"
 #include "serialization/Utf8.h"
 
 #include <cstring>
@@ -26,12 +27,9 @@ constexpr size_t MaxText = 1 << 20;
 constexpr std::int32_t RootId = 1, LibraryId = 2, TextId = 3, FightersId = 4, FirstFighterId = 5;
 
 void PutLps(Bytes& b, std::string_view text) {
-    auto n = static_cast<std::uint32_t>(text.size());
-    while (n >= 0x80) {
-        b.push_back(static_cast<std::uint8_t>(n | 0x80));
-        n >>= 7;
-    }
-    b.push_back(static_cast<std::uint8_t>(n));
+    const size_t at = b.size();
+    b.resize(at + Engine::Nrbf::LengthPrefixSize(text.size()));
+    Engine::Nrbf::PutLengthPrefix(b.data() + at, static_cast<std::uint32_t>(text.size()));
     b.insert(b.end(), text.begin(), text.end());
 }
 
@@ -161,12 +159,7 @@ public:
         p_ += b.size();
     }
     void Lps(std::string_view text) {
-        auto n = static_cast<std::uint32_t>(text.size());
-        while (n >= 0x80) {
-            *p_++ = static_cast<std::uint8_t>(n | 0x80);
-            n >>= 7;
-        }
-        *p_++ = static_cast<std::uint8_t>(n);
+        p_ = Engine::Nrbf::PutLengthPrefix(p_, static_cast<std::uint32_t>(text.size()));
         if (!text.empty()) std::memcpy(p_, text.data(), text.size());
         p_ += text.size();
     }
@@ -250,15 +243,9 @@ public:
     }
     std::string_view Lps() {
         std::uint32_t n = 0;
-        for (int shift = 0;; shift += 7) {
-            if (shift > 28) {
-                ok_ = false;
-                return {};
-            }
-            const std::uint8_t b = U8();
-            if (!ok_) return {};
-            n |= static_cast<std::uint32_t>(b & 0x7f) << shift;
-            if (!(b & 0x80)) break;
+        if (!ok_ || !Engine::Nrbf::ReadLengthPrefix(p_, end_, n)) {
+            ok_ = false;
+            return {};
         }
         if (!Has(n)) return {};
         std::string_view text(reinterpret_cast<const char*>(p_), n);
@@ -301,10 +288,7 @@ private:
 };
 
 constexpr size_t LpsSize(size_t n) {
-    size_t prefix = 1;
-    for (size_t rest = n >> 7; rest != 0; rest >>= 7)
-        ++prefix;
-    return prefix + n;
+    return Engine::Nrbf::LengthPrefixSize(n) + n;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "game/Game.h"
 #include "game/SaveClasses.h"
+#include "serialization/LengthPrefix.h"
 #include "serialization/NrbfReader.h"
 #include "serialization/NrbfWriter.h"
 #include "serialization/Utf8.h"
@@ -18,14 +19,6 @@ namespace {
 const SaveClasses& Classes() {
     static const SaveClasses classes;
     return classes;
-}
-
-void PutLength(std::vector<std::uint8_t>& b, size_t n) {
-    while (n >= 0x80) {
-        b.push_back(static_cast<std::uint8_t>(n | 0x80));
-        n >>= 7;
-    }
-    b.push_back(static_cast<std::uint8_t>(n));
 }
 
 // The stream this build writes is fixed but for the text: everything up to the text's length
@@ -64,7 +57,9 @@ bool WriteFast(const GameSaveTimeData& t, std::vector<std::uint8_t>& out) {
     out.clear();
     out.reserve(l.head.size() + 5 + t.LastActive.size() + l.tail.size());
     out.insert(out.end(), l.head.begin(), l.head.end());
-    PutLength(out, t.LastActive.size());
+    const size_t at = out.size();
+    out.resize(at + Nrbf::LengthPrefixSize(t.LastActive.size()));
+    Nrbf::PutLengthPrefix(out.data() + at, static_cast<std::uint32_t>(t.LastActive.size()));
     out.insert(out.end(), t.LastActive.begin(), t.LastActive.end());
     out.insert(out.end(), l.tail.begin(), l.tail.end());
     return true;
@@ -74,17 +69,12 @@ std::optional<GameSaveTimeData> ReadFast(std::span<const std::uint8_t> bytes) {
     const Layout& l = TheLayout();
     if (!l.ok || bytes.size() < l.head.size() + 1 + l.tail.size()) return std::nullopt;
     if (!std::equal(l.head.begin(), l.head.end(), bytes.begin())) return std::nullopt;
-    size_t at = l.head.size(), n = 0;
-    for (int shift = 0;; shift += 7) {
-        if (at >= bytes.size() || shift > 28) return std::nullopt;
-        const std::uint8_t b = bytes[at++];
-        n |= static_cast<size_t>(b & 0x7f) << shift;
-        if (!(b & 0x80)) break;
-    }
+    const std::uint8_t* p = bytes.data() + l.head.size();
+    std::uint32_t n = 0;
+    if (!Nrbf::ReadLengthPrefix(p, bytes.data() + bytes.size(), n)) return std::nullopt;
+    const size_t at = static_cast<size_t>(p - bytes.data());
     if (n > MaxText || bytes.size() != at + n + l.tail.size()) return std::nullopt;
-    std::vector<std::uint8_t> canonical;
-    PutLength(canonical, n);
-    if (canonical.size() != at - l.head.size())
+    if (Nrbf::LengthPrefixSize(n) != at - l.head.size())
         return std::nullopt; // a padded length: the general reader decides
     if (!std::equal(l.tail.begin(), l.tail.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + n)))
         return std::nullopt;
